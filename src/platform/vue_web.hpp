@@ -1,0 +1,91 @@
+#pragma once
+// The web view as the browser sees it: only the operations and notices that the windows,
+// the engine and the account code use. The real one wraps WebKitGTK (vue_webkit); tests use
+// a fake. This header stays free of GTK and WebKit so that the tab model can use it.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <sigc++/sigc++.h>
+
+namespace Gtk { class Widget; }
+
+namespace sorvenia {
+
+// What a page's file input allows.
+struct DemandeFichiers {
+    bool plusieurs = false;  // several files
+    bool dossiers = false;   // folders may be chosen
+};
+
+class VueWeb;
+
+// A download the engine started from one of our views. Owned by the platform; the browser
+// answers through these two calls and listens to the notices.
+class Telechargement {
+public:
+    virtual ~Telechargement() = default;
+    // Asked once with the name the engine suggests; answer with an absolute path, or nothing
+    // to refuse (which cancels the download).
+    std::function<std::optional<std::string>(const std::string& nomSuggere)> destination;
+    sigc::signal<void()> fini;
+    sigc::signal<void()> echoue;
+};
+
+class VueWeb {
+public:
+    virtual ~VueWeb() = default;
+
+    // Loads an absolute address with the default cache policy and a 60 s timeout.
+    // An address that does not parse as a URL is silently not loaded.
+    virtual void charger(const std::string& adresse) = 0;
+    virtual void retour() = 0;
+    virtual void avance() = 0;
+    virtual void recharger() = 0;
+    virtual void arreter() = 0;
+    // Runs a script in the main frame. `fin`, when given, is called exactly once with the
+    // result as JSON text, or nothing on error or timeout.
+    virtual void evaluer(const std::string& script,
+                         std::function<void(std::optional<std::string>)> fin = {}) = 0;
+
+    virtual std::string titre() const = 0;                 // "" when the page has none
+    virtual std::optional<std::string> adresse() const = 0; // absolute; none before any load
+    virtual bool enChargement() const = 0;
+    virtual bool peutReculer() const = 0;
+    virtual bool peutAvancer() const = 0;
+
+    // The widget to place in the window; null for views that are never shown.
+    virtual Gtk::Widget* widget() = 0;
+
+    // Notices, each after its property changed.
+    sigc::signal<void()> titreChange;
+    sigc::signal<void()> adresseChange;
+    sigc::signal<void()> chargementChange;
+    sigc::signal<void()> reculChange;
+
+    // Page events.
+    sigc::signal<void()> chargementFini;  // the main frame finished loading
+    // A page asks for a new window; the handler returns the view that will show it (made
+    // with `FabriqueVues::creer(this)`), or null to refuse.
+    std::function<VueWeb*()> nouvelleFenetre;
+    sigc::signal<void()> fermeture;  // the page closed itself
+    // Dialogs. The completion must be called exactly once, whatever happens.
+    sigc::signal<void(const std::string& message, std::function<void()> fin)> alerte;
+    sigc::signal<void(const std::string& message, std::function<void(bool)> fin)> confirmation;
+    sigc::signal<void(DemandeFichiers, std::function<void(std::optional<std::vector<std::string>>)> fin)>
+        choixFichiers;
+    sigc::signal<void(Telechargement&)> telechargement;  // a download started from this view
+};
+
+// Makes web views. `apparentee` is the view whose page asked for a new window: the new view
+// must be made from it so that the engine can load the requested page into it.
+class FabriqueVues {
+public:
+    virtual ~FabriqueVues() = default;
+    virtual std::unique_ptr<VueWeb> creer(VueWeb* apparentee = nullptr) = 0;
+};
+
+}  // namespace sorvenia
