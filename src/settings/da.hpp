@@ -1,0 +1,48 @@
+#pragma once
+// The palette: seven fixed colours, three accent colours derived from the chosen accent,
+// and the accents offered on the settings page. Plain sRGB values: no GTK type here.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace sorvenia {
+
+struct Couleur {
+    std::uint8_t r = 0, g = 0, b = 0;
+    double rouge() const { return r / 255.0; }
+    double vert() const { return g / 255.0; }
+    double bleu() const { return b / 255.0; }
+    friend bool operator==(const Couleur&, const Couleur&) = default;
+};
+
+namespace DA {
+
+inline constexpr Couleur nuit{9, 8, 10};
+inline constexpr Couleur fond{18, 16, 18};
+inline constexpr Couleur survol{30, 24, 27};
+inline constexpr Couleur filet{41, 34, 37};
+inline constexpr Couleur brume{244, 236, 236};
+inline constexpr Couleur cendre{168, 147, 154};
+inline constexpr Couleur eteint{125, 106, 110};
+
+// The accent colours in force; they change only through `accent`.
+const Couleur& braise();
+const Couleur& braiseClaire();
+const Couleur& sang();
+
+// Derives and installs the three accent colours from "#rrggbb"; anything invalid, and the
+// default accent itself, installs the initial colours. Redraws nothing.
+void accent(const std::string& hex);
+
+// "229, 56, 74"
+std::string triplet(const Couleur& couleur);
+
+struct Accent {
+    std::string hex;
+    std::string nom;
+};
+const std::vector<Accent>& accents();
+
+}  // namespace DA
+}  // namespace sorvenia
