@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "history/historique.hpp"
 #include "settings/chemins.hpp"
 #include "settings/reglages.hpp"
 
@@ -37,6 +38,8 @@ void DossierTemp::ecrire(const fs::path& fichier, const std::string& octets) {
 AvecDossierTemp::AvecDossierTemp() : dossier_(temp_.chemin() / "SORVENIA Navigateur") {
     Chemins::redefinir(dossier_, fs::path(SORVENIA_BINARY_DIR) / "accueil");
     Reglages::partages();  // rebuilt on the new folder
+    Historique::redefinir();
+    Historique::redefinirHorloge({});
 }
 
 }  // namespace sorvenia::test

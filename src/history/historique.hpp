@@ -1,0 +1,64 @@
+#pragma once
+// The visited pages, oldest first, in "historique.jsonl" (one compact JSON object a line) and
+// in memory once read. A visit costs one appended line; trims and removals rewrite the file
+// atomically. Main thread only; nothing here reports an error.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace sorvenia {
+
+class Historique {
+public:
+    struct Entree {
+        std::int64_t t = 0;  // ms since 1970 UTC
+        std::string u;       // "http://…" or "https://…"
+        std::string ti;      // at most 300 grapheme clusters
+        friend bool operator==(const Entree&, const Entree&) = default;
+    };
+
+    static constexpr std::size_t kPlafond = 20000;   // a visit beyond this trims…
+    static constexpr std::size_t kGardees = 10000;   // …down to this many
+    static constexpr std::size_t kTitreMax = 300;
+
+    // Records a visit to an http(s) address, unless it repeats the last one.
+    static void ajouter(const std::string& u, const std::string& ti);
+    // Visits whose title and address hold every word of `q` (case-insensitive), newest
+    // first, at most `limite`.
+    static std::vector<Entree> chercher(const std::string& q, std::size_t limite = 600);
+    // The same as a JSON array of {"t", "u", "ti"} objects, for the history page. Titles may
+    // hold invalid UTF-8: serialise with versTexte.
+    static nlohmann::json chercherJson(const std::string& q, std::size_t limite = 600);
+    // One representative visit per matching address, best first, at most `nombre`.
+    static std::vector<Entree> suggerer(const std::string& texte, std::size_t nombre);
+    // Removes every visit with this time stamp and address.
+    static void oublier(std::int64_t t, const std::string& u);
+    // Forgets everything and deletes the file.
+    static void effacer();
+
+    // The file in use: Chemins::dossier() / "historique.jsonl" unless redefined.
+    static std::filesystem::path fichier();
+
+    // Test hooks. `redefinir` points the history at another file (empty: back to the
+    // application folder) and drops the in-memory list, so the next use reads the file again.
+    // `redefinirHorloge` replaces the clock giving "now" in ms (empty: the system clock).
+    static void redefinir(const std::filesystem::path& fichier = {});
+    static void redefinirHorloge(std::function<std::int64_t()> maintenantMs);
+
+private:
+    struct Etat;
+    // The state as it is, without reading anything.
+    static Etat& etat();
+    // The state, its list read from the file at first use (or after `redefinir`).
+    static Etat& tout();
+    // Writes the whole list to the file, atomically.
+    static void reecrire(Etat& etat);
+};
+
+}  // namespace sorvenia
