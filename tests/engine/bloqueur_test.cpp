@@ -1,0 +1,51 @@
+#include "engine/logique/bloqueur.hpp"
+
+#include <regex>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace sorvenia {
+namespace {
+
+TEST(Bloqueur, HotesIgnoreCommentairesEtBlancs) {
+    const std::string texte = "# liste\n\nads.example\n   # commentaire\n\t pub.example  \n  \n"
+                              "trackers.example\t\n#fin";
+    EXPECT_EQ(Bloqueur::hotes(texte),
+              (std::vector<std::string>{"ads.example", "pub.example", "trackers.example"}));
+    EXPECT_TRUE(Bloqueur::hotes("").empty());
+    EXPECT_TRUE(Bloqueur::hotes("\n\n# rien\n").empty());
+}
+
+TEST(Bloqueur, ReglesAuFormatDuMoteur) {
+    const auto regles = nlohmann::json::parse(Bloqueur::regles({"ads.example", "a-b.test"}));
+    ASSERT_EQ(regles.size(), 2u);
+    EXPECT_EQ(regles[0], nlohmann::json::parse(
+                             R"({"trigger":{"url-filter":"^https?://([^/]*\\.)?ads\\.example[:/]"},"action":{"type":"block"}})"));
+    EXPECT_EQ(regles[1]["trigger"]["url-filter"], "^https?://([^/]*\\.)?a-b\\.test[:/]");
+    EXPECT_EQ(Bloqueur::regles({}), "[]");
+    EXPECT_EQ(Bloqueur::echapper("a.b*c+d?e(f)[g]{h}^$|\\/"), "a\\.b\\*c\\+d\\?e\\(f\\)\\[g\\]\\{h\\}\\^\\$\\|\\\\\\/");
+}
+
+// The filter read as an ordinary regular expression: which addresses it catches.
+TEST(Bloqueur, FiltreBloqueHoteEtSousDomainesSeulement) {
+    const std::regex filtre(Bloqueur::filtre("ads.example"), std::regex::ECMAScript);
+    const std::pair<const char*, bool> cas[] = {
+        {"http://ads.example/", true},
+        {"https://ads.example/x.js?y=1", true},
+        {"http://ads.example:8080/", true},
+        {"https://cdn.ads.example/", true},
+        {"https://a.b.ads.example:443/p", true},
+        {"https://badads.example/", false},
+        {"https://ads.example.org/", false},
+        {"https://adsxexample/", false},
+        {"https://other.test/?u=ads.example/", false},
+        {"ftp://ads.example/", false},
+    };
+    for (const auto& [adresse, bloque] : cas) {
+        EXPECT_EQ(std::regex_search(adresse, filtre), bloque) << adresse;
+    }
+}
+
+}  // namespace
+}  // namespace sorvenia

@@ -1,0 +1,97 @@
+#include "engine/logique/telechargements.hpp"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include <glib.h>
+#include <gtest/gtest.h>
+
+#include "support/dossier_temp.hpp"
+
+namespace sorvenia {
+namespace {
+namespace fs = std::filesystem;
+using test::DossierTemp;
+
+TEST(Telechargements, NomsLibresNumerotesAvantLaDerniereExtension) {
+    DossierTemp dossier;
+    const fs::path d = dossier.chemin();
+    EXPECT_EQ(destinationTelechargement(d, "report.pdf"), d / "report.pdf");
+    DossierTemp::ecrire(d / "report.pdf", "1");
+    EXPECT_EQ(destinationTelechargement(d, "report.pdf"), d / "report (1).pdf");
+    DossierTemp::ecrire(d / "report (2).pdf", "2");
+    EXPECT_EQ(destinationTelechargement(d, "report.pdf"), d / "report (1).pdf");
+    DossierTemp::ecrire(d / "report (1).pdf", "1");
+    EXPECT_EQ(destinationTelechargement(d, "report.pdf"), d / "report (3).pdf");
+
+    DossierTemp::ecrire(d / "archive.tar.gz", "");
+    EXPECT_EQ(destinationTelechargement(d, "archive.tar.gz"), d / "archive.tar (1).gz");
+    DossierTemp::ecrire(d / "README", "");
+    EXPECT_EQ(destinationTelechargement(d, "README"), d / "README (1)");
+    DossierTemp::ecrire(d / ".profile", "");
+    EXPECT_EQ(destinationTelechargement(d, ".profile"), d / ".profile (1)");
+    fs::create_directory(d / "photos.zip");  // a folder of that name counts too
+    EXPECT_EQ(destinationTelechargement(d, "photos.zip"), d / "photos (1).zip");
+    fs::create_symlink(d / "nulle-part", d / "lien.txt");  // so does a dangling link
+    EXPECT_EQ(destinationTelechargement(d, "lien.txt"), d / "lien (1).txt");
+}
+
+TEST(Telechargements, UnNomVenuDuReseauNeSortJamaisDuDossier) {
+    DossierTemp dossier;
+    const fs::path d = dossier.chemin();
+    const std::pair<const char*, const char*> cas[] = {
+        {"../../.bashrc", ".bashrc"},
+        {"/etc/passwd", "passwd"},
+        {"a/b/c.txt", "c.txt"},
+        {"..", "telechargement"},
+        {".", "telechargement"},
+        {"", "telechargement"},
+        {"dossier/", "telechargement"},
+    };
+    for (const auto& [suggere, attendu] : cas) {
+        const fs::path p = destinationTelechargement(d, suggere);
+        EXPECT_EQ(p, d / attendu) << suggere;
+        EXPECT_EQ(p.parent_path(), d) << suggere;
+    }
+}
+
+// The desktop's folder when it names one; else ~/Downloads, created. GLib caches both the
+// user-dirs file and its folder: the case runs in its own process (as ctest runs it).
+TEST(Telechargements, DossierDuBureauSinonDownloads) {
+    DossierTemp temp;
+    const std::string ancienHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    const std::string ancienConfig = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
+    const fs::path maison = temp / "maison";
+    const fs::path config = temp / "config";
+    fs::create_directories(maison);
+    fs::create_directories(config);
+    setenv("HOME", maison.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    if (fs::path(g_get_user_config_dir()) != config) {
+        GTEST_SKIP() << "GLib already read another configuration folder in this process";
+    }
+
+    g_reload_user_special_dirs_cache();
+    EXPECT_EQ(dossierTelechargements(), maison / "Downloads");
+    EXPECT_TRUE(fs::is_directory(maison / "Downloads"));
+
+    DossierTemp::ecrire(config / "user-dirs.dirs", "XDG_DOWNLOAD_DIR=\"" + (maison / "Téléchargements").string() + "\"\n");
+    g_reload_user_special_dirs_cache();
+    EXPECT_EQ(dossierTelechargements(), maison / "Téléchargements");
+    EXPECT_EQ(destinationTelechargement("report.pdf"), maison / "Téléchargements" / "report.pdf");
+
+    // A folder that cannot be made: nothing, so the download is refused.
+    DossierTemp::ecrire(maison / "fichier", "");
+    DossierTemp::ecrire(config / "user-dirs.dirs", "XDG_DOWNLOAD_DIR=\"" + (maison / "fichier" / "dl").string() + "\"\n");
+    g_reload_user_special_dirs_cache();
+    EXPECT_FALSE(dossierTelechargements());
+    EXPECT_FALSE(destinationTelechargement("report.pdf"));
+
+    setenv("HOME", ancienHome.c_str(), 1);
+    if (ancienConfig.empty()) unsetenv("XDG_CONFIG_HOME");
+    else setenv("XDG_CONFIG_HOME", ancienConfig.c_str(), 1);
+    g_reload_user_special_dirs_cache();
+}
+
+}  // namespace
+}  // namespace sorvenia
