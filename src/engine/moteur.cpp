@@ -1,0 +1,130 @@
+#include "engine/moteur.hpp"
+
+#include <glib.h>
+
+#include "engine/logique/bloqueur.hpp"
+#include "engine/logique/pont.hpp"
+#include "engine/logique/schema.hpp"
+#include "platform/moteur_webkit.hpp"
+#include "settings/chemins.hpp"
+#include "settings/da.hpp"
+#include "settings/reglages.hpp"
+
+namespace sorvenia {
+namespace fs = std::filesystem;
+
+namespace {
+
+// The whole file when it is valid UTF-8; the empty text otherwise.
+std::string lireTexte(const fs::path& fichier) {
+    gchar* octets = nullptr;
+    gsize taille = 0;
+    if (!g_file_get_contents(fichier.c_str(), &octets, &taille, nullptr)) return {};
+    std::string texte(octets, taille);
+    g_free(octets);
+    if (!g_utf8_validate(texte.data(), static_cast<gssize>(texte.size()), nullptr)) return {};
+    return texte;
+}
+
+}  // namespace
+
+Moteur::Moteur(Reglages& reglages, Fenetres fenetres)
+    : reglages_(reglages),
+      fenetres_(std::move(fenetres)),
+      pages_(Chemins::pages()),
+      schema_(std::make_shared<Schema>(Chemins::pages(), Chemins::fichiers())) {
+    const fs::path web = Chemins::dossier() / "web";
+    MoteurWebkit::Configuration c;
+    c.donnees = web / "donnees";
+    c.cache = web / "cache";
+    c.filtres = web / "filtres";
+    c.suffixeAgent = suffixeAgent;
+    c.schema = "sorvenia";
+    // The scheme handler may outlive the engine (views keep the context): it holds the
+    // folder table, not the engine.
+    c.repondre = [schema = schema_](const std::string& adresse) -> std::optional<ReponseSchema> {
+        auto reponse = schema->repondre(adresse);
+        if (!reponse) return std::nullopt;
+        return ReponseSchema{std::move(reponse->typeMedia), std::move(reponse->contenu)};
+    };
+    c.gestionnaire = Pont::nomGestionnaire;
+    c.monde = Pont::mondePrive;
+    c.message = [this](VueWeb& vue, std::optional<std::string> corps) { recevoir(vue, corps); };
+    webkit_ = std::make_unique<MoteurWebkit>(std::move(c));
+
+    majScripts();
+    majBloqueur();
+}
+
+Moteur::~Moteur() { *vivant_ = false; }
+
+Moteur& Moteur::partage() {
+    // Lives until the process ends: views and timers may still refer to it at exit.
+    static Moteur* moteur = new Moteur(Reglages::partages());
+    return *moteur;
+}
+
+FabriqueVues& Moteur::fabrique() { return *webkit_; }
+
+void Moteur::recevoir(VueWeb& vue, const std::optional<std::string>& corps) {
+    Pont::recevoir(vue, corps, fenetres_ ? fenetres_() : std::vector<DestinatairePont*>{});
+}
+
+const std::string& Moteur::scriptGoogle() {
+    if (!scriptGoogle_) scriptGoogle_ = lireTexte(pages_ / "google.js");
+    return *scriptGoogle_;
+}
+
+void Moteur::majScripts() {
+    std::vector<ScriptPage> scripts;
+    const std::vector<std::string> internes{Pont::pagesInternes};
+    scripts.push_back({Pont::scriptPage(), "", internes});
+    scripts.push_back({Pont::scriptRelais(), Pont::mondePrive, internes});
+    if (reglages_.b("GoogleSorvenia")) {
+        const std::string& google = scriptGoogle();
+        if (!google.empty()) {
+            scripts.push_back({Pont::declarationAccent(DA::triplet(DA::braise()), DA::triplet(DA::braiseClaire()),
+                                                       DA::triplet(DA::sang())) +
+                                   google,
+                               "",
+                               {}});
+        }
+    }
+    webkit_->scripts(scripts);
+}
+
+void Moteur::majBloqueur() {
+    webkit_->filtre(nullptr);
+    if (!reglages_.b("Bloqueur")) return;
+    if (regles_) {
+        webkit_->filtre(regles_);
+        return;
+    }
+    // One compilation at a time: its completion attaches the list if still wanted.
+    if (compilation_) return;
+    compilation_ = true;
+    const std::string json = Bloqueur::regles(Bloqueur::hotes(lireTexte(pages_ / "pubs.txt")));
+    std::weak_ptr<bool> vivant = vivant_;
+    webkit_->compiler(Bloqueur::identifiant, json,
+                      [this, vivant](std::shared_ptr<FiltreContenu> liste, const std::string&) {
+                          if (!vivant.lock()) return;
+                          compilation_ = false;
+                          if (liste) {
+                              regles_ = std::move(liste);
+                              if (reglages_.b("Bloqueur")) webkit_->filtre(regles_);
+                          }
+                          bloqueurCompile.emit(regles_ != nullptr);
+                      });
+}
+
+void Moteur::majApparence() { webkit_->apparenceSombre(reglages_.b("SitesSombres")); }
+
+void Moteur::envoyer(VueWeb& vue, const nlohmann::json& message) {
+    if (auto script = Pont::enveloppe(message)) vue.evaluer(*script);
+}
+
+void Moteur::effacerDonnees(bool cookiesEtStockage, bool caches, std::function<void()> fin) {
+    webkit_->effacerDonnees(cookiesEtStockage, caches, std::move(fin));
+}
+
+}  // namespace sorvenia

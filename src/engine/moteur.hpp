@@ -1,0 +1,85 @@
+#pragma once
+// The shared web engine: makes every web view, installs the page scripts, serves the
+// internal pages, blocks the listed advertising hosts, and is both ends of the page bridge.
+// One instance for the whole run (`partage`); tests build their own.
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+#include <sigc++/sigc++.h>
+
+#include "engine/destinataire_pont.hpp"
+#include "platform/vue_web.hpp"
+
+namespace sorvenia {
+
+class Reglages;
+class MoteurWebkit;
+class FiltreContenu;
+class Schema;
+
+class Moteur : public sigc::trackable {
+public:
+    // The open windows, in order of opening; asked each time a page posts a message.
+    using Fenetres = std::function<std::vector<DestinatairePont*>()>;
+
+    // The user-agent text added after the engine's own.
+    static constexpr const char* suffixeAgent = "Version/17.0 Safari/605.1.15 SORVENIA";
+
+    // Reads the folders from Chemins (application folder, pages, files) at creation. Installs
+    // the scripts and starts the rule-list compilation when "Bloqueur" is on.
+    explicit Moteur(Reglages& reglages, Fenetres fenetres = {});
+    ~Moteur();
+    Moteur(const Moteur&) = delete;
+    Moteur& operator=(const Moteur&) = delete;
+
+    // The shared engine, on the shared settings, created on first use and kept to the end.
+    static Moteur& partage();
+
+    // Where every web view comes from (tabs, pop-ups, the hidden account view).
+    FabriqueVues& fabrique();
+
+    void destinataires(Fenetres fenetres) { fenetres_ = std::move(fenetres); }
+
+    // Rebuilds the page scripts from "GoogleSorvenia" and the accent colours; pages loaded
+    // afterwards get them.
+    void majScripts();
+    // Attaches or detaches the compiled rule list according to "Bloqueur"; compiles it
+    // (once per run) the first time it is needed.
+    void majBloqueur();
+    // Gives pages that follow the system appearance the dark or light one ("SitesSombres").
+    void majApparence();
+
+    // Delivers one message object to an internal page; nothing on any other page.
+    static void envoyer(VueWeb& vue, const nlohmann::json& message);
+
+    // Removes cookies and storage and/or caches of every site; `fin` when done.
+    void effacerDonnees(bool cookiesEtStockage, bool caches, std::function<void()> fin);
+
+    // Notice after each compilation of the rule list: compiled or not. For tests and figures.
+    sigc::signal<void(bool)> bloqueurCompile;
+    bool bloqueurPret() const { return regles_ != nullptr; }
+
+    MoteurWebkit& plateforme() { return *webkit_; }
+
+private:
+    void recevoir(VueWeb& vue, const std::optional<std::string>& corps);
+    const std::string& scriptGoogle();
+
+    Reglages& reglages_;
+    Fenetres fenetres_;
+    std::filesystem::path pages_;
+    std::shared_ptr<Schema> schema_;
+    std::unique_ptr<MoteurWebkit> webkit_;
+    std::shared_ptr<FiltreContenu> regles_;
+    bool compilation_ = false;
+    std::optional<std::string> scriptGoogle_;
+    std::shared_ptr<bool> vivant_ = std::make_shared<bool>(true);
+};
+
+}  // namespace sorvenia

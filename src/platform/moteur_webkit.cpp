@@ -1,0 +1,292 @@
+#include "platform/moteur_webkit.hpp"
+
+#include <algorithm>
+
+#include <gtk/gtk.h>
+#include <webkit/webkit.h>
+
+#include "platform/gobjet.hpp"
+#include "platform/telechargement_webkit.hpp"
+#include "platform/vue_webkit.hpp"
+
+namespace sorvenia {
+
+class FiltreContenu {
+public:
+    explicit FiltreContenu(WebKitUserContentFilter* filtre) : filtre_(filtre) {}
+    ~FiltreContenu() { webkit_user_content_filter_unref(filtre_); }
+    FiltreContenu(const FiltreContenu&) = delete;
+    FiltreContenu& operator=(const FiltreContenu&) = delete;
+    WebKitUserContentFilter* get() const { return filtre_; }
+
+private:
+    WebKitUserContentFilter* filtre_;
+};
+
+namespace {
+
+struct LibererScript {
+    void operator()(WebKitUserScript* s) const { webkit_user_script_unref(s); }
+};
+using ScriptWebkit = std::unique_ptr<WebKitUserScript, LibererScript>;
+
+using Repondeur = std::function<std::optional<ReponseSchema>(const std::string&)>;
+
+void repondreSchema(WebKitURISchemeRequest* requete, gpointer donnee) {
+    const Repondeur& repondre = *static_cast<Repondeur*>(donnee);
+    const char* adresse = webkit_uri_scheme_request_get_uri(requete);
+    std::optional<ReponseSchema> reponse;
+    if (repondre && adresse) reponse = repondre(adresse);
+    if (!reponse) {
+        ErreurG erreur(g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "Fichier introuvable"));
+        webkit_uri_scheme_request_finish_error(requete, erreur.get());
+        return;
+    }
+    const gsize taille = reponse->contenu.size();
+    auto* contenu = new std::string(std::move(reponse->contenu));
+    OctetsG octets(g_bytes_new_with_free_func(contenu->data(), taille,
+                                              [](gpointer c) { delete static_cast<std::string*>(c); }, contenu));
+    auto flux = GObjet<GInputStream>::adopter(g_memory_input_stream_new_from_bytes(octets.get()));
+    auto sortie = GObjet<WebKitURISchemeResponse>::adopter(
+        webkit_uri_scheme_response_new(flux.get(), static_cast<gint64>(taille)));
+    webkit_uri_scheme_response_set_status(sortie.get(), 200, "OK");
+    webkit_uri_scheme_response_set_content_type(sortie.get(), reponse->typeMedia.c_str());
+    SoupMessageHeaders* entetes = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+    soup_message_headers_replace(entetes, "Content-Type", reponse->typeMedia.c_str());
+    soup_message_headers_replace(entetes, "Cache-Control", "no-cache");
+    webkit_uri_scheme_response_set_http_headers(sortie.get(), entetes);  // takes them
+    webkit_uri_scheme_request_finish_with_response(requete, sortie.get());
+}
+
+}  // namespace
+
+struct MoteurWebkit::Etat {
+    GObjet<WebKitWebContext> contexte;
+    GObjet<WebKitNetworkSession> session;
+    GObjet<WebKitSettings> reglages;
+    GObjet<WebKitUserContentFilterStore> magasin;
+    GObjet<GCancellable> annulation = GObjet<GCancellable>::adopter(g_cancellable_new());
+    std::vector<ScriptWebkit> scripts;
+    std::shared_ptr<FiltreContenu> filtre;
+    std::vector<VueWebkit*> vues;
+    std::vector<std::unique_ptr<TelechargementWebkit>> telechargements;
+    std::string gestionnaire;
+    std::string monde;
+    std::function<void(VueWeb&, std::optional<std::string>)> message;
+    ConnexionG telechargementDemarre;
+    std::weak_ptr<Etat> soiMeme;  // what delayed work holds
+
+    VueWebkit* trouver(WebKitWebView* vue) const {
+        for (VueWebkit* v : vues) {
+            if (v->webkit() == vue) return v;
+        }
+        return nullptr;
+    }
+
+    void appliquer(WebKitUserContentManager* contenu) const {
+        webkit_user_content_manager_remove_all_scripts(contenu);
+        for (const ScriptWebkit& s : scripts) webkit_user_content_manager_add_script(contenu, s.get());
+        webkit_user_content_manager_remove_all_filters(contenu);
+        if (filtre) webkit_user_content_manager_add_filter(contenu, filtre->get());
+    }
+
+    static void surTelechargement(WebKitNetworkSession*, WebKitDownload* telechargement, Etat* etat);
+};
+
+void MoteurWebkit::Etat::surTelechargement(WebKitNetworkSession*, WebKitDownload* telechargement, Etat* etat) {
+    VueWebkit* vue = etat->trouver(webkit_download_get_web_view(telechargement));
+    if (!vue) {
+        // Nobody to decide where it goes.
+        webkit_download_cancel(telechargement);
+        return;
+    }
+    std::weak_ptr<Etat> faible = etat->soiMeme;
+    auto t = std::make_unique<TelechargementWebkit>(telechargement, [faible](TelechargementWebkit* fini) {
+        if (auto e = faible.lock()) {
+            std::erase_if(e->telechargements, [fini](const auto& p) { return p.get() == fini; });
+        }
+    });
+    TelechargementWebkit& reference = *t;
+    etat->telechargements.push_back(std::move(t));
+    vue->telechargement.emit(reference);
+}
+
+MoteurWebkit::MoteurWebkit(Configuration configuration) : etat_(std::make_shared<Etat>()) {
+    Etat& e = *etat_;
+    e.soiMeme = etat_;
+    e.gestionnaire = configuration.gestionnaire;
+    e.monde = configuration.monde;
+    e.message = std::move(configuration.message);
+
+    e.contexte = GObjet<WebKitWebContext>::adopter(webkit_web_context_new());
+    webkit_web_context_set_cache_model(e.contexte.get(), WEBKIT_CACHE_MODEL_WEB_BROWSER);
+    if (!configuration.schema.empty()) {
+        webkit_web_context_register_uri_scheme(e.contexte.get(), configuration.schema.c_str(), repondreSchema,
+                                               new Repondeur(std::move(configuration.repondre)),
+                                               [](gpointer r) { delete static_cast<Repondeur*>(r); });
+    }
+
+    g_mkdir_with_parents(configuration.donnees.c_str(), 0700);
+    g_mkdir_with_parents(configuration.cache.c_str(), 0700);
+    e.session = GObjet<WebKitNetworkSession>::adopter(
+        webkit_network_session_new(configuration.donnees.c_str(), configuration.cache.c_str()));
+    e.telechargementDemarre = ConnexionG(e.session.get(), "download-started", Etat::surTelechargement, &e);
+
+    g_mkdir_with_parents(configuration.filtres.c_str(), 0700);
+    e.magasin = GObjet<WebKitUserContentFilterStore>::adopter(
+        webkit_user_content_filter_store_new(configuration.filtres.c_str()));
+
+    e.reglages = GObjet<WebKitSettings>::adopter(webkit_settings_new());
+    WebKitSettings* s = e.reglages.get();
+    webkit_settings_set_enable_fullscreen(s, TRUE);
+    webkit_settings_set_enable_developer_extras(s, TRUE);
+    webkit_settings_set_enable_back_forward_navigation_gestures(s, TRUE);
+    if (!configuration.suffixeAgent.empty()) {
+        const char* agent = webkit_settings_get_user_agent(s);
+        const std::string complet = std::string(agent ? agent : "") + " " + configuration.suffixeAgent;
+        webkit_settings_set_user_agent(s, complet.c_str());
+    }
+}
+
+MoteurWebkit::~MoteurWebkit() {
+    g_cancellable_cancel(etat_->annulation.get());
+    // Downloads that nobody will place any more are stopped rather than left to the engine.
+    for (const auto& t : etat_->telechargements) t->annuler();
+    etat_->telechargementDemarre.couper();
+}
+
+WebKitWebContext* MoteurWebkit::contexte() const { return etat_->contexte.get(); }
+WebKitNetworkSession* MoteurWebkit::session() const { return etat_->session.get(); }
+
+namespace {
+
+// Runs `retirer` when the view that keeps it goes.
+struct Inscription {
+    std::function<void()> retirer;
+    ~Inscription() { retirer(); }
+};
+
+}  // namespace
+
+std::unique_ptr<VueWeb> MoteurWebkit::creer(VueWeb* apparentee) {
+    Etat& e = *etat_;
+    auto contenu = GObjet<WebKitUserContentManager>::adopter(webkit_user_content_manager_new());
+    e.appliquer(contenu.get());
+
+    GtkWidget* widget = nullptr;
+    auto* parent = dynamic_cast<VueWebkit*>(apparentee);
+    if (parent) {
+        widget = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", parent->webkit(),
+                                         "user-content-manager", contenu.get(), "settings", e.reglages.get(),
+                                         nullptr));
+    } else {
+        widget = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", e.contexte.get(), "network-session",
+                                         e.session.get(), "user-content-manager", contenu.get(), "settings",
+                                         e.reglages.get(), nullptr));
+    }
+    auto vue = std::make_unique<VueWebkit>(GObjet<WebKitWebView>::adopter(WEBKIT_WEB_VIEW(widget)),
+                                           std::move(contenu));
+    VueWebkit* brute = vue.get();
+    std::weak_ptr<Etat> faible = etat_;
+    if (!e.gestionnaire.empty()) {
+        vue->ecouterMessages(e.gestionnaire.c_str(), e.monde.empty() ? nullptr : e.monde.c_str(),
+                             [faible, brute](std::optional<std::string> corps) {
+                                 auto etat = faible.lock();
+                                 if (!etat || !etat->message) return;
+                                 auto message = etat->message;  // may outlive the view it names
+                                 message(*brute, corps);
+                             });
+    }
+    e.vues.push_back(brute);
+    vue->garder(std::make_shared<Inscription>(Inscription{[faible, brute] {
+        if (auto etat = faible.lock()) std::erase(etat->vues, brute);
+    }}));
+    return vue;
+}
+
+void MoteurWebkit::scripts(const std::vector<ScriptPage>& scripts) {
+    Etat& e = *etat_;
+    e.scripts.clear();
+    for (const ScriptPage& s : scripts) {
+        std::vector<const gchar*> motifs;
+        for (const std::string& m : s.seulement) motifs.push_back(m.c_str());
+        motifs.push_back(nullptr);
+        const gchar* const* liste = s.seulement.empty() ? nullptr : motifs.data();
+        WebKitUserScript* script =
+            s.monde.empty()
+                ? webkit_user_script_new(s.source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                         WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, liste, nullptr)
+                : webkit_user_script_new_for_world(s.source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                   WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, s.monde.c_str(),
+                                                   liste, nullptr);
+        e.scripts.emplace_back(script);
+    }
+    for (VueWebkit* v : e.vues) e.appliquer(v->contenu());
+}
+
+void MoteurWebkit::filtre(std::shared_ptr<FiltreContenu> filtre) {
+    Etat& e = *etat_;
+    e.filtre = std::move(filtre);
+    for (VueWebkit* v : e.vues) {
+        webkit_user_content_manager_remove_all_filters(v->contenu());
+        if (e.filtre) webkit_user_content_manager_add_filter(v->contenu(), e.filtre->get());
+    }
+}
+
+void MoteurWebkit::compiler(const std::string& identifiant, const std::string& json,
+                            std::function<void(std::shared_ptr<FiltreContenu>, std::string)> fin) {
+    struct Attente {
+        std::weak_ptr<Etat> etat;
+        std::function<void(std::shared_ptr<FiltreContenu>, std::string)> fin;
+    };
+    OctetsG octets(g_bytes_new(json.data(), json.size()));
+    webkit_user_content_filter_store_save(
+        etat_->magasin.get(), identifiant.c_str(), octets.get(), etat_->annulation.get(),
+        [](GObject* source, GAsyncResult* resultat, gpointer donnee) {
+            std::unique_ptr<Attente> attente(static_cast<Attente*>(donnee));
+            GError* brute = nullptr;
+            WebKitUserContentFilter* filtre = webkit_user_content_filter_store_save_finish(
+                WEBKIT_USER_CONTENT_FILTER_STORE(source), resultat, &brute);
+            ErreurG erreur(brute);
+            std::shared_ptr<FiltreContenu> compile = filtre ? std::make_shared<FiltreContenu>(filtre) : nullptr;
+            if (erreur && g_error_matches(erreur.get(), G_IO_ERROR, G_IO_ERROR_CANCELLED)) return;
+            if (!attente->etat.lock() || !attente->fin) return;
+            attente->fin(std::move(compile), erreur ? erreur->message : std::string());
+        },
+        new Attente{etat_, std::move(fin)});
+}
+
+void MoteurWebkit::apparenceSombre(bool sombre) {
+    // WebKitGTK reads the display's GTK setting for prefers-color-scheme.
+    if (GtkSettings* reglages = gtk_settings_get_default()) {
+        g_object_set(reglages, "gtk-application-prefer-dark-theme", sombre ? TRUE : FALSE, nullptr);
+    }
+}
+
+void MoteurWebkit::effacerDonnees(bool cookiesEtStockage, bool caches, std::function<void()> fin) {
+    int types = 0;
+    if (cookiesEtStockage) {
+        types |= WEBKIT_WEBSITE_DATA_COOKIES | WEBKIT_WEBSITE_DATA_LOCAL_STORAGE | WEBKIT_WEBSITE_DATA_SESSION_STORAGE |
+                 WEBKIT_WEBSITE_DATA_INDEXEDDB_DATABASES;
+    }
+    if (caches) types |= WEBKIT_WEBSITE_DATA_DISK_CACHE | WEBKIT_WEBSITE_DATA_MEMORY_CACHE;
+    struct Attente {
+        std::weak_ptr<Etat> etat;
+        std::function<void()> fin;
+    };
+    webkit_website_data_manager_clear(
+        webkit_network_session_get_website_data_manager(etat_->session.get()),
+        static_cast<WebKitWebsiteDataTypes>(types), 0, etat_->annulation.get(),
+        [](GObject* source, GAsyncResult* resultat, gpointer donnee) {
+            std::unique_ptr<Attente> attente(static_cast<Attente*>(donnee));
+            GError* brute = nullptr;
+            webkit_website_data_manager_clear_finish(WEBKIT_WEBSITE_DATA_MANAGER(source), resultat, &brute);
+            ErreurG erreur(brute);
+            if (erreur && g_error_matches(erreur.get(), G_IO_ERROR, G_IO_ERROR_CANCELLED)) return;
+            if (!attente->etat.lock()) return;
+            if (attente->fin) attente->fin();
+        },
+        new Attente{etat_, std::move(fin)});
+}
+
+}  // namespace sorvenia

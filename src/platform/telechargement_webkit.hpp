@@ -1,0 +1,36 @@
+#pragma once
+// One download on WebKitGTK: asks `destination` once the engine suggests a name, refuses
+// (cancels) when the answer is none, and tells how it ended. A failure is never followed by
+// a completion notice, although the engine reports both.
+
+#include <functional>
+
+#include "platform/gobjet.hpp"
+#include "platform/vue_web.hpp"
+
+typedef struct _WebKitDownload WebKitDownload;
+
+namespace sorvenia {
+
+class TelechargementWebkit final : public Telechargement {
+public:
+    // `termine` is called once, from the main loop after the last notice, so that the owner
+    // can let go of this object.
+    TelechargementWebkit(WebKitDownload* telechargement, std::function<void(TelechargementWebkit*)> termine);
+    ~TelechargementWebkit() override;
+    TelechargementWebkit(const TelechargementWebkit&) = delete;
+    TelechargementWebkit& operator=(const TelechargementWebkit&) = delete;
+
+    WebKitDownload* webkit() const { return telechargement_.get(); }
+    void annuler();
+
+private:
+    struct Rappels;
+    GObjet<WebKitDownload> telechargement_;
+    std::function<void(TelechargementWebkit*)> termine_;
+    std::vector<ConnexionG> connexions_;
+    bool echoue_ = false;
+    guint liberation_ = 0;
+};
+
+}  // namespace sorvenia

@@ -1,0 +1,279 @@
+#include "platform/vue_webkit.hpp"
+
+#include <gtkmm/init.h>
+#include <gtkmm/widget.h>
+#include <webkit/webkit.h>
+
+namespace sorvenia {
+
+namespace {
+
+std::optional<std::string> texteDe(JSCValue* valeur) {
+    if (!valeur || !jsc_value_is_string(valeur)) return std::nullopt;
+    ChaineG texte(jsc_value_to_string(valeur));
+    if (!texte) return std::nullopt;
+    return std::string(texte.get());
+}
+
+// A page dialog answered exactly once: by the listener, or, when every copy of the
+// completion is dropped unanswered, with the default answer.
+struct GardeDialogue {
+    explicit GardeDialogue(WebKitScriptDialog* d) : dialogue(webkit_script_dialog_ref(d)) {}
+    ~GardeDialogue() {
+        fermer();
+        webkit_script_dialog_unref(dialogue);
+    }
+    GardeDialogue(const GardeDialogue&) = delete;
+    GardeDialogue& operator=(const GardeDialogue&) = delete;
+    // Hands the answer set so far to the page; later calls do nothing.
+    void fermer() {
+        if (std::exchange(ferme, true)) return;
+        webkit_script_dialog_close(dialogue);
+    }
+    WebKitScriptDialog* dialogue;
+    bool ferme = false;
+};
+
+struct GardeFichiers {
+    explicit GardeFichiers(WebKitFileChooserRequest* r) : requete(GObjet<WebKitFileChooserRequest>::retenir(r)) {}
+    ~GardeFichiers() {
+        if (!repondu) webkit_file_chooser_request_cancel(requete.get());
+    }
+    GardeFichiers(const GardeFichiers&) = delete;
+    GardeFichiers& operator=(const GardeFichiers&) = delete;
+    GObjet<WebKitFileChooserRequest> requete;
+    bool repondu = false;
+};
+
+// One script evaluation racing its time-out; whichever comes first answers.
+struct Evaluation {
+    std::function<void(std::optional<std::string>)> fin;
+    guint minuterie = 0;
+    GObjet<GCancellable> annulation = GObjet<GCancellable>::adopter(g_cancellable_new());
+    bool fait = false;
+
+    void terminer(std::optional<std::string> resultat) {
+        if (fait) return;
+        fait = true;
+        if (minuterie) g_source_remove(std::exchange(minuterie, 0));
+        if (fin) std::exchange(fin, {})(std::move(resultat));
+    }
+};
+
+}  // namespace
+
+// The C callbacks, with access to the view's members.
+struct VueWebkit::Rappels {
+    static void titre(GObject*, GParamSpec*, VueWebkit* v) { v->titreChange.emit(); }
+    static void adresse(GObject*, GParamSpec*, VueWebkit* v) { v->adresseChange.emit(); }
+    static void chargement(GObject*, GParamSpec*, VueWebkit* v) { v->chargementChange.emit(); }
+    static void historique(WebKitBackForwardList*, WebKitBackForwardListItem*, gpointer, VueWebkit* v) {
+        v->reculChange.emit();
+    }
+    static void etape(WebKitWebView*, WebKitLoadEvent evenement, VueWebkit* v) {
+        if (evenement == WEBKIT_LOAD_FINISHED) v->chargementFini.emit();
+    }
+
+    static GtkWidget* creation(WebKitWebView*, WebKitNavigationAction*, VueWebkit* v) {
+        if (!v->nouvelleFenetre) return nullptr;
+        auto* nouvelle = dynamic_cast<VueWebkit*>(v->nouvelleFenetre());
+        // The engine adopts no reference: the new view stays owned by its tab.
+        return nouvelle ? GTK_WIDGET(nouvelle->webkit()) : nullptr;
+    }
+    static void fermeture(WebKitWebView*, VueWebkit* v) { v->fermeture.emit(); }
+
+    static gboolean dialogue(WebKitWebView*, WebKitScriptDialog* d, VueWebkit* v) {
+        const std::string message = webkit_script_dialog_get_message(d);
+        switch (webkit_script_dialog_get_dialog_type(d)) {
+        case WEBKIT_SCRIPT_DIALOG_ALERT: {
+            auto garde = std::make_shared<GardeDialogue>(d);
+            v->alerte.emit(message, [garde] { garde->fermer(); });
+            return TRUE;
+        }
+        case WEBKIT_SCRIPT_DIALOG_CONFIRM: {
+            auto garde = std::make_shared<GardeDialogue>(d);
+            webkit_script_dialog_confirm_set_confirmed(d, FALSE);
+            v->confirmation.emit(message, [garde](bool oui) {
+                if (garde->ferme) return;
+                webkit_script_dialog_confirm_set_confirmed(garde->dialogue, oui);
+                garde->fermer();
+            });
+            return TRUE;
+        }
+        case WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM:
+            // Leaving a page is never held up by it.
+            webkit_script_dialog_confirm_set_confirmed(d, TRUE);
+            return TRUE;
+        case WEBKIT_SCRIPT_DIALOG_PROMPT:
+        default:
+            // Text prompts are not offered: the page receives no text.
+            return TRUE;
+        }
+    }
+
+    static gboolean fichiers(WebKitWebView*, WebKitFileChooserRequest* r, VueWebkit* v) {
+        auto garde = std::make_shared<GardeFichiers>(r);
+        DemandeFichiers demande;
+        demande.plusieurs = webkit_file_chooser_request_get_select_multiple(r);
+        demande.dossiers = false;  // the engine says nothing of folder inputs
+        v->choixFichiers.emit(demande, [garde](std::optional<std::vector<std::string>> choix) {
+            if (garde->repondu) return;
+            garde->repondu = true;
+            std::vector<std::string> chemins;
+            if (choix) {
+                for (const std::string& f : *choix) {
+                    if (f.rfind("file:", 0) == 0) {
+                        ChaineG chemin(g_filename_from_uri(f.c_str(), nullptr, nullptr));
+                        if (chemin) chemins.emplace_back(chemin.get());
+                    } else if (!f.empty()) {
+                        chemins.push_back(f);
+                    }
+                }
+            }
+            if (chemins.empty()) {
+                webkit_file_chooser_request_cancel(garde->requete.get());
+                return;
+            }
+            std::vector<const gchar*> c;
+            for (const std::string& f : chemins) c.push_back(f.c_str());
+            c.push_back(nullptr);
+            webkit_file_chooser_request_select_files(garde->requete.get(), c.data());
+        });
+        return TRUE;
+    }
+
+    static gboolean politique(WebKitWebView*, WebKitPolicyDecision* d, WebKitPolicyDecisionType type, VueWebkit*) {
+        if (type != WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;  // the engine's own choice
+        // Whatever the engine cannot show is saved instead of failing in the page.
+        if (webkit_response_policy_decision_is_mime_type_supported(WEBKIT_RESPONSE_POLICY_DECISION(d))) {
+            webkit_policy_decision_use(d);
+        } else {
+            webkit_policy_decision_download(d);
+        }
+        return TRUE;
+    }
+
+    static void message(WebKitUserContentManager*, JSCValue* valeur, VueWebkit* v) {
+        if (v->messages_) v->messages_(texteDe(valeur));
+    }
+};
+
+VueWebkit::VueWebkit(GObjet<WebKitWebView> vue, GObjet<WebKitUserContentManager> contenu)
+    : vue_(std::move(vue)), contenu_(std::move(contenu)) {
+    WebKitWebView* v = vue_.get();
+    connexions_.emplace_back(v, "notify::title", Rappels::titre, this);
+    connexions_.emplace_back(v, "notify::uri", Rappels::adresse, this);
+    connexions_.emplace_back(v, "notify::is-loading", Rappels::chargement, this);
+    connexions_.emplace_back(webkit_web_view_get_back_forward_list(v), "changed", Rappels::historique, this);
+    connexions_.emplace_back(v, "load-changed", Rappels::etape, this);
+    connexions_.emplace_back(v, "create", Rappels::creation, this);
+    connexions_.emplace_back(v, "close", Rappels::fermeture, this);
+    connexions_.emplace_back(v, "script-dialog", Rappels::dialogue, this);
+    connexions_.emplace_back(v, "run-file-chooser", Rappels::fichiers, this);
+    connexions_.emplace_back(v, "decide-policy", Rappels::politique, this);
+}
+
+VueWebkit::~VueWebkit() {
+    *vivante_ = false;
+    jetons_.clear();
+    connexions_.clear();
+    // A page still loading keeps its web process busy for nothing.
+    if (vue_) webkit_web_view_stop_loading(vue_.get());
+}
+
+void VueWebkit::ecouterMessages(const char* nom, const char* monde,
+                                std::function<void(std::optional<std::string>)> rappel) {
+    messages_ = std::move(rappel);
+    const std::string signal = std::string("script-message-received::") + nom;
+    connexions_.emplace_back(contenu_.get(), signal.c_str(), Rappels::message, this);
+    webkit_user_content_manager_register_script_message_handler(contenu_.get(), nom, monde);
+}
+
+void VueWebkit::charger(const std::string& adresse) {
+    if (adresse.find('\0') != std::string::npos) return;
+    if (!g_uri_is_valid(adresse.c_str(), G_URI_FLAGS_PARSE_RELAXED, nullptr)) return;
+    webkit_web_view_load_uri(vue_.get(), adresse.c_str());
+}
+
+void VueWebkit::retour() { webkit_web_view_go_back(vue_.get()); }
+void VueWebkit::avance() { webkit_web_view_go_forward(vue_.get()); }
+void VueWebkit::recharger() { webkit_web_view_reload(vue_.get()); }
+void VueWebkit::arreter() { webkit_web_view_stop_loading(vue_.get()); }
+
+void VueWebkit::evaluer(const std::string& script, std::function<void(std::optional<std::string>)> fin) {
+    if (!fin) {
+        webkit_web_view_evaluate_javascript(vue_.get(), script.data(), static_cast<gssize>(script.size()), nullptr,
+                                            nullptr, nullptr, nullptr, nullptr);
+        return;
+    }
+    auto evaluation = std::make_shared<Evaluation>();
+    evaluation->fin = std::move(fin);
+    // Each side holds the evaluation; neither holds the view, which may go first.
+    evaluation->minuterie = g_timeout_add_full(
+        G_PRIORITY_DEFAULT, static_cast<guint>(delaiEvaluation_.count()),
+        [](gpointer donnee) -> gboolean {
+            auto& e = *static_cast<std::shared_ptr<Evaluation>*>(donnee);
+            e->minuterie = 0;
+            g_cancellable_cancel(e->annulation.get());
+            e->terminer(std::nullopt);
+            return G_SOURCE_REMOVE;
+        },
+        new std::shared_ptr<Evaluation>(evaluation),
+        [](gpointer donnee) { delete static_cast<std::shared_ptr<Evaluation>*>(donnee); });
+    webkit_web_view_evaluate_javascript(
+        vue_.get(), script.data(), static_cast<gssize>(script.size()), nullptr, nullptr,
+        evaluation->annulation.get(),
+        [](GObject* source, GAsyncResult* resultat, gpointer donnee) {
+            std::unique_ptr<std::shared_ptr<Evaluation>> e(static_cast<std::shared_ptr<Evaluation>*>(donnee));
+            GError* brute = nullptr;
+            GObjet<JSCValue> valeur = GObjet<JSCValue>::adopter(
+                webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), resultat, &brute));
+            ErreurG erreur(brute);
+            if (erreur || !valeur) {
+                (*e)->terminer(std::nullopt);
+                return;
+            }
+            ChaineG json(jsc_value_to_json(valeur.get(), 0));
+            (*e)->terminer(json ? std::string(json.get()) : std::string("null"));
+        },
+        new std::shared_ptr<Evaluation>(evaluation));
+}
+
+void VueWebkit::editer(Edition edition) {
+    const char* commande = nullptr;
+    switch (edition) {
+    case Edition::annuler: commande = WEBKIT_EDITING_COMMAND_UNDO; break;
+    case Edition::retablir: commande = WEBKIT_EDITING_COMMAND_REDO; break;
+    case Edition::couper: commande = WEBKIT_EDITING_COMMAND_CUT; break;
+    case Edition::copier: commande = WEBKIT_EDITING_COMMAND_COPY; break;
+    case Edition::coller: commande = WEBKIT_EDITING_COMMAND_PASTE; break;
+    case Edition::toutSelectionner: commande = WEBKIT_EDITING_COMMAND_SELECT_ALL; break;
+    }
+    if (commande) webkit_web_view_execute_editing_command(vue_.get(), commande);
+}
+
+std::string VueWebkit::titre() const {
+    const char* t = webkit_web_view_get_title(vue_.get());
+    return t ? t : "";
+}
+
+std::optional<std::string> VueWebkit::adresse() const {
+    const char* u = webkit_web_view_get_uri(vue_.get());
+    if (!u || !*u) return std::nullopt;
+    return std::string(u);
+}
+
+bool VueWebkit::enChargement() const { return webkit_web_view_is_loading(vue_.get()); }
+bool VueWebkit::peutReculer() const { return webkit_web_view_can_go_back(vue_.get()); }
+bool VueWebkit::peutAvancer() const { return webkit_web_view_can_go_forward(vue_.get()); }
+
+Gtk::Widget* VueWebkit::widget() {
+    if (!widget_) {
+        Gtk::init_gtkmm_internals();
+        // A wrapper that lives as long as the C widget and holds no reference of its own.
+        widget_ = Glib::wrap(GTK_WIDGET(vue_.get()), false);
+    }
+    return widget_;
+}
+
+}  // namespace sorvenia

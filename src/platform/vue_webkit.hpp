@@ -1,0 +1,69 @@
+#pragma once
+// The web view on WebKitGTK. Each view has its own user-content manager (the engine keeps
+// them all identical), so a script message names the view that sent it. Nothing here
+// includes WebKit: the engine layer sees only the types' names.
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/gobjet.hpp"
+#include "platform/vue_web.hpp"
+
+typedef struct _WebKitWebView WebKitWebView;
+typedef struct _WebKitUserContentManager WebKitUserContentManager;
+
+namespace sorvenia {
+
+class VueWebkit final : public VueWeb {
+public:
+    // Takes both handles; connects every page event of the view.
+    VueWebkit(GObjet<WebKitWebView> vue, GObjet<WebKitUserContentManager> contenu);
+    ~VueWebkit() override;
+    VueWebkit(const VueWebkit&) = delete;
+    VueWebkit& operator=(const VueWebkit&) = delete;
+
+    void charger(const std::string& adresse) override;
+    void retour() override;
+    void avance() override;
+    void recharger() override;
+    void arreter() override;
+    // Races `delaiEvaluation`: a page that never answers gets `fin(nothing)` when it runs out.
+    void evaluer(const std::string& script, std::function<void(std::optional<std::string>)> fin = {}) override;
+    void editer(Edition edition) override;
+
+    std::string titre() const override;
+    std::optional<std::string> adresse() const override;
+    bool enChargement() const override;
+    bool peutReculer() const override;
+    bool peutAvancer() const override;
+    Gtk::Widget* widget() override;
+
+    WebKitWebView* webkit() const { return vue_.get(); }
+    WebKitUserContentManager* contenu() const { return contenu_.get(); }
+
+    // Messages posted to the script-message handler `nom` (registered in the private world
+    // `monde`) of this view's content manager: the body when it is a string.
+    void ecouterMessages(const char* nom, const char* monde, std::function<void(std::optional<std::string>)> rappel);
+    // Kept until the view goes, released before the web view itself.
+    void garder(std::shared_ptr<void> jeton) { jetons_.push_back(std::move(jeton)); }
+
+    void delaiEvaluation(std::chrono::milliseconds delai) { delaiEvaluation_ = delai; }
+
+private:
+    struct Rappels;
+
+    GObjet<WebKitWebView> vue_;
+    GObjet<WebKitUserContentManager> contenu_;
+    std::vector<ConnexionG> connexions_;
+    std::function<void(std::optional<std::string>)> messages_;
+    std::chrono::milliseconds delaiEvaluation_{10000};
+    Gtk::Widget* widget_ = nullptr;  // gtkmm's wrapper, made on first use, owned by the widget
+    std::shared_ptr<bool> vivante_ = std::make_shared<bool>(true);
+    std::vector<std::shared_ptr<void>> jetons_;  // last: released first
+};
+
+}  // namespace sorvenia

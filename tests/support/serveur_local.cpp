@@ -1,0 +1,74 @@
+#include "support/serveur_local.hpp"
+
+#include <stdexcept>
+
+#include <libsoup/soup.h>
+
+namespace sorvenia::test {
+
+ServeurLocal::ServeurLocal() {
+    serveur_ = soup_server_new(nullptr, nullptr);
+    soup_server_add_handler(serveur_, nullptr,
+                            reinterpret_cast<SoupServerCallback>(&ServeurLocal::repondre), this, nullptr);
+    GError* erreur = nullptr;
+    GInetAddress* boucle = g_inet_address_new_loopback(G_SOCKET_FAMILY_IPV4);
+    GSocketAddress* adresse = g_inet_socket_address_new(boucle, 0);
+    const bool ok = soup_server_listen(serveur_, adresse, static_cast<SoupServerListenOptions>(0), &erreur);
+    g_object_unref(adresse);
+    g_object_unref(boucle);
+    if (!ok) {
+        const std::string message = erreur ? erreur->message : "?";
+        g_clear_error(&erreur);
+        throw std::runtime_error("local server: " + message);
+    }
+    GSList* uris = soup_server_get_uris(serveur_);
+    if (uris) port_ = static_cast<unsigned>(g_uri_get_port(static_cast<GUri*>(uris->data)));
+    g_slist_free_full(uris, reinterpret_cast<GDestroyNotify>(g_uri_unref));
+}
+
+ServeurLocal::~ServeurLocal() {
+    soup_server_disconnect(serveur_);
+    g_object_unref(serveur_);
+}
+
+std::string ServeurLocal::adresse(const std::string& chemin, const std::string& hote) const {
+    return "http://" + hote + ":" + std::to_string(port_) + chemin;
+}
+
+void ServeurLocal::page(const std::string& chemin, const std::string& type, const std::string& corps,
+                        std::vector<std::pair<std::string, std::string>> entetes) {
+    pages_[chemin] = Page{type, corps, std::move(entetes)};
+}
+
+bool ServeurLocal::atteint(const std::string& hote, const std::string& debutChemin) const {
+    for (const RequeteRecue& r : requetes_) {
+        const std::string sansPort = r.hote.substr(0, r.hote.rfind(':'));
+        if (sansPort == hote && r.chemin.rfind(debutChemin, 0) == 0) return true;
+    }
+    return false;
+}
+
+void ServeurLocal::repondre(SoupServer*, void* brut, const char* chemin, void*, void* donnee) {
+    auto* self = static_cast<ServeurLocal*>(donnee);
+    auto* message = static_cast<SoupServerMessage*>(brut);
+    const char* hote = soup_message_headers_get_one(soup_server_message_get_request_headers(message), "Host");
+    GUri* uri = soup_server_message_get_uri(message);
+    std::string complet = chemin ? chemin : "";
+    if (const char* q = g_uri_get_query(uri)) complet += std::string("?") + q;
+    self->requetes_.push_back({hote ? hote : "", complet});
+
+    const auto trouve = self->pages_.find(chemin ? chemin : "");
+    if (trouve == self->pages_.end()) {
+        soup_server_message_set_status(message, 404, nullptr);
+        soup_server_message_set_response(message, "text/plain", SOUP_MEMORY_COPY, "absent", 6);
+        return;
+    }
+    const Page& p = trouve->second;
+    SoupMessageHeaders* entetes = soup_server_message_get_response_headers(message);
+    soup_message_headers_replace(entetes, "Cache-Control", "no-store");
+    for (const auto& [nom, valeur] : p.entetes) soup_message_headers_replace(entetes, nom.c_str(), valeur.c_str());
+    soup_server_message_set_status(message, 200, nullptr);
+    soup_server_message_set_response(message, p.type.c_str(), SOUP_MEMORY_COPY, p.corps.data(), p.corps.size());
+}
+
+}  // namespace sorvenia::test

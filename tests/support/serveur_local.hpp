@@ -1,0 +1,55 @@
+#pragma once
+// A tiny HTTP server on 127.0.0.1 for engine tests, running on the test's main loop. Pages
+// are registered by path; every request that reaches it is recorded with its Host header,
+// so a test can tell which hosts the engine really contacted. Names under ".localhost"
+// reach it as well (GLib resolves them to loopback).
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+typedef struct _SoupServer SoupServer;
+
+namespace sorvenia::test {
+
+struct RequeteRecue {
+    std::string hote;    // the Host header, port included
+    std::string chemin;  // path and query
+};
+
+class ServeurLocal {
+public:
+    ServeurLocal();
+    ~ServeurLocal();
+    ServeurLocal(const ServeurLocal&) = delete;
+    ServeurLocal& operator=(const ServeurLocal&) = delete;
+
+    unsigned port() const { return port_; }
+    // "http://" + hote + ":" + port + chemin
+    std::string adresse(const std::string& chemin, const std::string& hote = "127.0.0.1") const;
+
+    // Serves `corps` with `type` at `chemin` (path only; the query plays no part), never
+    // from a cache. Unknown paths answer 404.
+    void page(const std::string& chemin, const std::string& type, const std::string& corps,
+              std::vector<std::pair<std::string, std::string>> entetes = {});
+
+    const std::vector<RequeteRecue>& requetes() const { return requetes_; }
+    // Did a request for a path starting with `debutChemin` arrive with this Host (no port)?
+    bool atteint(const std::string& hote, const std::string& debutChemin = "/") const;
+
+private:
+    struct Page {
+        std::string type;
+        std::string corps;
+        std::vector<std::pair<std::string, std::string>> entetes;
+    };
+    static void repondre(SoupServer*, void* message, const char* chemin, void* requete, void* donnee);
+
+    SoupServer* serveur_ = nullptr;
+    unsigned port_ = 0;
+    std::map<std::string, Page> pages_;
+    std::vector<RequeteRecue> requetes_;
+};
+
+}  // namespace sorvenia::test

@@ -1,0 +1,60 @@
+#pragma once
+// Fixture for tests that drive the real engine: a throwaway profile (XDG folders, the
+// application folder, a copy of the shipped pages the test may change, its own settings
+// file), a loopback server, top-level windows for views, and waiting helpers that each
+// carry their own time-out so that a hung engine fails the test instead of hanging it.
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/vue_web.hpp"
+#include "settings/reglages.hpp"
+#include "support/dossier_temp.hpp"
+#include "support/serveur_local.hpp"
+
+typedef struct _GtkWidget GtkWidget;
+
+namespace sorvenia::test {
+
+using namespace std::chrono_literals;
+
+class BancWebkit : public ::testing::Test {
+protected:
+    BancWebkit();
+    ~BancWebkit() override;
+
+    // Runs the main loop until `condition` holds; false when `delai` ran out first.
+    static bool attendre(const std::function<bool()>& condition, std::chrono::milliseconds delai = 15s);
+    // Runs the main loop for `duree` (to let something that must not happen have its chance).
+    static void laisserTourner(std::chrono::milliseconds duree);
+
+    // Loads and waits for the end of the load.
+    bool charger(VueWeb& vue, const std::string& adresse, std::chrono::milliseconds delai = 15s);
+    // Evaluates in the page and waits for the JSON result.
+    std::optional<std::string> evaluer(VueWeb& vue, const std::string& script, std::chrono::milliseconds delai = 10s);
+    // Shows the view in a window of its own (closed with the fixture).
+    void montrer(VueWeb& vue);
+
+    // Response of the view's main resource, as the engine received it.
+    static std::optional<std::string> enTete(VueWeb& vue, const std::string& nom);
+
+    const std::filesystem::path& pages() const { return pages_; }
+    const std::filesystem::path& application() const { return application_; }
+    Reglages& reglages() { return *reglages_; }
+
+    DossierTemp temp_;
+    std::filesystem::path application_;
+    std::filesystem::path pages_;
+    std::unique_ptr<Reglages> reglages_;
+    ServeurLocal serveur_;
+    std::vector<GtkWidget*> fenetres_;
+};
+
+}  // namespace sorvenia::test
