@@ -167,6 +167,10 @@ Historique::Etat& Historique::tout() {
     // of the history stays usable.
     if (const auto octets = lireTout(chemin)) {
         const std::string_view texte = *octets;
+        const auto n = static_cast<std::size_t>(std::count(texte.begin(), texte.end(), '\n')) + 1;
+        etat.lignes.reserve(n);
+        etat.index.reserve(n);
+        etat.hotes.reserve(n);
         std::size_t debut = 0;
         while (debut < texte.size()) {
             std::size_t fin = texte.find('\n', debut);
@@ -194,11 +198,14 @@ void Historique::reecrire(Etat& etat) {
 
 void Historique::ajouter(const std::string& u, const std::string& ti) {
     if (!u.starts_with("http://") && !u.starts_with("https://")) return;
+    // Held in memory as the file will hold it, so that what the pages send back (to forget a
+    // visit) matches.
+    std::string adresse = Texte::utf8Valide(u);
     Etat& etat = tout();
-    if (!etat.lignes.empty() && etat.lignes.back().e.u == u) return;
+    if (!etat.lignes.empty() && etat.lignes.back().e.u == adresse) return;
 
     const std::int64_t t = etat.horloge ? etat.horloge() : maintenantSysteme();
-    Entree entree{t, u, Texte::couper(ti, kTitreMax)};
+    Entree entree{t, std::move(adresse), Texte::utf8Valide(Texte::couper(ti, kTitreMax))};
     const std::size_t avant = etat.lignes.size();
     const std::string ligne = encoder(entree) + "\n";
     etat.pousser(std::move(entree));
@@ -296,6 +303,10 @@ void Historique::effacer() {
     etat.fichierCharge = etat.chemin();
     std::error_code erreur;
     fs::remove(etat.fichierCharge, erreur);
+}
+
+void Historique::precharger() {
+    tout();
 }
 
 fs::path Historique::fichier() {

@@ -27,13 +27,13 @@ public:
     static constexpr std::size_t kGardees = 10000;   // …down to this many
     static constexpr std::size_t kTitreMax = 300;
 
-    // Records a visit to an http(s) address, unless it repeats the last one.
+    // Records a visit to an http(s) address, unless it repeats the last one. Ill-formed UTF-8
+    // in either text is replaced by U+FFFD.
     static void ajouter(const std::string& u, const std::string& ti);
     // Visits whose title and address hold every word of `q` (case-insensitive), newest
     // first, at most `limite`.
     static std::vector<Entree> chercher(const std::string& q, std::size_t limite = 600);
-    // The same as a JSON array of {"t", "u", "ti"} objects, for the history page. Titles may
-    // hold invalid UTF-8: serialise with versTexte.
+    // The same as a JSON array of {"t", "u", "ti"} objects, for the history page.
     static nlohmann::json chercherJson(const std::string& q, std::size_t limite = 600);
     // One representative visit per matching address, best first, at most `nombre`.
     static std::vector<Entree> suggerer(const std::string& texte, std::size_t nombre);
@@ -41,6 +41,10 @@ public:
     static void oublier(std::int64_t t, const std::string& u);
     // Forgets everything and deletes the file.
     static void effacer();
+
+    // Reads the file now if it was not read yet, so that the first keystroke or visit does
+    // not pay for it (some tens of ms for a full history): call it from an idle callback.
+    static void precharger();
 
     // The file in use: Chemins::dossier() / "historique.jsonl" unless redefined.
     static std::filesystem::path fichier();

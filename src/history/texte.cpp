@@ -6,6 +6,7 @@
 #include <unicode/locid.h>
 #include <unicode/ucasemap.h>
 #include <unicode/utext.h>
+#include <unicode/utf8.h>
 
 namespace sorvenia::Texte {
 namespace {
@@ -74,6 +75,29 @@ bool correspond(std::string_view cle, const std::vector<std::string>& mots) {
         if (cle.find(mot) == std::string_view::npos) return false;
     }
     return true;
+}
+
+std::string utf8Valide(std::string texte) {
+    const auto* octets = reinterpret_cast<const uint8_t*>(texte.data());
+    const auto longueur = static_cast<int32_t>(texte.size());
+    int32_t i = 0;
+    bool valide = true;
+    while (i < longueur && valide) {
+        UChar32 c;
+        U8_NEXT(octets, i, longueur, c);
+        valide = c >= 0;
+    }
+    if (valide) return texte;
+    std::string resultat;
+    resultat.reserve(texte.size() + 8);
+    for (i = 0; i < longueur;) {
+        const int32_t debut = i;
+        UChar32 c;
+        U8_NEXT(octets, i, longueur, c);
+        if (c < 0) resultat += "\xEF\xBF\xBD";
+        else resultat.append(texte, static_cast<std::size_t>(debut), static_cast<std::size_t>(i - debut));
+    }
+    return resultat;
 }
 
 std::string couper(const std::string& texte, std::size_t maximum) {

@@ -17,6 +17,10 @@ std::vector<std::string> mots(std::string_view texte);
 // True when every word occurs in `cle` (already lower-cased).
 bool correspond(std::string_view cle, const std::vector<std::string>& mots);
 
+// The text with every ill-formed UTF-8 sequence replaced by U+FFFD, as JSON output would
+// write it; well-formed text comes back unchanged.
+std::string utf8Valide(std::string texte);
+
 // The first `maximum` grapheme clusters (what a user sees as characters) of UTF-8 text.
 std::string couper(const std::string& texte, std::size_t maximum);
 

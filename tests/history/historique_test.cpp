@@ -177,10 +177,14 @@ TEST_F(HistoriqueTest, InvalidUtf8TitleIsStoredAsValidJson) {
     ASSERT_EQ(l.size(), 2u);
     EXPECT_NO_THROW(json::parse(l[0]));
     EXPECT_NO_THROW(json::parse(l[1]));
+    // Memory holds what the file holds, so the page can name the visit to forget.
+    const auto enMemoire = tout();
     Historique::redefinir();
-    EXPECT_EQ(tout().size(), 2u);
-    EXPECT_NO_THROW(versTexte(Historique::chercherJson("")));
-    Historique::oublier(0, "x");
+    ASSERT_EQ(tout(), enMemoire);
+    EXPECT_EQ(enMemoire[0].ti, "Titre \xEF\xBF\xBD\xEF\xBF\xBD cass\xEF\xBF\xBD");
+    EXPECT_NO_THROW(Historique::chercherJson("").dump());
+    Historique::oublier(enMemoire[1].t, enMemoire[1].u);
+    EXPECT_EQ(lignes().size(), 1u);
 }
 
 TEST_F(HistoriqueTest, SearchMatchesEveryWordNewestFirst) {

@@ -1,0 +1,135 @@
+// Costs of the history store: a suggestion over a full history, one visit, the first read.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "history/historique.hpp"
+#include "settings/json_sur.hpp"
+
+namespace {
+namespace fs = std::filesystem;
+using sorvenia::Historique;
+
+// A throwaway folder for the whole run.
+const fs::path& dossier() {
+    static const fs::path chemin = [] {
+        std::string modele = (fs::temp_directory_path() / "sorvenia-bench-XXXXXX").string();
+        if (!::mkdtemp(modele.data())) std::abort();
+        return fs::path(modele);
+    }();
+    return chemin;
+}
+
+// A realistic-looking file: 20,000 visits over 2,000 sites, titles of a few words.
+fs::path fichierPlein(std::size_t n) {
+    const fs::path chemin = dossier() / ("plein-" + std::to_string(n) + ".jsonl");
+    if (fs::exists(chemin)) return chemin;
+    static const char* mots[] = {"actualités", "recette", "Météo", "documentation", "forum",
+                                 "vidéo", "compte", "Boutique", "article", "Carte"};
+    std::ofstream flux(chemin, std::ios::binary);
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t site = (i * 7919) % 2000;
+        const std::string u = "https://" + std::string(site % 3 == 0 ? "www." : "") + "site" +
+                              std::to_string(site) + ".exemple.fr/page/" + std::to_string(i % 37);
+        const std::string ti = std::string(mots[i % 10]) + " — " + mots[(i / 10) % 10] + " n°" +
+                               std::to_string(i);
+        flux << sorvenia::versTexte(nlohmann::json{
+                    {"t", 1'700'000'000'000 + static_cast<std::int64_t>(i) * 60'000}, {"u", u}, {"ti", ti}})
+             << '\n';
+    }
+    return chemin;
+}
+
+void BM_SuggererUnCaractere(benchmark::State& state) {
+    Historique::redefinir(fichierPlein(20000));
+    Historique::suggerer("s", 8);  // first read and host cache outside the timing
+    for (auto _ : state) {
+        auto resultat = Historique::suggerer("s", 8);
+        benchmark::DoNotOptimize(resultat);
+    }
+}
+BENCHMARK(BM_SuggererUnCaractere)->Unit(benchmark::kMicrosecond);
+
+void BM_SuggererDeuxMots(benchmark::State& state) {
+    Historique::redefinir(fichierPlein(20000));
+    Historique::suggerer("s", 8);
+    for (auto _ : state) {
+        auto resultat = Historique::suggerer("site1 recette", 8);
+        benchmark::DoNotOptimize(resultat);
+    }
+}
+BENCHMARK(BM_SuggererDeuxMots)->Unit(benchmark::kMicrosecond);
+
+// The first suggestion after start-up also parses every distinct address for its host.
+void BM_PremiereSuggestion(benchmark::State& state) {
+    const fs::path fichier = fichierPlein(20000);
+    for (auto _ : state) {
+        state.PauseTiming();
+        Historique::redefinir(fichier);
+        Historique::chercher("", 1);
+        state.ResumeTiming();
+        auto resultat = Historique::suggerer("s", 8);
+        benchmark::DoNotOptimize(resultat);
+    }
+}
+BENCHMARK(BM_PremiereSuggestion)->Unit(benchmark::kMicrosecond);
+
+void BM_Chercher(benchmark::State& state) {
+    Historique::redefinir(fichierPlein(20000));
+    Historique::chercher("", 1);
+    for (auto _ : state) {
+        auto resultat = Historique::chercher("recette");
+        benchmark::DoNotOptimize(resultat);
+    }
+}
+BENCHMARK(BM_Chercher)->Unit(benchmark::kMicrosecond);
+
+// One visit: one line appended to a file of 10,000 lines (no trim reached in the loop).
+void BM_Ajouter(benchmark::State& state) {
+    const fs::path fichier = dossier() / "ajout.jsonl";
+    fs::copy_file(fichierPlein(10000), fichier, fs::copy_options::overwrite_existing);
+    Historique::redefinir(fichier);
+    Historique::chercher("", 1);
+    std::size_t i = 0;
+    for (auto _ : state) {
+        Historique::ajouter("https://nouveau" + std::to_string(i++) + ".fr/", "Une page visitée");
+        if (i % 9000 == 0) {  // stay clear of the trim
+            state.PauseTiming();
+            fs::copy_file(fichierPlein(10000), fichier, fs::copy_options::overwrite_existing);
+            Historique::redefinir(fichier);
+            Historique::chercher("", 1);
+            state.ResumeTiming();
+        }
+    }
+}
+BENCHMARK(BM_Ajouter)->Unit(benchmark::kMicrosecond);
+
+// Reading a 20,000-line file at first use.
+void BM_ChargerVingtMille(benchmark::State& state) {
+    const fs::path fichier = fichierPlein(20000);
+    for (auto _ : state) {
+        Historique::redefinir(fichier);
+        auto resultat = Historique::chercher("", 1);
+        benchmark::DoNotOptimize(resultat);
+    }
+}
+BENCHMARK(BM_ChargerVingtMille)->Unit(benchmark::kMillisecond);
+
+// The trim: the 20,001st visit rewrites 10,000 lines atomically.
+void BM_Elaguer(benchmark::State& state) {
+    const fs::path fichier = dossier() / "elague.jsonl";
+    for (auto _ : state) {
+        state.PauseTiming();
+        fs::copy_file(fichierPlein(20000), fichier, fs::copy_options::overwrite_existing);
+        Historique::redefinir(fichier);
+        Historique::chercher("", 1);
+        state.ResumeTiming();
+        Historique::ajouter("https://de-trop.fr/", "");
+    }
+}
+BENCHMARK(BM_Elaguer)->Unit(benchmark::kMillisecond);
+
+}  // namespace
