@@ -21,6 +21,9 @@ struct DemandeFichiers {
     bool dossiers = false;   // folders may be chosen
 };
 
+// The menu's editing commands, applied to what has the keyboard focus inside the page.
+enum class Edition { annuler, retablir, couper, copier, coller, toutSelectionner };
+
 class VueWeb;
 
 // A download the engine started from one of our views. Owned by the platform; the browser
@@ -50,6 +53,10 @@ public:
     // result as JSON text, or nothing on error or timeout.
     virtual void evaluer(const std::string& script,
                          std::function<void(std::optional<std::string>)> fin = {}) = 0;
+
+    // The menu's application shortcuts reach the window before the page: the window hands the
+    // editing commands on through this. Views that cannot edit ignore it.
+    virtual void editer(Edition) {}
 
     virtual std::string titre() const = 0;                 // "" when the page has none
     virtual std::optional<std::string> adresse() const = 0; // absolute; none before any load

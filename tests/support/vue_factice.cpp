@@ -1,0 +1,125 @@
+#include "support/vue_factice.hpp"
+
+#include <algorithm>
+
+#include <glib.h>
+#include <gtkmm/label.h>
+
+namespace sorvenia::test {
+
+std::optional<std::string> TelechargementFactice::demarrer(const std::string& nomSuggere) {
+    reponse = destination ? destination(nomSuggere) : std::nullopt;
+    return reponse;
+}
+
+VueFactice::VueFactice(std::shared_ptr<RegistreVues> registre, VueWeb* apparentee_)
+    : apparentee(apparentee_), registre_(std::move(registre)) {
+    registre_->vivantes.push_back(this);
+}
+
+VueFactice::~VueFactice() {
+    auto& v = registre_->vivantes;
+    v.erase(std::remove(v.begin(), v.end(), this), v.end());
+}
+
+void VueFactice::charger(const std::string& adresse) {
+    // As the engine: what does not parse as an absolute URL is not loaded.
+    if (g_uri_is_valid(adresse.c_str(), G_URI_FLAGS_NONE, nullptr)) chargements.push_back(adresse);
+}
+
+void VueFactice::evaluer(const std::string& script,
+                         std::function<void(std::optional<std::string>)> fin) {
+    scripts.push_back(script);
+    if (fin) fin(std::nullopt);
+}
+
+Gtk::Widget* VueFactice::widget() {
+    if (!widget_) {
+        auto label = std::make_unique<Gtk::Label>("page");
+        label->set_focusable(true);
+        label->set_name("vue-factice");
+        widget_ = std::move(label);
+    }
+    return widget_.get();
+}
+
+void VueFactice::poserTitre(const std::string& titre) {
+    titre_ = titre;
+    titreChange.emit();
+}
+
+void VueFactice::poserAdresse(std::optional<std::string> adresse) {
+    adresse_ = std::move(adresse);
+    adresseChange.emit();
+}
+
+void VueFactice::poserChargement(bool charge) {
+    charge_ = charge;
+    chargementChange.emit();
+}
+
+void VueFactice::poserHistorique(bool recul, bool avance) {
+    recul_ = recul;
+    avance_ = avance;
+    reculChange.emit();
+}
+
+void VueFactice::visiter(const std::string& adresse, const std::string& titre) {
+    poserAdresse(adresse);
+    poserChargement(true);
+    poserTitre(titre);
+    poserChargement(false);
+    finir();
+}
+
+VueWeb* VueFactice::ouvrirPopup() { return nouvelleFenetre ? nouvelleFenetre() : nullptr; }
+
+std::shared_ptr<Reponses> VueFactice::alerter(const std::string& message) {
+    auto r = std::make_shared<Reponses>();
+    alerte.emit(message, [r] { ++r->appels; });
+    return r;
+}
+
+std::shared_ptr<Reponses> VueFactice::confirmer(const std::string& message) {
+    auto r = std::make_shared<Reponses>();
+    confirmation.emit(message, [r](bool oui) {
+        ++r->appels;
+        r->confirme = oui;
+    });
+    return r;
+}
+
+std::shared_ptr<Reponses> VueFactice::choisirFichiers(DemandeFichiers demande) {
+    auto r = std::make_shared<Reponses>();
+    choixFichiers.emit(demande, [r](std::optional<std::vector<std::string>> fichiers) {
+        ++r->appels;
+        r->fichiers = std::move(fichiers);
+    });
+    return r;
+}
+
+TelechargementFactice& VueFactice::telecharger(const std::string& nomSuggere) {
+    auto& t = *registre_->telechargements.emplace_back(std::make_unique<TelechargementFactice>());
+    telechargement.emit(t);
+    t.demarrer(nomSuggere);
+    return t;
+}
+
+FabriqueFactice::FabriqueFactice() : registre_(std::make_shared<RegistreVues>()) {}
+
+std::unique_ptr<VueWeb> FabriqueFactice::creer(VueWeb* apparentee) {
+    if (refuser) return nullptr;
+    ++creees;
+    return std::make_unique<VueFactice>(registre_, apparentee);
+}
+
+bool FabriqueFactice::vivante(const VueWeb* vue) const {
+    const auto& v = registre_->vivantes;
+    return std::find(v.begin(), v.end(), vue) != v.end();
+}
+
+VueFactice* FabriqueFactice::derniere() const {
+    return registre_->vivantes.empty() ? nullptr : registre_->vivantes.back();
+}
+
+}  // namespace sorvenia::test

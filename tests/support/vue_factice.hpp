@@ -1,0 +1,109 @@
+#pragma once
+// A web view without an engine: it records what the browser asks of it and lets a test play
+// the page's part (title, address, loading state, dialogs, pop-ups, downloads).
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/vue_web.hpp"
+
+namespace sorvenia::test {
+
+// What a factory and its views share, so that either may go first.
+struct RegistreVues;
+
+class TelechargementFactice : public Telechargement {
+public:
+    // What the browser answered when asked for the destination (asked once, by `demarrer`).
+    std::optional<std::string> reponse;
+    std::optional<std::string> demarrer(const std::string& nomSuggere);
+    void terminer() { fini.emit(); }
+    void echouer() { echoue.emit(); }
+};
+
+// Counts how often a page's completion was called: exactly once is the rule.
+struct Reponses {
+    int appels = 0;
+    std::optional<bool> confirme;                          // confirmation answer
+    std::optional<std::optional<std::vector<std::string>>> fichiers;  // file choice answer
+};
+
+class VueFactice : public VueWeb {
+public:
+    VueFactice(std::shared_ptr<RegistreVues> registre, VueWeb* apparentee);
+    ~VueFactice() override;
+
+    // What the browser asked.
+    std::vector<std::string> chargements;  // addresses given to `charger` that parse
+    int retours = 0, avances = 0, rechargements = 0, arrets = 0;
+    std::vector<Edition> editions;
+    std::vector<std::string> scripts;
+    VueWeb* const apparentee;  // the view this one was made for, if a pop-up
+
+    void charger(const std::string& adresse) override;
+    void retour() override { ++retours; }
+    void avance() override { ++avances; }
+    void recharger() override { ++rechargements; }
+    void arreter() override { ++arrets; }
+    void evaluer(const std::string& script,
+                 std::function<void(std::optional<std::string>)> fin) override;
+    void editer(Edition e) override { editions.push_back(e); }
+
+    std::string titre() const override { return titre_; }
+    std::optional<std::string> adresse() const override { return adresse_; }
+    bool enChargement() const override { return charge_; }
+    bool peutReculer() const override { return recul_; }
+    bool peutAvancer() const override { return avance_; }
+    // A focusable label, made on first use (needs a display).
+    Gtk::Widget* widget() override;
+
+    // The page's part; each emits the matching notice.
+    void poserTitre(const std::string& titre);
+    void poserAdresse(std::optional<std::string> adresse);
+    void poserChargement(bool charge);
+    void poserHistorique(bool recul, bool avance);
+    // A whole load: address, loading on, title, loading off, load finished.
+    void visiter(const std::string& adresse, const std::string& titre);
+    void finir() { chargementFini.emit(); }
+    void fermerPage() { fermeture.emit(); }
+    // The page opens a window: what the browser gave back (null when refused or unhandled).
+    VueWeb* ouvrirPopup();
+    std::shared_ptr<Reponses> alerter(const std::string& message);
+    std::shared_ptr<Reponses> confirmer(const std::string& message);
+    std::shared_ptr<Reponses> choisirFichiers(DemandeFichiers demande);
+    // Starts a download from this view; the object outlives the view, as the engine's does.
+    TelechargementFactice& telecharger(const std::string& nomSuggere);
+
+private:
+    std::shared_ptr<RegistreVues> registre_;
+    std::string titre_;
+    std::optional<std::string> adresse_;
+    bool charge_ = false, recul_ = false, avance_ = false;
+    std::unique_ptr<Gtk::Widget> widget_;
+};
+
+struct RegistreVues {
+    std::vector<VueFactice*> vivantes;  // in order of creation
+    std::vector<std::unique_ptr<TelechargementFactice>> telechargements;
+};
+
+class FabriqueFactice : public FabriqueVues {
+public:
+    FabriqueFactice();
+    std::unique_ptr<VueWeb> creer(VueWeb* apparentee = nullptr) override;
+
+    bool refuser = false;     // makes no view, as an engine that failed
+    std::size_t creees = 0;   // views made so far
+    // The views alive now, in order of creation.
+    const std::vector<VueFactice*>& vivantes() const { return registre_->vivantes; }
+    bool vivante(const VueWeb* vue) const;
+    VueFactice* derniere() const;
+
+private:
+    std::shared_ptr<RegistreVues> registre_;
+};
+
+}  // namespace sorvenia::test
