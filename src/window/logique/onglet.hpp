@@ -1,0 +1,39 @@
+#pragma once
+// One tab: at most one web view, and the address and title that survive it.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <sigc++/connection.h>
+
+#include "platform/horloge.hpp"
+#include "platform/vue_web.hpp"
+
+namespace sorvenia {
+
+// A finished load waiting to be recorded in the history.
+struct VisiteEnAttente {
+    std::unique_ptr<Minuterie> minuterie;
+    std::shared_ptr<bool> faite = std::make_shared<bool>(false);
+};
+
+struct Onglet {
+    std::unique_ptr<VueWeb> vue;  // none while unloaded or not yet shown
+    std::string url;              // absolute; follows the page, survives unloading
+    std::string titre = "Nouvel onglet";
+    bool charge = false;    // the page is loading
+    bool decharge = false;  // no view; loads `url` when shown
+    // When last hidden; the far future while shown or never hidden.
+    Horloge::Instant cacheDepuis = Horloge::Instant::max();
+    // Everything connected to `vue`; cut when the view is dropped.
+    std::vector<sigc::connection> observations;
+    // Pending history records of finished loads, cancelled with the view.
+    std::vector<VisiteEnAttente> visites;
+
+    Onglet() = default;
+    Onglet(const Onglet&) = delete;
+    Onglet& operator=(const Onglet&) = delete;
+};
+
+}  // namespace sorvenia

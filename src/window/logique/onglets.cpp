@@ -1,0 +1,181 @@
+#include "window/logique/onglets.hpp"
+
+#include <algorithm>
+
+namespace sorvenia {
+
+Onglets::Onglets(HoteOnglets& hote, Services services)
+    : hote_(hote), services_(std::move(services)), soi_(std::make_shared<Onglets*>(this)) {}
+
+Onglets::~Onglets() {
+    *soi_ = nullptr;
+    minuteur_.reset();
+    vidage_.reset();
+    for (auto& o : onglets_) {
+        for (auto& c : o->observations) c.disconnect();
+        o->observations.clear();
+        o->visites.clear();
+        if (o->vue) o->vue->nouvelleFenetre = nullptr;
+    }
+}
+
+std::optional<std::size_t> Onglets::index(const Onglet& onglet) const {
+    for (std::size_t i = 0; i < onglets_.size(); ++i) {
+        if (onglets_[i].get() == &onglet) return i;
+    }
+    return std::nullopt;
+}
+
+std::shared_ptr<Onglet> Onglets::partage(const Onglet& onglet) const {
+    const auto i = index(onglet);
+    return i ? onglets_[*i] : nullptr;
+}
+
+Onglet& Onglets::ouvrir(std::optional<std::string> adresse, std::optional<std::size_t> position,
+                        VueWeb* apparentee) {
+    auto onglet = std::make_shared<Onglet>();
+    onglet->url = adresse.value_or("");
+    const std::size_t i = std::min(position.value_or(onglets_.size()), onglets_.size());
+    onglets_.insert(onglets_.begin() + static_cast<std::ptrdiff_t>(i), onglet);
+    creer(*onglet, apparentee);
+    if (adresse && onglet->vue) onglet->vue->charger(*adresse);
+    activer(*onglet);
+    return *onglet;
+}
+
+void Onglets::activer(Onglet& onglet) {
+    auto cible = partage(onglet);
+    if (!cible) return;
+    const auto maintenant = services_.horloge.maintenant();
+    if (actif_ && actif_ != cible) {
+        actif_->cacheDepuis = maintenant;
+        if (actif_->vue) hote_.cacherVue(*actif_->vue);
+    }
+    actif_ = cible;
+    cible->cacheDepuis = Horloge::Instant::max();
+    if (!cible->vue) {
+        cible->decharge = false;
+        creer(*cible, nullptr);
+        if (!cible->vue) {
+            hote_.afficher();
+            return;
+        }
+        cible->vue->charger(cible->url.empty() ? accueil : cible->url);
+    }
+    hote_.montrerVue(*cible->vue);
+    hote_.afficher();
+}
+
+void Onglets::fermer(Onglet& onglet) {
+    const auto i = index(onglet);
+    if (!i) return;
+    auto ferme = onglets_[*i];  // keeps the record alive until the end of this call
+    onglets_.erase(onglets_.begin() + static_cast<std::ptrdiff_t>(*i));
+    oublierVue(*ferme);
+    if (onglets_.empty()) {
+        hote_.fermerFenetre();
+        return;
+    }
+    if (actif_ == ferme) {
+        actif_.reset();
+        activer(*onglets_[std::min(*i, onglets_.size() - 1)]);
+    }
+    hote_.redessinerBandeau();
+}
+
+void Onglets::decaler(int pas) {
+    if (onglets_.empty()) return;
+    const auto n = static_cast<std::int64_t>(onglets_.size());
+    const std::int64_t i = actif_ ? static_cast<std::int64_t>(index(*actif_).value_or(0)) : 0;
+    const std::int64_t cible = ((i + pas) % n + n) % n;
+    activer(*onglets_[static_cast<std::size_t>(cible)]);
+}
+
+void Onglets::fermerOnglet() {
+    if (actif_) fermer(*actif_);
+}
+
+void Onglets::retour() {
+    if (actif_ && actif_->vue) actif_->vue->retour();
+}
+
+void Onglets::avance() {
+    if (actif_ && actif_->vue) actif_->vue->avance();
+}
+
+void Onglets::recharger() {
+    if (!actif_ || !actif_->vue) return;
+    if (actif_->charge) {
+        actif_->vue->arreter();
+    } else {
+        actif_->vue->recharger();
+    }
+}
+
+void Onglets::naviguer(VueWeb& vue, const std::string& adresse) { vue.charger(adresse); }
+
+Onglet* Onglets::onglet(const VueWeb& vue) const {
+    for (const auto& o : onglets_) {
+        if (o->vue.get() == &vue) return o.get();
+    }
+    return nullptr;
+}
+
+void Onglets::ouvrirInterne(const std::string& adresse) {
+    for (const auto& o : onglets_) {
+        if (o->url.starts_with(adresse)) {
+            activer(*o);
+            return;
+        }
+    }
+    std::optional<std::size_t> position;
+    if (actif_) {
+        if (const auto i = index(*actif_)) position = *i + 1;
+    }
+    ouvrir(adresse, position);
+}
+
+void Onglets::decharger(Onglet& onglet) {
+    oublierVue(onglet);
+    onglet.decharge = true;
+    hote_.redessinerBandeau();
+}
+
+void Onglets::oublierVue(Onglet& onglet) {
+    for (auto& c : onglet.observations) c.disconnect();
+    onglet.observations.clear();
+    onglet.visites.clear();
+    if (!onglet.vue) return;
+    onglet.vue->nouvelleFenetre = nullptr;
+    hote_.retirerVue(*onglet.vue);
+    // The view may be the one whose notice brought us here: free it once that has returned.
+    corbeille_.push_back(std::move(onglet.vue));
+    if (!vidage_) {
+        vidage_ = services_.horloge.apres(std::chrono::milliseconds{0}, [this] {
+            auto minuterie = std::move(vidage_);  // cancelled with us, not by us
+            corbeille_.clear();
+        });
+    }
+}
+
+void Onglets::libererVues() {
+    for (auto& o : onglets_) oublierVue(*o);
+}
+
+void Onglets::viderCorbeille() {
+    vidage_.reset();
+    corbeille_.clear();
+}
+
+std::string Onglets::decrire() const {
+    std::string ligne;
+    for (std::size_t i = 0; i < onglets_.size(); ++i) {
+        if (i) ligne += ' ';
+        ligne += std::to_string(i);
+        if (onglets_[i] == actif_) ligne += '*';
+        if (onglets_[i]->decharge) ligne += 'u';
+    }
+    return ligne;
+}
+
+}  // namespace sorvenia

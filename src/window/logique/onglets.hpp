@@ -1,0 +1,98 @@
+#pragma once
+// A window's tabs and everything done with them, without any display: opening, showing,
+// closing and moving between tabs; the pages' events; unloading of hidden tabs and studio
+// mode; the saved session. The window shows what this holds and forwards its commands here.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "window/logique/hote.hpp"
+#include "window/logique/internes.hpp"
+#include "window/logique/onglet.hpp"
+#include "window/logique/services.hpp"
+
+namespace sorvenia {
+
+class Onglets {
+public:
+    Onglets(HoteOnglets& hote, Services services);
+    ~Onglets();
+    Onglets(const Onglets&) = delete;
+    Onglets& operator=(const Onglets&) = delete;
+
+    const std::vector<std::shared_ptr<Onglet>>& onglets() const { return onglets_; }
+    Onglet* actif() const { return actif_.get(); }
+    std::optional<std::size_t> index(const Onglet& onglet) const;
+    Reglages& reglages() const { return services_.reglages; }
+    Horloge& horloge() const { return services_.horloge; }
+
+    // Tab operations.
+    Onglet& ouvrir(std::optional<std::string> adresse, std::optional<std::size_t> position = {},
+                   VueWeb* apparentee = nullptr);
+    void activer(Onglet& onglet);
+    void fermer(Onglet& onglet);
+    void decaler(int pas);
+    void ongletSuivant() { decaler(1); }
+    void ongletPrecedent() { decaler(-1); }
+    void nouvelOnglet() { ouvrir(accueil); }
+    void fermerOnglet();
+    void retour();
+    void avance();
+    void recharger();
+    void naviguer(VueWeb& vue, const std::string& adresse);
+    bool possede(const VueWeb& vue) const { return onglet(vue) != nullptr; }
+    Onglet* onglet(const VueWeb& vue) const;
+    void ouvrirParametres() { ouvrirInterne(pageParametres); }
+    void ouvrirHistorique() { ouvrirInterne(pageHistorique); }
+    void ouvrirInterne(const std::string& adresse);
+
+    // Unloading and studio mode.
+    void decharger(Onglet& onglet);
+    void entretien();
+    void demarrerEntretien();  // every 5 seconds from now on
+    void arreterEntretien();
+    bool studioActif() const;
+    const std::optional<std::string>& dawOuvert() const { return dawOuvert_; }
+    std::int64_t tour() const { return tour_; }
+    void montrerStudio();
+
+    // Session.
+    void sauverSession();
+    // Unloaded tabs from the saved session, the saved active one shown; false when there was
+    // nothing usable (nothing is then changed).
+    bool restaurerSession();
+
+    // Drops every view (the window is closing); views are freed on the next turn.
+    void libererVues();
+    // Frees the dropped views now. Never call it from a view's own notice.
+    void viderCorbeille();
+
+    // The tabs in one line: index, "*" for the active one, "u" for unloaded ("0 1* 2u").
+    std::string decrire() const;
+
+private:
+    void creer(Onglet& onglet, VueWeb* apparentee);
+    void observer(const std::shared_ptr<Onglet>& onglet);
+    void enregistrerVisite(const std::shared_ptr<Onglet>& onglet);
+    void oublierVue(Onglet& onglet);
+    std::shared_ptr<Onglet> partage(const Onglet& onglet) const;
+
+    HoteOnglets& hote_;
+    Services services_;
+    std::vector<std::shared_ptr<Onglet>> onglets_;
+    std::shared_ptr<Onglet> actif_;
+    std::unique_ptr<Minuterie> minuteur_;
+    std::int64_t tour_ = 0;
+    std::optional<std::string> dawOuvert_;
+    // Views dropped while their own notice may still be running: freed on the next turn.
+    std::vector<std::unique_ptr<VueWeb>> corbeille_;
+    std::unique_ptr<Minuterie> vidage_;
+    // Lets work that outlives the views (downloads) know whether this object is still there.
+    std::shared_ptr<Onglets*> soi_;
+};
+
+}  // namespace sorvenia

@@ -1,0 +1,107 @@
+// The tab logic's side of the pages: making a tab's web view and following its events.
+
+#include <chrono>
+
+#include "platform/vue_web.hpp"
+#include "window/logique/onglets.hpp"
+
+namespace sorvenia {
+
+namespace {
+constexpr std::chrono::milliseconds kDelaiVisite{1500};
+}
+
+void Onglets::creer(Onglet& onglet, VueWeb* apparentee) {
+    auto partagee = partage(onglet);
+    if (!partagee) return;
+    auto vue = services_.fabrique.creer(apparentee);
+    if (!vue) return;
+    onglet.vue = std::move(vue);
+    hote_.placerVue(*onglet.vue);
+    hote_.brancherVue(*onglet.vue);
+    observer(partagee);
+}
+
+void Onglets::observer(const std::shared_ptr<Onglet>& onglet) {
+    VueWeb& vue = *onglet->vue;
+    std::weak_ptr<Onglet> faible = onglet;
+    auto& obs = onglet->observations;
+    // The connections live on the view, which this object owns: `this` outlives them. The
+    // tab is held weakly all the same, as the view may briefly outlive its tab.
+    obs.push_back(vue.titreChange.connect([this, faible] {
+        auto o = faible.lock();
+        if (!o || !o->vue) return;
+        if (auto t = o->vue->titre(); !t.empty()) o->titre = std::move(t);
+        hote_.redessinerBandeau();
+        if (o == actif_) hote_.afficher();
+    }));
+    obs.push_back(vue.adresseChange.connect([this, faible] {
+        auto o = faible.lock();
+        if (!o || !o->vue) return;
+        if (auto a = o->vue->adresse()) o->url = std::move(*a);
+        if (o == actif_) hote_.afficher();
+    }));
+    obs.push_back(vue.chargementChange.connect([this, faible] {
+        auto o = faible.lock();
+        if (!o || !o->vue) return;
+        o->charge = o->vue->enChargement();
+        hote_.redessinerBandeau();
+        if (o == actif_) hote_.afficher();
+    }));
+    obs.push_back(vue.reculChange.connect([this] { hote_.afficher(); }));
+
+    obs.push_back(vue.chargementFini.connect([this, faible] {
+        if (auto o = faible.lock()) enregistrerVisite(o);
+    }));
+    obs.push_back(vue.fermeture.connect([this, faible] {
+        if (auto o = faible.lock()) fermer(*o);
+    }));
+    vue.nouvelleFenetre = [this, faible]() -> VueWeb* {
+        auto o = faible.lock();
+        if (!o || !o->vue) return nullptr;
+        std::optional<std::size_t> position;
+        if (const auto i = index(*o)) position = *i + 1;
+        return ouvrir(std::nullopt, position, o->vue.get()).vue.get();
+    };
+
+    std::weak_ptr<Onglets*> soi = soi_;
+    obs.push_back(vue.telechargement.connect([soi](Telechargement& t) {
+        // The download may outlive the view, the tab and the window: hold them weakly.
+        t.destination = [soi](const std::string& nom) -> std::optional<std::string> {
+            auto s = soi.lock();
+            if (!s || !*s || !(*s)->services_.destination) return std::nullopt;
+            const auto chemin = (*s)->services_.destination(nom);
+            if (!chemin) return std::nullopt;
+            (*s)->hote_.notifier("Téléchargement : " + chemin->filename().string());
+            return chemin->string();
+        };
+        t.fini.connect([soi] {
+            if (auto s = soi.lock(); s && *s) {
+                (*s)->hote_.notifier("Téléchargement terminé, dans Téléchargements.");
+            }
+        });
+    }));
+}
+
+void Onglets::enregistrerVisite(const std::shared_ptr<Onglet>& onglet) {
+    if (!onglet->vue) return;
+    const auto adresse = onglet->vue->adresse();
+    if (!adresse || estInterne(*adresse)) return;
+    auto& visites = onglet->visites;
+    std::erase_if(visites, [](const VisiteEnAttente& v) { return *v.faite; });
+    VueWeb* vue = onglet->vue.get();
+    std::weak_ptr<Onglet> faible = onglet;
+    VisiteEnAttente visite;
+    // Cancelled with the view (the tab drops its pending records when it drops its view).
+    visite.minuterie = services_.horloge.apres(kDelaiVisite, [this, faible, vue, a = *adresse,
+                                                              faite = visite.faite] {
+        *faite = true;
+        auto o = faible.lock();
+        if (!o || o->vue.get() != vue) return;
+        if (vue->adresse() != a) return;  // redirected or left meanwhile
+        if (services_.visite) services_.visite(a, vue->titre());
+    });
+    visites.push_back(std::move(visite));
+}
+
+}  // namespace sorvenia

@@ -1,0 +1,27 @@
+#pragma once
+// What a window is given to work with. The application passes the real ones; tests pass fakes.
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace sorvenia {
+
+class Applications;
+class FabriqueVues;
+class Horloge;
+class Reglages;
+
+struct Services {
+    FabriqueVues& fabrique;
+    Reglages& reglages;
+    Horloge& horloge;
+    Applications& applications;
+    // Records a finished visit (address, title) in the history.
+    std::function<void(const std::string& url, const std::string& titre)> visite;
+    // Where a download with this suggested name goes; none refuses it.
+    std::function<std::optional<std::filesystem::path>(const std::string& nomSuggere)> destination;
+};
+
+}  // namespace sorvenia

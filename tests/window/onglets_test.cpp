@@ -1,0 +1,227 @@
+// Tab operations of a window: opening, showing, closing, moving between tabs, internal pages.
+
+#include "window/banc_onglets.hpp"
+
+namespace sorvenia::test {
+namespace {
+
+using Onglets_ = BancOnglets;
+
+TEST_F(Onglets_, OuvrirInsereActiveEtCharge) {
+    ouvrirSites(2);
+    EXPECT_EQ(onglets.decrire(), "0 1*");
+    EXPECT_EQ(vue(1).chargements, std::vector<std::string>{"https://site1.test/"});
+    EXPECT_EQ(onglet(1).url, "https://site1.test/");
+    EXPECT_EQ(hote.visible, &vue(1));
+    EXPECT_EQ(hote.placees.size(), 2u);
+
+    // Position 0 goes first; a position past the end appends.
+    auto& premier = onglets.ouvrir("https://a.test/", 0);
+    auto& dernier = onglets.ouvrir("https://b.test/", 99);
+    EXPECT_EQ(&onglet(0), &premier);
+    EXPECT_EQ(&onglet(3), &dernier);
+    EXPECT_EQ(onglets.decrire(), "0 1 2 3*");
+
+    // No address: a blank tab that loads nothing.
+    auto& vide = onglets.ouvrir(std::nullopt);
+    EXPECT_EQ(vide.url, "");
+    EXPECT_EQ(vide.titre, "Nouvel onglet");
+    EXPECT_TRUE(dynamic_cast<VueFactice&>(*vide.vue).chargements.empty());
+}
+
+TEST_F(Onglets_, ActiverCacheLePrecedentEtDateSonDepart) {
+    ouvrirSites(2);
+    const auto avant = horloge.maintenant();
+    horloge.avancer(std::chrono::seconds{3});
+    onglets.activer(onglet(0));
+    EXPECT_EQ(onglets.decrire(), "0* 1");
+    EXPECT_EQ(hote.visible, &vue(0));
+    EXPECT_EQ(onglet(1).cacheDepuis, avant + std::chrono::seconds{3});
+    EXPECT_EQ(onglet(0).cacheDepuis, Horloge::Instant::max());
+}
+
+TEST_F(Onglets_, FermerMontreLeVoisinAttendu) {
+    struct Cas {
+        int actif;
+        int ferme;
+        const char* apres;
+        const char* actifApres;  // url shown afterwards
+    };
+    const Cas cas[] = {
+        {1, 1, "0 1*", "https://site2.test/"},  // active middle: its right neighbour
+        {2, 2, "0 1*", "https://site1.test/"},  // active rightmost: the new rightmost
+        {0, 0, "0* 1", "https://site1.test/"},  // active leftmost: the next one
+        {2, 0, "0 1*", "https://site2.test/"},  // a hidden tab: the active one stays
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(testing::Message() << "actif " << c.actif << ", fermé " << c.ferme);
+        while (!onglets.onglets().empty()) onglets.fermer(onglet(0));
+        hote = HoteFactice{};
+        ouvrirSites(3);
+        onglets.activer(onglet(c.actif));
+        auto& gardee = vue(c.actif);
+        const auto chargementsGardee = gardee.chargements.size();
+        onglets.fermer(onglet(c.ferme));
+        EXPECT_EQ(onglets.decrire(), c.apres);
+        EXPECT_EQ(onglets.actif()->url, c.actifApres);
+        if (c.actif != c.ferme) {
+            EXPECT_EQ(hote.visible, &gardee);
+            EXPECT_EQ(gardee.chargements.size(), chargementsGardee);  // its page untouched
+        }
+        EXPECT_EQ(hote.placees.size(), 2u);
+        EXPECT_EQ(hote.fermetures, 0);
+    }
+}
+
+TEST_F(Onglets_, FermerLeDernierOngletFermeLaFenetre) {
+    ouvrirSites(1);
+    onglets.fermer(onglet(0));
+    EXPECT_EQ(hote.fermetures, 1);
+    EXPECT_TRUE(onglets.onglets().empty());
+    EXPECT_TRUE(hote.placees.empty());
+}
+
+TEST_F(Onglets_, FermerUnOngletEtrangerNeFaitRien) {
+    ouvrirSites(2);
+    Onglet etranger;
+    onglets.fermer(etranger);
+    EXPECT_EQ(onglets.decrire(), "0 1*");
+}
+
+TEST_F(Onglets_, LaVueFermeeEstLibereeAuTourSuivant) {
+    ouvrirSites(2);
+    VueWeb* v = &vue(1);
+    onglets.fermer(onglet(1));
+    EXPECT_TRUE(fabrique.vivante(v));  // never freed inside the call that closes it
+    horloge.avancer(std::chrono::milliseconds{0});
+    EXPECT_FALSE(fabrique.vivante(v));
+}
+
+TEST_F(Onglets_, DecalerFaitLeTour) {
+    struct Cas {
+        int onglets, actif, pas;
+        int attendu;
+    };
+    const Cas cas[] = {
+        {3, 2, 1, 0}, {3, 0, -1, 2}, {3, 1, 1, 2}, {3, 1, -1, 0},
+        {1, 0, 1, 0}, {1, 0, -1, 0}, {4, 1, 7, 0}, {4, 1, -6, 3},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(testing::Message() << c.onglets << " onglets, actif " << c.actif << ", pas "
+                                        << c.pas);
+        while (!onglets.onglets().empty()) onglets.fermer(onglet(0));
+        ouvrirSites(c.onglets);
+        onglets.activer(onglet(c.actif));
+        onglets.decaler(c.pas);
+        EXPECT_EQ(onglets.actif(), &onglet(c.attendu));
+    }
+}
+
+TEST_F(Onglets_, SuivantEtPrecedent) {
+    ouvrirSites(3);
+    onglets.ongletSuivant();
+    EXPECT_EQ(onglets.decrire(), "0* 1 2");
+    onglets.ongletPrecedent();
+    EXPECT_EQ(onglets.decrire(), "0 1 2*");
+}
+
+TEST_F(Onglets_, NouvelOngletOuvreLAccueilAuBout) {
+    ouvrirSites(2);
+    onglets.activer(onglet(0));
+    onglets.nouvelOnglet();
+    EXPECT_EQ(onglets.decrire(), "0 1 2*");
+    EXPECT_EQ(vue(2).chargements, std::vector<std::string>{accueil});
+}
+
+TEST_F(Onglets_, PagesInternesReutiliseesEtPlaceesADroite) {
+    ouvrirSites(4);
+    onglets.activer(onglet(1));
+    onglets.ouvrirHistorique();
+    EXPECT_EQ(onglets.decrire(), "0 1 2* 3 4");
+    EXPECT_EQ(onglet(2).url, pageHistorique);
+
+    onglets.ouvrirParametres();
+    EXPECT_EQ(onglets.decrire(), "0 1 2 3* 4 5");
+    onglets.activer(onglet(0));
+    const auto vuesAvant = fabrique.creees;
+    onglets.ouvrirParametres();  // the tab from the first call, not reloaded
+    EXPECT_EQ(onglets.decrire(), "0 1 2 3* 4 5");
+    EXPECT_EQ(fabrique.creees, vuesAvant);
+    EXPECT_EQ(vue(3).chargements.size(), 1u);
+
+    // The match is on the start of the address: a fragment still matches.
+    onglet(3).url = pageParametres + "#moteur";
+    onglets.activer(onglet(0));
+    onglets.ouvrirParametres();
+    EXPECT_EQ(onglets.actif(), &onglet(3));
+}
+
+TEST_F(Onglets_, EstInterneVeutLesDeuxBarres) {
+    EXPECT_TRUE(estInterne("sorvenia://accueil/index.html"));
+    EXPECT_FALSE(estInterne("sorvenia:/accueil/index.html"));
+    EXPECT_FALSE(estInterne("https://sorvenia.test/"));
+    EXPECT_FALSE(estInterne(""));
+}
+
+TEST_F(Onglets_, OngletDechargeSansAdresseOuvreLAccueil) {
+    ouvrirSites(1);
+    onglets.ouvrir(std::nullopt);
+    onglets.decharger(onglet(1));
+    onglets.activer(onglet(0));
+    onglets.activer(onglet(1));
+    EXPECT_FALSE(onglet(1).decharge);
+    EXPECT_EQ(vue(1).chargements, std::vector<std::string>{accueil});
+}
+
+TEST_F(Onglets_, RechargerArreteUnChargementEnCours) {
+    ouvrirSites(1);
+    onglets.recharger();
+    EXPECT_EQ(vue(0).rechargements, 1);
+    vue(0).poserChargement(true);
+    onglets.recharger();
+    EXPECT_EQ(vue(0).arrets, 1);
+    EXPECT_EQ(vue(0).rechargements, 1);
+}
+
+TEST_F(Onglets_, RetourEtAvanceSurLaVueActive) {
+    ouvrirSites(2);
+    onglets.retour();
+    onglets.avance();
+    onglets.avance();
+    EXPECT_EQ(vue(1).retours, 1);
+    EXPECT_EQ(vue(1).avances, 2);
+    EXPECT_EQ(vue(0).retours + vue(0).avances, 0);
+}
+
+TEST_F(Onglets_, SansVueRienNeCasse) {
+    fabrique.refuser = true;
+    auto& o = onglets.ouvrir("https://a.test/");
+    EXPECT_EQ(o.vue, nullptr);
+    EXPECT_EQ(onglets.actif(), &o);
+    EXPECT_GT(hote.affichages, 0);
+    onglets.recharger();
+    onglets.retour();
+    onglets.avance();
+    EXPECT_EQ(onglets.decrire(), "0*");
+}
+
+TEST_F(Onglets_, PossedeEtOngletDeVue) {
+    ouvrirSites(2);
+    EXPECT_TRUE(onglets.possede(vue(0)));
+    EXPECT_EQ(onglets.onglet(vue(1)), &onglet(1));
+    FabriqueFactice autre;
+    auto etrangere = autre.creer();
+    EXPECT_FALSE(onglets.possede(*etrangere));
+    EXPECT_EQ(onglets.onglet(*etrangere), nullptr);
+}
+
+TEST_F(Onglets_, NaviguerChargeLAdresseSiElleSeLit) {
+    ouvrirSites(1);
+    onglets.naviguer(vue(0), "https://b.test/x");
+    onglets.naviguer(vue(0), "pas une adresse");
+    EXPECT_EQ(vue(0).chargements.back(), "https://b.test/x");
+    EXPECT_EQ(vue(0).chargements.size(), 2u);
+}
+
+}  // namespace
+}  // namespace sorvenia::test
