@@ -58,12 +58,26 @@ void repondreSchema(WebKitURISchemeRequest* requete, gpointer donnee) {
     webkit_uri_scheme_request_finish_with_response(requete, sortie.get());
 }
 
+WebKitSettings* nouveauxReglages(const std::string& suffixeAgent, bool gestes) {
+    WebKitSettings* s = webkit_settings_new();
+    webkit_settings_set_enable_fullscreen(s, TRUE);
+    webkit_settings_set_enable_developer_extras(s, TRUE);
+    webkit_settings_set_enable_back_forward_navigation_gestures(s, gestes);
+    if (!suffixeAgent.empty()) {
+        const char* agent = webkit_settings_get_user_agent(s);
+        const std::string complet = std::string(agent ? agent : "") + " " + suffixeAgent;
+        webkit_settings_set_user_agent(s, complet.c_str());
+    }
+    return s;
+}
+
 }  // namespace
 
 struct MoteurWebkit::Etat {
     GObjet<WebKitWebContext> contexte;
     GObjet<WebKitNetworkSession> session;
-    GObjet<WebKitSettings> reglages;
+    GObjet<WebKitSettings> reglages;        // views not on screen
+    GObjet<WebKitSettings> reglagesGestes;  // the same, with swipe navigation
     GObjet<WebKitUserContentFilterStore> magasin;
     GObjet<GCancellable> annulation = GObjet<GCancellable>::adopter(g_cancellable_new());
     std::vector<ScriptWebkit> scripts;
@@ -136,16 +150,10 @@ MoteurWebkit::MoteurWebkit(Configuration configuration) : etat_(std::make_shared
     e.magasin = GObjet<WebKitUserContentFilterStore>::adopter(
         webkit_user_content_filter_store_new(configuration.filtres.c_str()));
 
-    e.reglages = GObjet<WebKitSettings>::adopter(webkit_settings_new());
-    WebKitSettings* s = e.reglages.get();
-    webkit_settings_set_enable_fullscreen(s, TRUE);
-    webkit_settings_set_enable_developer_extras(s, TRUE);
-    webkit_settings_set_enable_back_forward_navigation_gestures(s, TRUE);
-    if (!configuration.suffixeAgent.empty()) {
-        const char* agent = webkit_settings_get_user_agent(s);
-        const std::string complet = std::string(agent ? agent : "") + " " + configuration.suffixeAgent;
-        webkit_settings_set_user_agent(s, complet.c_str());
-    }
+    // Swipe navigation snapshots the view on each navigation, which crashes a view that is
+    // not realized (the hidden account view): only views on screen get it.
+    e.reglages = GObjet<WebKitSettings>::adopter(nouveauxReglages(configuration.suffixeAgent, false));
+    e.reglagesGestes = GObjet<WebKitSettings>::adopter(nouveauxReglages(configuration.suffixeAgent, true));
 }
 
 MoteurWebkit::~MoteurWebkit() {
@@ -186,6 +194,7 @@ std::unique_ptr<VueWeb> MoteurWebkit::creer(VueWeb* apparentee) {
     }
     auto vue = std::make_unique<VueWebkit>(GObjet<WebKitWebView>::adopter(WEBKIT_WEB_VIEW(widget)),
                                            std::move(contenu));
+    vue->reglagesSelonAffichage(e.reglages.get(), e.reglagesGestes.get());
     VueWebkit* brute = vue.get();
     std::weak_ptr<Etat> faible = etat_;
     if (!e.gestionnaire.empty()) {

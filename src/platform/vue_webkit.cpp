@@ -153,6 +153,13 @@ struct VueWebkit::Rappels {
         return TRUE;
     }
 
+    static void realisee(GtkWidget* w, VueWebkit* v) {
+        webkit_web_view_set_settings(WEBKIT_WEB_VIEW(w), v->aLEcran_.get());
+    }
+    static void derealisee(GtkWidget* w, VueWebkit* v) {
+        webkit_web_view_set_settings(WEBKIT_WEB_VIEW(w), v->horsEcran_.get());
+    }
+
     static void message(WebKitUserContentManager*, JSCValue* valeur, VueWebkit* v) {
         if (v->messages_) v->messages_(texteDe(valeur));
     }
@@ -179,6 +186,15 @@ VueWebkit::~VueWebkit() {
     connexions_.clear();
     // A page still loading keeps its web process busy for nothing.
     if (vue_) webkit_web_view_stop_loading(vue_.get());
+}
+
+void VueWebkit::reglagesSelonAffichage(WebKitSettings* horsEcran, WebKitSettings* aLEcran) {
+    horsEcran_ = GObjet<WebKitSettings>::retenir(horsEcran);
+    aLEcran_ = GObjet<WebKitSettings>::retenir(aLEcran);
+    GtkWidget* w = GTK_WIDGET(vue_.get());
+    webkit_web_view_set_settings(vue_.get(), gtk_widget_get_realized(w) ? aLEcran : horsEcran);
+    connexions_.emplace_back(w, "realize", Rappels::realisee, this);
+    connexions_.emplace_back(w, "unrealize", Rappels::derealisee, this);
 }
 
 void VueWebkit::ecouterMessages(const char* nom, const char* monde,

@@ -15,6 +15,7 @@
 
 typedef struct _WebKitWebView WebKitWebView;
 typedef struct _WebKitUserContentManager WebKitUserContentManager;
+typedef struct _WebKitSettings WebKitSettings;
 
 namespace sorvenia {
 
@@ -53,12 +54,17 @@ public:
 
     void delaiEvaluation(std::chrono::milliseconds delai) { delaiEvaluation_ = delai; }
 
+    // `horsEcran` while the view is not realized, `aLEcran` while it is.
+    void reglagesSelonAffichage(WebKitSettings* horsEcran, WebKitSettings* aLEcran);
+
 private:
     struct Rappels;
 
     GObjet<WebKitWebView> vue_;
     GObjet<WebKitUserContentManager> contenu_;
     std::vector<ConnexionG> connexions_;
+    GObjet<WebKitSettings> horsEcran_;
+    GObjet<WebKitSettings> aLEcran_;
     std::function<void(std::optional<std::string>)> messages_;
     std::chrono::milliseconds delaiEvaluation_{10000};
     Gtk::Widget* widget_ = nullptr;  // gtkmm's wrapper, made on first use, owned by the widget

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include <gtk/gtk.h>
-#include <webkit/webkit.h>
+#include <nlohmann/json.hpp>
 
 #include "platform/vue_webkit.hpp"
 #include "settings/chemins.hpp"
@@ -70,18 +70,20 @@ void BancWebkit::montrer(VueWeb& vue) {
     fenetres_.push_back(fenetre);
 }
 
-std::optional<std::string> BancWebkit::enTete(VueWeb& vue, const std::string& nom) {
-    auto* webkit = dynamic_cast<VueWebkit*>(&vue);
-    if (!webkit) return std::nullopt;
-    WebKitWebResource* ressource = webkit_web_view_get_main_resource(webkit->webkit());
-    if (!ressource) return std::nullopt;
-    WebKitURIResponse* reponse = webkit_web_resource_get_response(ressource);
-    if (!reponse) return std::nullopt;
-    SoupMessageHeaders* entetes = webkit_uri_response_get_http_headers(reponse);
-    if (!entetes) return std::nullopt;
-    const char* valeur = soup_message_headers_get_one(entetes, nom.c_str());
-    if (!valeur) return std::nullopt;
-    return std::string(valeur);
+std::string BancWebkit::recuperer(VueWeb& vue, const std::string& adresse) {
+    const std::string cle = "__recupere" + std::to_string(++compteur_);
+    const nlohmann::json a = adresse;
+    evaluer(vue, "window." + cle + " = null; fetch(" + a.dump() + ").then(function (r) { return r.text().then(function (t) {"
+                 "window." + cle + " = r.status + '|' + r.headers.get('Content-Type') + '|' + r.headers.get('Cache-Control') + '|' + t; }); },"
+                 "function () { window." + cle + " = 'erreur'; }); 0");
+    std::string resultat;
+    attendre([&] {
+        const auto r = evaluer(vue, "window." + cle, 2s);
+        if (!r || *r == "null") return false;
+        resultat = nlohmann::json::parse(*r).get<std::string>();
+        return true;
+    }, 10s);
+    return resultat;
 }
 
 }  // namespace sorvenia::test

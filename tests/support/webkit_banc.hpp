@@ -42,8 +42,9 @@ protected:
     // Shows the view in a window of its own (closed with the fixture).
     void montrer(VueWeb& vue);
 
-    // Response of the view's main resource, as the engine received it.
-    static std::optional<std::string> enTete(VueWeb& vue, const std::string& nom);
+    // Runs `fetch(adresse)` in the page; "status|Content-Type|Cache-Control|body", or
+    // "erreur" when the request failed.
+    std::string recuperer(VueWeb& vue, const std::string& adresse);
 
     const std::filesystem::path& pages() const { return pages_; }
     const std::filesystem::path& application() const { return application_; }
@@ -55,6 +56,7 @@ protected:
     std::unique_ptr<Reglages> reglages_;
     ServeurLocal serveur_;
     std::vector<GtkWidget*> fenetres_;
+    int compteur_ = 0;
 };
 
 }  // namespace sorvenia::test
