@@ -1,0 +1,169 @@
+#include "views/bandeau.hpp"
+
+#include <chrono>
+#include <cmath>
+
+#include <gdk/gdk.h>
+#include <glibmm/main.h>
+#include <gtkmm/native.h>
+#include <gtkmm/settings.h>
+#include <gtkmm/window.h>
+
+#include "views/dessin_bandeau.hpp"
+
+namespace sorvenia {
+
+namespace {
+
+using namespace bandeau;
+
+constexpr int hauteurBandeau = 40;
+constexpr unsigned intervalleRespiration = 33;  // ms: 30 redraws a second while a tab loads
+
+double secondesDepuis1970() {
+    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+int indexActif(const std::vector<TuileOnglet>& tuiles) {
+    for (std::size_t i = 0; i < tuiles.size(); ++i)
+        if (tuiles[i].actif) return static_cast<int>(i);
+    return -1;
+}
+
+}  // namespace
+
+Bandeau::Bandeau() {
+    set_content_height(hauteurBandeau);
+    set_draw_func(sigc::mem_fun(*this, &Bandeau::dessiner));
+
+    mouvement_ = Gtk::EventControllerMotion::create();
+    mouvement_->signal_motion().connect(sigc::mem_fun(*this, &Bandeau::pointeur));
+    mouvement_->signal_leave().connect(sigc::mem_fun(*this, &Bandeau::sortie));
+    add_controller(mouvement_);
+
+    clic_ = Gtk::GestureClick::create();
+    clic_->set_button(0);  // every button: the middle one closes tabs
+    clic_->signal_pressed().connect([this](int nombre, double x, double y) {
+        pression(clic_->get_current_button(), nombre, x, y);
+    });
+    add_controller(clic_);
+
+    glisse_ = Gtk::GestureDrag::create();
+    glisse_->set_button(GDK_BUTTON_PRIMARY);
+    glisse_->signal_drag_begin().connect(sigc::mem_fun(*this, &Bandeau::debutGlisser));
+    glisse_->signal_drag_update().connect(sigc::mem_fun(*this, &Bandeau::glisser));
+    add_controller(glisse_);
+}
+
+Bandeau::~Bandeau() { respiration_.disconnect(); }
+
+Geometrie Bandeau::geometrie(std::size_t nombre) const { return Geometrie(get_width(), get_height(), nombre); }
+
+void Bandeau::dessiner(const Cairo::RefPtr<Cairo::Context>& cr, int largeur, int hauteur) {
+    if (!lire) {
+        majRespiration(false);
+        return;
+    }
+    SceneBandeau scene;
+    scene.largeur = largeur;
+    scene.hauteur = hauteur;
+    scene.tuiles = lire();
+    scene.survol = survol_;
+    scene.secondes = secondesDepuis1970();
+    scene.pango = get_pango_context();
+    scene.icones = &icones_;
+    scene.echelle = get_scale_factor();
+
+    bool charge = false;
+    for (const auto& t : scene.tuiles) charge = charge || t.charge;
+    majRespiration(charge);
+
+    dessinerBandeau(cr, scene);
+}
+
+void Bandeau::majRespiration(bool chargeEnCours) {
+    if (!chargeEnCours) {
+        respiration_.disconnect();
+        return;
+    }
+    if (respiration_.connected()) return;
+    // Bound to this trackable widget: cut when it goes, and by the destructor anyway.
+    respiration_ = Glib::signal_timeout().connect(sigc::mem_fun(*this, &Bandeau::souffler), intervalleRespiration);
+}
+
+bool Bandeau::souffler() {
+    queue_draw();
+    return true;
+}
+
+void Bandeau::pointeur(double x, double y) {
+    if (!lire) return;
+    const Survol nouveau = geometrie(lire().size()).survolEn(x, y);
+    if (nouveau == survol_) return;
+    survol_ = nouveau;
+    queue_draw();
+}
+
+void Bandeau::sortie() {
+    survol_ = {};
+    queue_draw();
+}
+
+void Bandeau::pression(unsigned bouton, int nombre, double x, double y) {
+    if (!lire) return;
+    const auto tuiles = lire();
+    const Geometrie g = geometrie(tuiles.size());
+    const Clic c = bouton == GDK_BUTTON_PRIMARY ? g.pressionGauche(x, y, indexActif(tuiles), survol_)
+                   : bouton == GDK_BUTTON_MIDDLE ? g.pressionMilieu(x, y)
+                                                 : Clic{};
+    // Each handler may close the window and this strip with it: nothing may follow.
+    switch (c.geste) {
+        case Geste::activer: activer.emit(c.index); break;
+        case Geste::fermer: fermer.emit(c.index); break;
+        case Geste::nouvelOnglet: nouvelOnglet.emit(); break;
+        case Geste::fenetre:
+            if (nombre == 2) basculerAgrandie();
+            break;
+        case Geste::rien: break;
+    }
+}
+
+void Bandeau::basculerAgrandie() {
+    auto* fenetre = dynamic_cast<Gtk::Window*>(get_root());
+    if (!fenetre) return;
+    if (fenetre->is_maximized()) fenetre->unmaximize();
+    else fenetre->maximize();
+}
+
+void Bandeau::debutGlisser(double x, double y) {
+    glisseFenetre_ = false;
+    if (!lire) return;
+    glisseFenetre_ = geometrie(lire().size()).pressionGauche(x, y, -1, survol_).geste == Geste::fenetre;
+}
+
+void Bandeau::glisser(double dx, double dy) {
+    if (!glisseFenetre_) return;
+    // Moving only past the drag threshold leaves a double click to maximise.
+    int seuil = 8;
+    if (auto reglages = get_settings()) reglages->get_property("gtk-dnd-drag-threshold", seuil);
+    if (std::hypot(dx, dy) < seuil) return;
+    glisseFenetre_ = false;
+
+    double x0 = 0, y0 = 0;
+    glisse_->get_start_point(x0, y0);
+    auto* natif = get_native();
+    auto* racine = dynamic_cast<Gtk::Widget*>(natif);
+    auto surface = natif ? natif->get_surface() : Glib::RefPtr<Gdk::Surface>{};
+    if (!racine || !surface || !GDK_IS_TOPLEVEL(surface->gobj())) return;
+    double sx = 0, sy = 0, tx = 0, ty = 0;
+    if (!translate_coordinates(*racine, x0, y0, sx, sy)) return;
+    natif->get_surface_transform(tx, ty);
+    const auto bouton = static_cast<int>(glisse_->get_current_button());
+    const auto instant = glisse_->get_current_event_time();
+    auto appareil = glisse_->get_device();
+    glisse_->reset();
+    gdk_toplevel_begin_move(GDK_TOPLEVEL(surface->gobj()), appareil ? appareil->gobj() : nullptr, bouton,
+                            sx + tx, sy + ty, instant);
+}
+
+}  // namespace sorvenia

@@ -1,0 +1,92 @@
+#include "views/dessin_bandeau.hpp"
+
+#include "settings/da.hpp"
+#include "views/icones.hpp"
+#include "views/peinture.hpp"
+
+namespace sorvenia {
+
+namespace {
+
+using namespace bandeau;
+using peinture::Graisse;
+
+constexpr int tailleSymbole = 14;
+
+void dessinerIcone(const Cairo::RefPtr<Cairo::Context>& cr, const SceneBandeau& s, const TuileOnglet& t,
+                   const Rectangle& boite) {
+    if (t.charge) {
+        peinture::ovale(cr, boite.retreci(-1, -1));
+        peinture::couleur(cr, DA::braise(), alphaRespiration(s.secondes));
+        cr->fill();
+        peinture::ovale(cr, boite.retreci(4, 4));
+        peinture::couleur(cr, DA::braiseClaire());
+        cr->fill();
+    } else if (s.icones) {
+        s.icones->dessiner(cr, symbole(t.url), boite, tailleSymbole, DA::cendre, s.echelle);
+    }
+}
+
+void dessinerOnglet(const Cairo::RefPtr<Cairo::Context>& cr, const SceneBandeau& s, const Geometrie& g,
+                    std::size_t i, const Glib::ustring& famille) {
+    const TuileOnglet& t = s.tuiles[i];
+    const Rectangle r = g.onglet(i);
+    const bool survole = s.survol.index == static_cast<int>(i);
+
+    if (t.actif) {
+        peinture::arrondi(cr, fondActif(r), 8);
+        peinture::couleur(cr, DA::fond);
+        cr->fill_preserve();
+        peinture::couleur(cr, DA::filet);
+        cr->set_line_width(1);
+        cr->stroke();
+        peinture::remplir(cr, barreAccent(r), DA::braise());
+    } else if (survole) {
+        peinture::arrondi(cr, fondSurvol(r), 7);
+        peinture::couleur(cr, DA::survol);
+        cr->fill();
+    }
+
+    dessinerIcone(cr, s, t, boiteIcone(r));
+
+    const bool croix = croixVisible(r, t.actif, survole);
+    const Couleur couleurTitre = t.actif ? DA::brume : t.decharge ? DA::eteint : DA::cendre;
+    peinture::texteDans(cr, s.pango, t.titre,
+                        peinture::police(famille, 12, t.actif ? Graisse::moyenne : Graisse::normale), couleurTitre,
+                        zoneTitre(r, croix));
+
+    if (croix) {
+        const Rectangle c = boiteCroix(r);
+        if (survole && s.survol.surCroix) {
+            peinture::ovale(cr, c);
+            peinture::couleur(cr, DA::filet);
+            cr->fill();
+        }
+        peinture::texte(cr, s.pango, "×", peinture::police(famille, 14, Graisse::normale),
+                        t.actif || s.survol.surCroix ? DA::brume : DA::cendre, c.x + 4.5, c.y - 1);
+    }
+}
+
+}  // namespace
+
+void dessinerBandeau(const Cairo::RefPtr<Cairo::Context>& cr, const SceneBandeau& s) {
+    const Geometrie g(s.largeur, s.hauteur, s.tuiles.size());
+    const Glib::ustring famille = peinture::famille(s.pango);
+    cr->save();
+    peinture::remplir(cr, {0, 0, s.largeur, s.hauteur}, DA::nuit);
+    peinture::remplir(cr, {0, s.hauteur - 1, s.largeur, 1}, DA::filet);
+
+    for (std::size_t i = 0; i < s.tuiles.size(); ++i) dessinerOnglet(cr, s, g, i, famille);
+
+    const Rectangle plus = g.plus();
+    if (s.survol.index == surPlus) {
+        peinture::arrondi(cr, plus, 8);
+        peinture::couleur(cr, DA::survol);
+        cr->fill();
+    }
+    peinture::texte(cr, s.pango, "+", peinture::police(famille, 17, Graisse::legere), DA::brume, plus.x + 7.5,
+                    plus.y + 2);
+    cr->restore();
+}
+
+}  // namespace sorvenia

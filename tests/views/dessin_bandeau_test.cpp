@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <gtkmm/init.h>
+
+#include "settings/da.hpp"
+#include "views/dessin_bandeau.hpp"
+#include "views/logique/geometrie_bandeau.hpp"
+#include "views/pixels.hpp"
+
+namespace sorvenia {
+namespace {
+
+using namespace bandeau;
+using test::lire;
+using test::pixelEst;
+
+class DessinBandeau : public testing::Test {
+protected:
+    static void SetUpTestSuite() { Gtk::init_gtkmm_internals(); }  // Pango's C++ wrappers; no display
+    void TearDown() override { DA::accent("#e5384a"); }
+
+    Cairo::RefPtr<Cairo::ImageSurface> peindre(const SceneBandeau& scene) {
+        auto s = Cairo::ImageSurface::create(Cairo::Surface::Format::ARGB32, static_cast<int>(scene.largeur),
+                                             static_cast<int>(scene.hauteur) + 20);
+        dessinerBandeau(Cairo::Context::create(s), scene);
+        return s;
+    }
+    // Three tabs in 1000 points: 232 wide each, from x 80.
+    SceneBandeau trois() {
+        SceneBandeau s;
+        s.largeur = 1000;
+        s.tuiles = {{"https://a.test/", "Alpha", false, false, false},
+                    {"https://b.test/", "Bravo", false, false, true},
+                    {"https://c.test/", "Charlie", false, true, false}};
+        return s;
+    }
+    const Geometrie g{1000, 40, 3};
+
+    // The brightest pixel within `zone`.
+    static Couleur plusClair(const Cairo::RefPtr<Cairo::ImageSurface>& s, const Rectangle& zone) {
+        Couleur meilleur;
+        for (int y = static_cast<int>(zone.y); y < zone.maxY(); ++y)
+            for (int x = static_cast<int>(zone.x); x < zone.maxX(); ++x) {
+                const Couleur c = lire(s, x, y);
+                if (c.r + c.g + c.b > meilleur.r + meilleur.g + meilleur.b) meilleur = c;
+            }
+        return meilleur;
+    }
+    static testing::AssertionResult proche(const Couleur& lu, const Couleur& attendu) {
+        if (test::proche(lu, attendu, 2)) return testing::AssertionSuccess();
+        return testing::AssertionFailure() << test::texte(lu) << " instead of " << test::texte(attendu);
+    }
+    // `lu` is `texte` laid over `fond` with at least 70 % coverage: antialiased text whose
+    // strokes are too thin to cover a whole pixel.
+    static testing::AssertionResult encre(const Couleur& lu, const Couleur& texte, const Couleur& fond) {
+        const int l[] = {lu.r, lu.g, lu.b}, t[] = {texte.r, texte.g, texte.b}, f[] = {fond.r, fond.g, fond.b};
+        double bas = 2, haut = -1;
+        for (int i = 0; i < 3; ++i) {
+            const double k = double(l[i] - f[i]) / (t[i] - f[i]);
+            bas = std::min(bas, k);
+            haut = std::max(haut, k);
+        }
+        if (bas >= 0.7 && haut <= 1.02 && haut - bas < 0.08) return testing::AssertionSuccess();
+        return testing::AssertionFailure() << test::texte(lu) << " is not " << test::texte(texte) << " over "
+                                           << test::texte(fond);
+    }
+};
+
+TEST_F(DessinBandeau, StripActiveTabAccentBarAndHover) {
+    SceneBandeau scene = trois();
+    scene.survol = {2, false};
+    auto s = peindre(scene);
+    const Rectangle actif = g.onglet(1), survole = g.onglet(2), autre = g.onglet(0);
+
+    EXPECT_TRUE(pixelEst(s, 960, 20, DA::nuit));   // the strip beyond the "+" button
+    EXPECT_TRUE(pixelEst(s, 960, 39, DA::filet));  // its bottom line
+    EXPECT_TRUE(pixelEst(s, 40, 39, DA::filet));
+    EXPECT_TRUE(pixelEst(s, actif.x + 6, 36, DA::fond));
+    // The active tab opens into the toolbar: no bottom line under it.
+    EXPECT_TRUE(pixelEst(s, actif.milieuX(), 39, DA::fond));
+    EXPECT_TRUE(pixelEst(s, actif.milieuX(), 6, DA::braise()));
+    EXPECT_TRUE(pixelEst(s, actif.milieuX(), 7, DA::braise()));
+    EXPECT_TRUE(pixelEst(s, actif.milieuX(), 8, DA::fond));
+    EXPECT_TRUE(pixelEst(s, survole.milieuX(), 34, DA::survol));
+    EXPECT_TRUE(pixelEst(s, autre.milieuX(), 34, DA::nuit));
+    EXPECT_TRUE(pixelEst(s, survole.milieuX(), 38, DA::nuit));  // hover stops above the line
+}
+
+TEST_F(DessinBandeau, TitlesCrossesAndPlus) {
+    SceneBandeau scene = trois();
+    scene.survol = {surPlus, false};
+    auto s = peindre(scene);
+    // Text is antialiased: its brightest pixel is the text colour.
+    EXPECT_TRUE(encre(plusClair(s, zoneTitre(g.onglet(1), true)), DA::brume, DA::fond));  // active
+    EXPECT_TRUE(encre(plusClair(s, zoneTitre(g.onglet(2), false)), DA::eteint, DA::nuit));  // unloaded
+    EXPECT_TRUE(encre(plusClair(s, zoneTitre(g.onglet(0), false)), DA::cendre, DA::nuit));
+    // Only the active tab shows a cross here.
+    EXPECT_TRUE(encre(plusClair(s, boiteCroix(g.onglet(1))), DA::brume, DA::fond));
+    EXPECT_TRUE(proche(plusClair(s, boiteCroix(g.onglet(0))), DA::nuit));
+    // The hovered "+" button.
+    const Rectangle plus = g.plus();
+    EXPECT_TRUE(pixelEst(s, plus.x + 2, plus.milieuY(), DA::survol));
+    EXPECT_TRUE(encre(plusClair(s, plus), DA::brume, DA::survol));
+}
+
+TEST_F(DessinBandeau, HoveredTabShowsItsCrossBrightUnderThePointer) {
+    SceneBandeau scene = trois();
+    scene.survol = {0, false};
+    auto s = peindre(scene);
+    const Rectangle c = boiteCroix(g.onglet(0));
+    EXPECT_TRUE(encre(plusClair(s, c), DA::cendre, DA::survol));
+
+    scene.survol = {0, true};
+    s = peindre(scene);
+    EXPECT_TRUE(pixelEst(s, c.x + 2, c.milieuY(), DA::filet));  // the hover disc
+    EXPECT_TRUE(encre(plusClair(s, c), DA::brume, DA::filet));
+}
+
+TEST_F(DessinBandeau, LoadingTabPulses) {
+    SceneBandeau scene = trois();
+    scene.tuiles[0].charge = true;
+    scene.secondes = 0;  // alpha 0.35
+    auto s = peindre(scene);
+    const Rectangle b = boiteIcone(g.onglet(0));
+    EXPECT_TRUE(pixelEst(s, b.x + 7, b.y + 7, DA::braiseClaire()));
+    EXPECT_TRUE(pixelEst(s, b.x + 1, b.y + 7, test::melange(DA::braise(), 0.35, DA::nuit)));
+
+    scene.secondes = 3.14159265 / 2 / 4.5;  // alpha 0.65
+    s = peindre(scene);
+    EXPECT_TRUE(pixelEst(s, b.x + 1, b.y + 7, test::melange(DA::braise(), 0.65, DA::nuit)));
+}
+
+TEST_F(DessinBandeau, AccentIsReadAtEveryRedraw) {
+    DA::accent("#3b82f6");
+    auto s = peindre(trois());
+    EXPECT_TRUE(pixelEst(s, g.onglet(1).milieuX(), 6, Couleur{60, 130, 245}));
+}
+
+TEST_F(DessinBandeau, NarrowTabsDrawNoCrossAndManyTabsRunPastTheEdge) {
+    SceneBandeau scene;
+    scene.largeur = 1000;
+    for (int i = 0; i < 20; ++i) scene.tuiles.push_back({"https://x.test/", "", false, false, i == 3});
+    scene.survol = {4, false};
+    auto s = peindre(scene);  // must not draw outside the surface or fail
+    const Geometrie vingt(1000, 40, 20);
+    EXPECT_TRUE(proche(plusClair(s, boiteCroix(vingt.onglet(3))), DA::fond));
+    EXPECT_TRUE(pixelEst(s, vingt.onglet(3).x + 6, 36, DA::fond));
+}
+
+}  // namespace
+}  // namespace sorvenia
