@@ -40,6 +40,8 @@ std::string_view nomIcone(std::string_view symbole) {
     return {};
 }
 
+std::span<const std::pair<std::string_view, std::string_view>> tableIcones() { return table; }
+
 Icones::Icones(Chercheur chercheur) : chercheur_(std::move(chercheur)) {}
 
 Icones::Chercheur Icones::duTheme() {

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,8 @@ namespace sorvenia {
 
 // The theme icon for a symbol ("web-browser-symbolic" for "globe"); empty when unknown.
 std::string_view nomIcone(std::string_view symbole);
+// Every symbol the browser uses, with its theme icon.
+std::span<const std::pair<std::string_view, std::string_view>> tableIcones();
 
 class Icones {
 public:

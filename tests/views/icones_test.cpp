@@ -45,6 +45,7 @@ TEST(NomIcone, EveryBrowserSymbolHasAThemeIcon) {
                           "arrow.clockwise", "xmark", "star", "star.fill", "shield", "shield.fill", "waveform",
                           "magnifyingglass"})
         EXPECT_FALSE(nomIcone(s).empty()) << s;
+    EXPECT_EQ(tableIcones().size(), 14u);
     EXPECT_EQ(nomIcone("gearshape"), "emblem-system-symbolic");
     EXPECT_TRUE(nomIcone("inconnu").empty());
 }
