@@ -203,15 +203,15 @@ TEST_F(HistoriqueTest, SearchMatchesEveryWordNewestFirst) {
                {3, "https://tarte.org/", "Accueil"},
                {4, "https://cuisine.fr/tarte", "Recette de Tarte"},
                {5, "https://autre.fr/", "Cuisine\tTarte"}});
-    auto adresses = [](const std::vector<Entree>& l) {
+    auto temps = [](const std::vector<Entree>& l) {
         std::vector<std::int64_t> t;
         for (const auto& e : l) t.push_back(e.t);
         return t;
     };
-    EXPECT_EQ(adresses(Historique::chercher("TARTE  cuisine")), (std::vector<std::int64_t>{5, 4, 1}));
-    EXPECT_EQ(adresses(Historique::chercher("recette tarte.org")), (std::vector<std::int64_t>{}));
-    EXPECT_EQ(adresses(Historique::chercher("gâteau été")), (std::vector<std::int64_t>{2}));
-    EXPECT_EQ(adresses(Historique::chercher("de cuisine.fr/t")), (std::vector<std::int64_t>{4, 1}));
+    EXPECT_EQ(temps(Historique::chercher("TARTE  cuisine")), (std::vector<std::int64_t>{5, 4, 1}));
+    EXPECT_EQ(temps(Historique::chercher("recette tarte.org")), (std::vector<std::int64_t>{}));
+    EXPECT_EQ(temps(Historique::chercher("gâteau été")), (std::vector<std::int64_t>{2}));
+    EXPECT_EQ(temps(Historique::chercher("de cuisine.fr/t")), (std::vector<std::int64_t>{4, 1}));
 
     const json j = Historique::chercherJson("gâteau");
     ASSERT_EQ(j.size(), 1u);
