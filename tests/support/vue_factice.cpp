@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include <glib.h>
-#include <gtkmm/label.h>
+#include <gtkmm/drawingarea.h>
 
 namespace sorvenia::test {
 
@@ -35,10 +35,10 @@ void VueFactice::evaluer(const std::string& script,
 
 Gtk::Widget* VueFactice::widget() {
     if (!widget_) {
-        auto label = std::make_unique<Gtk::Label>("page");
-        label->set_focusable(true);
-        label->set_name("vue-factice");
-        widget_ = std::move(label);
+        auto page = std::make_unique<Gtk::DrawingArea>();
+        page->set_focusable(true);
+        page->set_name("vue-factice");
+        widget_ = std::move(page);
     }
     return widget_.get();
 }

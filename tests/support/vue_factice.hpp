@@ -57,7 +57,7 @@ public:
     bool enChargement() const override { return charge_; }
     bool peutReculer() const override { return recul_; }
     bool peutAvancer() const override { return avance_; }
-    // A focusable label, made on first use (needs a display).
+    // A focusable blank area, made on first use (needs a display).
     Gtk::Widget* widget() override;
 
     // The page's part; each emits the matching notice.

@@ -1,0 +1,58 @@
+#include "window/style.hpp"
+
+#include <string>
+
+#include <gdkmm/display.h>
+#include <gtkmm/cssprovider.h>
+#include <gtkmm/stylecontext.h>
+
+#include "settings/da.hpp"
+
+namespace sorvenia {
+
+namespace {
+
+std::string rgb(const Couleur& c) { return "rgb(" + DA::triplet(c) + ")"; }
+std::string rgba(const Couleur& c, double a) {
+    return "rgba(" + DA::triplet(c) + ", " + std::to_string(a) + ")";
+}
+
+std::string feuille() {
+    return
+        "window.sorvenia { background-color: " + rgb(DA::nuit) + "; }\n"
+        "window.sorvenia menubar { background-color: " + rgb(DA::fond) + "; color: " + rgb(DA::brume) +
+        "; box-shadow: inset 0 -1px " + rgb(DA::filet) + "; }\n"
+        "button.sorvenia-bouton { min-width: 0; min-height: 0; padding: 0; border: none;"
+        " border-radius: 8px; background: none; box-shadow: none; outline: none;"
+        " color: " + rgb(DA::brume) + "; }\n"
+        "button.sorvenia-bouton:hover { background-color: " + rgb(DA::survol) + "; }\n"
+        "button.sorvenia-bouton:disabled { opacity: 1; }\n"
+        "button.sorvenia-bouton.eteint, button.sorvenia-bouton.eteint:disabled { color: " +
+        rgb(DA::eteint) + "; }\n"
+        "button.sorvenia-bouton.braise-claire { color: " + rgb(DA::braiseClaire()) + "; }\n"
+        "entry.sorvenia-champ { min-height: 0; padding: 0 12px; border-radius: 10px;"
+        " background-color: " + rgb(DA::nuit) + "; color: " + rgb(DA::brume) +
+        "; border: 1px solid " + rgb(DA::filet) + "; box-shadow: none; outline: none;"
+        " font-size: 13.5px; caret-color: " + rgb(DA::brume) + "; }\n"
+        "entry.sorvenia-champ:focus-within { border-color: " + rgba(DA::braiseClaire(), 0.7) +
+        "; outline: none; box-shadow: none; }\n"
+        "entry.sorvenia-champ > text > placeholder { color: " + rgb(DA::eteint) + "; opacity: 1; }\n"
+        "entry.sorvenia-champ > text > selection { background-color: " +
+        rgba(DA::braise(), 0.45) + "; color: " + rgb(DA::brume) + "; }\n";
+}
+
+}  // namespace
+
+void majStyle() {
+    static Glib::RefPtr<Gtk::CssProvider> fournisseur;
+    auto affichage = Gdk::Display::get_default();
+    if (!affichage) return;
+    if (!fournisseur) {
+        fournisseur = Gtk::CssProvider::create();
+        Gtk::StyleContext::add_provider_for_display(affichage, fournisseur,
+                                                    GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    }
+    fournisseur->load_from_data(feuille());
+}
+
+}  // namespace sorvenia
