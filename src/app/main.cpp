@@ -1,2 +1,39 @@
-// Entry point. The application object comes with the window; until then, start and leave.
-int main() { return 0; }
+// Entry point: the application object and its delegate, then the main loop. Addresses given
+// on the command line are opened as addresses handed over by the desktop; a second launch
+// hands them to the browser already running.
+
+#include <gtkmm/application.h>
+
+#include "app/delegue.hpp"
+#include "engine/logique/telechargements.hpp"
+#include "engine/moteur.hpp"
+#include "history/historique.hpp"
+#include "platform/applications.hpp"
+#include "platform/horloge_glib.hpp"
+#include "settings/reglages.hpp"
+#include "window/fenetre.hpp"
+
+int main(int argc, char** argv) {
+    using namespace sorvenia;
+    auto application =
+        Gtk::Application::create("fr.sorvenia.Navigateur", Gio::Application::Flags::HANDLES_OPEN);
+    Delegue delegue(application,
+                    Delegue::Lancement{
+                        []() -> FabriqueVues& {
+                            auto& moteur = Moteur::partage();
+                            moteur.destinataires([] {
+                                const auto& toutes = Fenetre::toutes();
+                                return std::vector<DestinatairePont*>(toutes.begin(), toutes.end());
+                            });
+                            return moteur.fabrique();
+                        },
+                        Reglages::partages(),
+                        horlogeSysteme(),
+                        applicationsBureau(),
+                        [](const std::string& u, const std::string& ti) { Historique::ajouter(u, ti); },
+                        [](const std::string& nom) { return destinationTelechargement(nom); },
+                        [] {},  // the update check comes with the updater
+                    });
+    application->run(argc, argv);
+    return 0;
+}

@@ -1,0 +1,83 @@
+#pragma once
+// The application: brings the shared services up in order, opens the first window, receives
+// the addresses the desktop asks it to open (also those that come before start-up is over),
+// sends the menu's commands to the active window, and saves every window's session on quit.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtkmm/aboutdialog.h>
+#include <gtkmm/application.h>
+
+#include "platform/horloge.hpp"
+#include "platform/vue_web.hpp"
+#include "window/logique/services.hpp"
+
+namespace sorvenia {
+
+class Fenetre;
+
+class Delegue : public sigc::trackable {
+public:
+    // What start-up brings up. The application passes the real ones; tests their own.
+    struct Lancement {
+        // Creates the shared engine (once) and gives the factory of its web views.
+        std::function<FabriqueVues&()> moteur;
+        Reglages& reglages;
+        Horloge& horloge;
+        Applications& applications;
+        std::function<void(const std::string&, const std::string&)> visite;
+        std::function<std::optional<std::filesystem::path>(const std::string&)> destination;
+        // A silent update check.
+        std::function<void()> chercherMiseAJour;
+    };
+
+    Delegue(Glib::RefPtr<Gtk::Application> application, Lancement lancement);
+    ~Delegue();
+
+    // The application's own events, public so that tests can play them in order.
+    void demarrer();                                     // start-up, up to the menu bar
+    void terminerLancement();                            // the first window
+    void ouvrirAdresses(const std::vector<std::string>& adresses);  // from the desktop
+    void quitter();                                      // shut-down
+
+    // Operations, each also a menu command.
+    Fenetre& nouvelleFenetre(const std::vector<std::string>& adresses = {});
+    void menuNouvelleFenetre() { nouvelleFenetre(); }
+    void aPropos();
+    void nouvelOnglet();
+    void fermerOnglet();
+    void recharger();
+    void barreAdresse();
+    void parametres();
+    void historique();
+    void retour();
+    void avance();
+    void suivant();
+    void precedent();
+
+    // The window menu commands act on: the focused browser window, else the oldest one.
+    Fenetre* active() const;
+    bool pret() const { return pret_; }
+
+private:
+    void construireMenu();
+    void installerActions();
+    void majListeFenetres();
+    void editer(Edition edition);
+    void montrer(Fenetre& fenetre);
+    Services services();
+
+    Glib::RefPtr<Gtk::Application> application_;
+    Lancement lancement_;
+    FabriqueVues* fabrique_ = nullptr;
+    std::vector<std::string> liensEnAttente_;
+    bool pret_ = false;
+    std::unique_ptr<Minuterie> misesAJour_;
+    Glib::RefPtr<Gio::Menu> menuFenetres_;
+    std::unique_ptr<Gtk::AboutDialog> aPropos_;
+};
+
+}  // namespace sorvenia

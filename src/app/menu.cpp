@@ -1,0 +1,79 @@
+#include "app/menu.hpp"
+
+#include <giomm/menuitem.h>
+
+namespace sorvenia {
+
+const std::vector<MenuBarre>& barreDeMenus() {
+    // Command is Ctrl, Option is Alt, Control is Super. The desktop's own habits come after
+    // the first shortcut of an item, where they collide with nothing.
+    static const std::vector<MenuBarre> menus{
+        {"SORVENIA",
+         {{"À propos d'SORVENIA Navigateur", "app.aPropos", {}},
+          {},
+          {"Paramètres…", "app.parametres", {"<Control>comma"}},
+          {},
+          {"Masquer SORVENIA", "app.masquer", {"<Control>h"}},
+          {"Masquer les autres", "app.masquerAutres", {"<Control><Alt>h"}},
+          {},
+          {"Quitter SORVENIA", "app.quitter", {"<Control>q"}}}},
+        {"Fichier",
+         {{"Nouvel onglet", "app.nouvelOnglet", {"<Control>t"}},
+          {"Nouvelle fenêtre", "app.menuNouvelleFenetre", {"<Control>n"}},
+          {"Ouvrir l'adresse", "app.barreAdresse", {"<Control>l"}},
+          {},
+          {"Fermer l'onglet", "app.fermerOnglet", {"<Control>w"}}}},
+        {"Édition",
+         {{"Annuler", "app.annuler", {"<Control>z"}},
+          {"Rétablir", "app.retablir", {"<Control><Shift>z"}},
+          {},
+          {"Couper", "app.couper", {"<Control>x"}},
+          {"Copier", "app.copier", {"<Control>c"}},
+          {"Coller", "app.coller", {"<Control>v"}},
+          {"Tout sélectionner", "app.toutSelectionner", {"<Control>a"}}}},
+        {"Présentation",
+         {{"Actualiser", "app.recharger", {"<Control>r", "F5"}},
+          {},
+          {"Onglet suivant", "app.suivant", {"<Control>braceright", "<Control>Tab", "<Control>Page_Down"}},
+          {"Onglet précédent", "app.precedent",
+           {"<Control>braceleft", "<Control><Shift>Tab", "<Control>Page_Up"}},
+          {},
+          {"Plein écran", "app.pleinEcran", {"<Control><Super>f", "F11"}}}},
+        {"Historique",
+         {{"Page précédente", "app.retour", {"<Control>bracketleft", "<Alt>Left"}},
+          {"Page suivante", "app.avance", {"<Control>bracketright", "<Alt>Right"}},
+          {},
+          {"Afficher l'historique", "app.historique", {"<Control>y"}}}},
+        {"Fenêtre",
+         {{"Réduire", "app.reduire", {"<Control>m"}},
+          {"Agrandir", "app.agrandir", {}}}},
+    };
+    return menus;
+}
+
+Glib::RefPtr<Gio::Menu> construireMenu(const std::vector<MenuBarre>& menus,
+                                       Glib::RefPtr<Gio::Menu>& fenetres) {
+    auto barre = Gio::Menu::create();
+    for (const auto& m : menus) {
+        auto sousMenu = Gio::Menu::create();
+        auto section = Gio::Menu::create();
+        for (const auto& e : m.elements) {
+            if (e.titre.empty()) {  // separators are section breaks
+                sousMenu->append_section(section);
+                section = Gio::Menu::create();
+                continue;
+            }
+            // The shortcut shown is the action's first accelerator, registered by the application.
+            section->append_item(Gio::MenuItem::create(e.titre, e.action));
+        }
+        sousMenu->append_section(section);
+        if (m.titre == "Fenêtre") {
+            fenetres = Gio::Menu::create();
+            sousMenu->append_section(fenetres);
+        }
+        barre->append_submenu(m.titre, sousMenu);
+    }
+    return barre;
+}
+
+}  // namespace sorvenia
