@@ -1,0 +1,87 @@
+#pragma once
+// The whole application without its engine: a registered application object and its
+// delegate, fake web views, a fake clock and the fake list of running applications, in a
+// temporary application folder. The main loop is turned by hand.
+
+#include <gtkmm/application.h>
+
+#include "app/delegue.hpp"
+#include "platform/applications.hpp"
+#include "settings/reglages.hpp"
+#include "support/dossier_temp.hpp"
+#include "support/horloge_factice.hpp"
+#include "support/vue_factice.hpp"
+#include "window/fenetre.hpp"
+
+namespace sorvenia::test {
+
+class ListeApplications : public Applications {
+public:
+    std::vector<std::string> noms;
+    std::vector<std::string> enCours() const override { return noms; }
+};
+
+class BancApplication : public AvecDossierTemp {
+public:
+    BancApplication()
+        : application(Gtk::Application::create(identifiant(), Gio::Application::Flags::NON_UNIQUE)),
+          delegue(application, Delegue::Lancement{
+                                   [this]() -> FabriqueVues& {
+                                       ++moteursCrees;
+                                       return fabrique;
+                                   },
+                                   Reglages::partages(), horloge, applications,
+                                   [this](const std::string& u, const std::string&) {
+                                       visites.push_back(u);
+                                   },
+                                   [](const std::string&) { return std::nullopt; },
+                                   [this] { ++verificationsMiseAJour; }}) {}
+
+    ~BancApplication() override {
+        delegue.quitter();
+        Fenetre::viderCorbeille();
+        laisser();
+    }
+
+    // Start-up as the application object runs it: start-up signal, then the first window.
+    void lancer() {
+        application->register_application();
+        delegue.terminerLancement();
+        laisser();
+    }
+
+    // One per case: an application object outlives its case on the session bus.
+    static std::string identifiant() {
+        static int n = 0;
+        return "fr.sorvenia.Essais" + std::to_string(++n);
+    }
+
+    static void laisser() {
+        for (int i = 0; i < 50 && g_main_context_iteration(nullptr, FALSE); ++i) {
+        }
+    }
+
+    Reglages& reglages() { return Reglages::partages(); }
+    static VueFactice& vue(Onglet& o) { return dynamic_cast<VueFactice&>(*o.vue); }
+    static Onglet& onglet(Fenetre& f, std::size_t i) { return *f.onglets().onglets().at(i); }
+    static bool champAuClavier(Fenetre& f) {
+        auto* focus = f.get_focus();
+        return focus && (focus == &f.champ() || focus->is_ancestor(f.champ()));
+    }
+    static std::vector<std::string> urls(Fenetre& f) {
+        std::vector<std::string> u;
+        for (const auto& o : f.onglets().onglets()) u.push_back(o->url);
+        return u;
+    }
+
+    FabriqueFactice fabrique;
+    HorlogeFactice horloge;
+    ListeApplications applications;
+    std::vector<std::string> visites;
+    int moteursCrees = 0;
+    int verificationsMiseAJour = 0;
+    Glib::RefPtr<Gtk::Application> application;
+    Delegue delegue;
+};
+
+}  // namespace sorvenia::test

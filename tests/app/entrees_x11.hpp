@@ -1,0 +1,155 @@
+#pragma once
+// Include after every other header.
+// Real key presses and clicks for display tests, through the X server's test extension, so
+// that they travel the whole way a user's would (shortcut controllers, gestures, focus).
+// Both X libraries are opened at run time: the tests link nothing more than the browser.
+
+#include <dlfcn.h>
+
+#include <glib.h>
+#include <gtkmm/native.h>
+#include <gtkmm/widget.h>
+#include <gtkmm/window.h>
+// X headers last: their macros (None, Bool, Status…) would break the C++ headers above.
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+#include <gdk/x11/gdkx.h>
+
+#include <chrono>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace sorvenia::test {
+
+// Runs the main loop until `condition` holds or `delai` has passed; says which.
+inline bool attendre(const std::function<bool()>& condition,
+                     std::chrono::milliseconds delai = std::chrono::milliseconds{3000}) {
+    const auto fin = std::chrono::steady_clock::now() + delai;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > fin) return false;
+        if (!g_main_context_iteration(nullptr, FALSE)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds{2});
+        }
+    }
+    return true;
+}
+
+// Lets pending events and redraws run for a little while.
+inline void laisserTourner(std::chrono::milliseconds duree = std::chrono::milliseconds{50}) {
+    attendre([] { return false; }, duree);
+}
+
+class EntreesX11 {
+public:
+    EntreesX11() {
+        x11_ = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+        xtst_ = dlopen("libXtst.so.6", RTLD_NOW | RTLD_LOCAL);
+        if (!x11_ || !xtst_) throw std::runtime_error("libX11 or libXtst missing");
+        charger(x11_, "XKeysymToKeycode", keycode_);
+        charger(x11_, "XFlush", flush_);
+        charger(x11_, "XSync", sync_);
+        charger(x11_, "XTranslateCoordinates", traduire_);
+        charger(x11_, "XSetInputFocus", focus_);
+        charger(x11_, "XRaiseWindow", lever_);
+        charger(xtst_, "XTestFakeKeyEvent", touche_);
+        charger(xtst_, "XTestFakeButtonEvent", bouton_);
+        charger(xtst_, "XTestFakeMotionEvent", mouvement_);
+        auto* affichage = gdk_display_get_default();
+        if (!affichage || !GDK_IS_X11_DISPLAY(affichage)) throw std::runtime_error("not on X11");
+        dpy_ = gdk_x11_display_get_xdisplay(affichage);
+    }
+    ~EntreesX11() {
+        if (xtst_) dlclose(xtst_);
+        if (x11_) dlclose(x11_);
+    }
+
+    // Gives the keyboard to a window and puts the pointer over it.
+    // Windows shown just before may still be taking the focus as they appear: let them
+    // settle first, then check that the focus stays.
+    void focaliser(Gtk::Window& fenetre) {
+        attendre([&] { return fenetre.get_mapped(); });
+        laisserTourner(std::chrono::milliseconds{100});
+        const Window xid = xid_(fenetre);
+        lever_(dpy_, xid);
+        focus_(dpy_, xid, /*RevertToParent*/ 2, CurrentTime);
+        sync_(dpy_, False);
+        attendre([&] { return fenetre.is_active(); });
+        laisserTourner(std::chrono::milliseconds{50});
+    }
+
+    // Presses the keys in order and releases them in reverse ("ctrl+shift+]").
+    void taper(const std::vector<KeySym>& touches) {
+        for (KeySym k : touches) touche_(dpy_, keycode_(dpy_, k), True, CurrentTime);
+        for (auto it = touches.rbegin(); it != touches.rend(); ++it) {
+            touche_(dpy_, keycode_(dpy_, *it), False, CurrentTime);
+        }
+        flush_(dpy_);
+        laisserTourner();
+    }
+
+    // A click with `bouton` at (x, y) in `widget`'s coordinates.
+    void cliquer(Gtk::Widget& widget, double x, double y, unsigned bouton = 1) {
+        int rx = 0, ry = 0;
+        ecran(widget, x, y, rx, ry);
+        mouvement_(dpy_, -1, rx, ry, CurrentTime);
+        flush_(dpy_);
+        laisserTourner(std::chrono::milliseconds{30});
+        bouton_(dpy_, bouton, True, CurrentTime);
+        bouton_(dpy_, bouton, False, CurrentTime);
+        flush_(dpy_);
+        laisserTourner(std::chrono::milliseconds{80});
+    }
+
+    void survoler(Gtk::Widget& widget, double x, double y) {
+        int rx = 0, ry = 0;
+        ecran(widget, x, y, rx, ry);
+        mouvement_(dpy_, -1, rx, ry, CurrentTime);
+        flush_(dpy_);
+        laisserTourner();
+    }
+
+private:
+    template <typename F>
+    void charger(void* lib, const char* nom, F& f) {
+        f = reinterpret_cast<F>(dlsym(lib, nom));
+        if (!f) throw std::runtime_error(std::string("missing ") + nom);
+    }
+
+    static Window xid_(Gtk::Window& fenetre) {
+        auto* surface = gtk_native_get_surface(GTK_NATIVE(fenetre.gobj()));
+        return gdk_x11_surface_get_xid(surface);
+    }
+
+    // Widget coordinates to the screen's.
+    void ecran(Gtk::Widget& widget, double x, double y, int& rx, int& ry) {
+        auto* natif = gtk_widget_get_native(widget.gobj());
+        double wx = 0, wy = 0;
+        gtk_widget_translate_coordinates(widget.gobj(), GTK_WIDGET(natif), x, y, &wx, &wy);
+        double sx = 0, sy = 0;
+        gtk_native_get_surface_transform(natif, &sx, &sy);
+        const Window xid = gdk_x11_surface_get_xid(gtk_native_get_surface(natif));
+        Window enfant = 0;
+        int ox = 0, oy = 0;
+        traduire_(dpy_, xid, DefaultRootWindow(dpy_), 0, 0, &ox, &oy, &enfant);
+        rx = ox + static_cast<int>(sx + wx);
+        ry = oy + static_cast<int>(sy + wy);
+    }
+
+    void* x11_ = nullptr;
+    void* xtst_ = nullptr;
+    Display* dpy_ = nullptr;
+    KeyCode (*keycode_)(Display*, KeySym) = nullptr;
+    int (*flush_)(Display*) = nullptr;
+    int (*sync_)(Display*, Bool) = nullptr;
+    Bool (*traduire_)(Display*, Window, Window, int, int, int*, int*, Window*) = nullptr;
+    int (*focus_)(Display*, Window, int, Time) = nullptr;
+    int (*lever_)(Display*, Window) = nullptr;
+    int (*touche_)(Display*, unsigned, Bool, unsigned long) = nullptr;
+    int (*bouton_)(Display*, unsigned, Bool, unsigned long) = nullptr;
+    int (*mouvement_)(Display*, int, int, int, unsigned long) = nullptr;
+};
+
+}  // namespace sorvenia::test
