@@ -2,6 +2,9 @@
 // on the command line are opened as addresses handed over by the desktop; a second launch
 // hands them to the browser already running.
 
+#include <csignal>
+
+#include <glib-unix.h>
 #include <gtkmm/application.h>
 
 #include "app/delegue.hpp"
@@ -34,6 +37,13 @@ int main(int argc, char** argv) {
                         [](const std::string& nom) { return destinationTelechargement(nom); },
                         [] {},  // the update check comes with the updater
                     });
+    // Asked to end by the session or a terminal: quit as the menu does, saving the sessions.
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        g_unix_signal_add(signal, [](gpointer app) -> gboolean {
+            g_application_quit(G_APPLICATION(app));
+            return G_SOURCE_CONTINUE;
+        }, application->gobj());
+    }
     application->run(argc, argv);
     return 0;
 }
