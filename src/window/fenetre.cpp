@@ -127,6 +127,8 @@ Fenetre::Fenetre(const std::vector<std::string>& adresses, const Services& servi
     bandeau_.nouvelOnglet.connect([this] { nouvelOnglet(); });
 
     construireBarre();
+    // The strip shows whether its window is the one in front.
+    property_is_active().signal_changed().connect([this] { bandeau_.redessiner(); });
     signal_close_request().connect(
         [this] {
             fermerFenetre();

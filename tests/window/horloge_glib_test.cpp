@@ -1,0 +1,59 @@
+// The clock on the GLib main loop: tasks run once or repeatedly, and never after their handle
+// is gone, even when the task drops its own handle.
+
+#include <glibmm/main.h>
+#include <gtest/gtest.h>
+
+#include "platform/horloge_glib.hpp"
+
+namespace sorvenia {
+namespace {
+
+using namespace std::chrono_literals;
+
+void tourner(std::chrono::milliseconds duree) {
+    auto boucle = Glib::MainLoop::create();
+    Glib::signal_timeout().connect_once([&] { boucle->quit(); }, static_cast<unsigned>(duree.count()));
+    boucle->run();
+}
+
+TEST(HorlogeGlib, UneFoisChaqueFoisEtAnnulation) {
+    HorlogeGlib horloge;
+    int une = 0, chaque = 0, annulee = 0;
+    auto m1 = horloge.apres(0ms, [&] { ++une; });
+    auto m2 = horloge.chaque(10ms, [&] { ++chaque; });
+    auto m3 = horloge.apres(5ms, [&] { ++annulee; });
+    m3.reset();
+    tourner(100ms);
+    EXPECT_EQ(une, 1);
+    EXPECT_GE(chaque, 3);
+    EXPECT_EQ(annulee, 0);
+    m2->annuler();
+    const int apres = chaque;
+    tourner(40ms);
+    EXPECT_EQ(chaque, apres);
+}
+
+TEST(HorlogeGlib, LaTachePeutLibererSaPropreMinuterie) {
+    HorlogeGlib horloge;
+    std::unique_ptr<Minuterie> m;
+    int n = 0;
+    std::string garde = "capturée";
+    m = horloge.chaque(5ms, [&, garde] {
+        ++n;
+        m.reset();  // the handle goes inside its own task: the task must finish unharmed
+        EXPECT_EQ(garde, "capturée");
+    });
+    tourner(50ms);
+    EXPECT_EQ(n, 1);
+}
+
+TEST(HorlogeGlib, MaintenantSuitLHeureDuSysteme) {
+    const auto avant = std::chrono::system_clock::now();
+    const auto t = horlogeSysteme().maintenant();
+    EXPECT_GE(t, avant);
+    EXPECT_LE(t - avant, 1s);
+}
+
+}  // namespace
+}  // namespace sorvenia
