@@ -93,28 +93,49 @@ void Moteur::majScripts() {
     webkit_->scripts(scripts);
 }
 
+struct Moteur::Compilation {
+    std::vector<std::vector<std::string>> lots;
+    std::vector<std::shared_ptr<FiltreContenu>> faites;
+};
+
 void Moteur::majBloqueur() {
-    webkit_->filtre(nullptr);
+    webkit_->filtres({});
     if (!reglages_.b("Bloqueur")) return;
-    if (regles_) {
-        webkit_->filtre(regles_);
+    if (!regles_.empty()) {
+        webkit_->filtres(regles_);
         return;
     }
-    // One compilation at a time: its completion attaches the list if still wanted.
+    // One compilation at a time: its completion attaches the lists if still wanted.
     if (compilation_) return;
     compilation_ = true;
-    const std::string json = Bloqueur::regles(Bloqueur::hotes(lireTexte(pages_ / "pubs.txt")));
+    auto compilation = std::make_shared<Compilation>();
+    compilation->lots = Bloqueur::lots(Bloqueur::hotes(lireTexte(pages_ / "pubs.txt")), Bloqueur::reglesParListe);
+    compiler(std::move(compilation));
+}
+
+void Moteur::compiler(std::shared_ptr<Compilation> compilation) {
+    const std::size_t rang = compilation->faites.size();
     std::weak_ptr<bool> vivant = vivant_;
-    webkit_->compiler(Bloqueur::identifiant, json,
-                      [this, vivant](std::shared_ptr<FiltreContenu> liste, const std::string&) {
-                          if (!vivant.lock()) return;
-                          compilation_ = false;
-                          if (liste) {
-                              regles_ = std::move(liste);
-                              if (reglages_.b("Bloqueur")) webkit_->filtre(regles_);
-                          }
-                          bloqueurCompile.emit(regles_ != nullptr);
-                      });
+    webkit_->compiler(
+        Bloqueur::identifiantListe(rang), Bloqueur::regles(compilation->lots[rang]),
+        [this, vivant, compilation](std::shared_ptr<FiltreContenu> liste, const std::string&) {
+            if (!vivant.lock()) return;
+            if (!liste) {
+                // Nothing is blocked; the next call with blocking on tries again.
+                compilation_ = false;
+                bloqueurCompile.emit(false);
+                return;
+            }
+            compilation->faites.push_back(std::move(liste));
+            if (compilation->faites.size() < compilation->lots.size()) {
+                compiler(compilation);
+                return;
+            }
+            compilation_ = false;
+            regles_ = std::move(compilation->faites);
+            if (reglages_.b("Bloqueur")) webkit_->filtres(regles_);
+            bloqueurCompile.emit(true);
+        });
 }
 
 void Moteur::majApparence() { webkit_->apparenceSombre(reglages_.b("SitesSombres")); }

@@ -49,8 +49,9 @@ public:
     // Rebuilds the page scripts from "GoogleSorvenia" and the accent colours; pages loaded
     // afterwards get them.
     void majScripts();
-    // Attaches or detaches the compiled rule list according to "Bloqueur"; compiles it
-    // (once per run) the first time it is needed.
+    // Attaches or detaches the compiled rule lists according to "Bloqueur"; compiles them
+    // (once per run) the first time they are needed. A long host list is compiled as
+    // several lists ("sorvenia-pubs", "sorvenia-pubs-2", ...) one after the other.
     void majBloqueur();
     // Gives pages that follow the system appearance the dark or light one ("SitesSombres").
     void majApparence();
@@ -63,11 +64,13 @@ public:
 
     // Notice after each compilation of the rule list: compiled or not. For tests and figures.
     sigc::signal<void(bool)> bloqueurCompile;
-    bool bloqueurPret() const { return regles_ != nullptr; }
+    bool bloqueurPret() const { return !regles_.empty(); }
 
     MoteurWebkit& plateforme() { return *webkit_; }
 
 private:
+    struct Compilation;
+    void compiler(std::shared_ptr<Compilation> compilation);
     void recevoir(VueWeb& vue, const std::optional<std::string>& corps);
     const std::string& scriptGoogle();
 
@@ -76,7 +79,7 @@ private:
     std::filesystem::path pages_;
     std::shared_ptr<Schema> schema_;
     std::unique_ptr<MoteurWebkit> webkit_;
-    std::shared_ptr<FiltreContenu> regles_;
+    std::vector<std::shared_ptr<FiltreContenu>> regles_;
     bool compilation_ = false;
     std::optional<std::string> scriptGoogle_;
     std::shared_ptr<bool> vivant_ = std::make_shared<bool>(true);

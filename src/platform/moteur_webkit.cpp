@@ -81,7 +81,7 @@ struct MoteurWebkit::Etat {
     GObjet<WebKitUserContentFilterStore> magasin;
     GObjet<GCancellable> annulation = GObjet<GCancellable>::adopter(g_cancellable_new());
     std::vector<ScriptWebkit> scripts;
-    std::shared_ptr<FiltreContenu> filtre;
+    std::vector<std::shared_ptr<FiltreContenu>> filtres;
     std::vector<VueWebkit*> vues;
     std::vector<std::unique_ptr<TelechargementWebkit>> telechargements;
     std::string gestionnaire;
@@ -100,8 +100,12 @@ struct MoteurWebkit::Etat {
     void appliquer(WebKitUserContentManager* contenu) const {
         webkit_user_content_manager_remove_all_scripts(contenu);
         for (const ScriptWebkit& s : scripts) webkit_user_content_manager_add_script(contenu, s.get());
+        poserFiltres(contenu);
+    }
+
+    void poserFiltres(WebKitUserContentManager* contenu) const {
         webkit_user_content_manager_remove_all_filters(contenu);
-        if (filtre) webkit_user_content_manager_add_filter(contenu, filtre->get());
+        for (const auto& f : filtres) webkit_user_content_manager_add_filter(contenu, f->get());
     }
 
     static void surTelechargement(WebKitNetworkSession*, WebKitDownload* telechargement, Etat* etat);
@@ -168,10 +172,16 @@ WebKitNetworkSession* MoteurWebkit::session() const { return etat_->session.get(
 
 namespace {
 
-// Runs `retirer` when the view that keeps it goes.
-struct Inscription {
-    std::function<void()> retirer;
-    ~Inscription() { retirer(); }
+// Runs `retirer` when the view that keeps it goes (and only then: not copyable).
+class Inscription {
+public:
+    explicit Inscription(std::function<void()> retirer) : retirer_(std::move(retirer)) {}
+    ~Inscription() { retirer_(); }
+    Inscription(const Inscription&) = delete;
+    Inscription& operator=(const Inscription&) = delete;
+
+private:
+    std::function<void()> retirer_;
 };
 
 }  // namespace
@@ -207,9 +217,9 @@ std::unique_ptr<VueWeb> MoteurWebkit::creer(VueWeb* apparentee) {
                              });
     }
     e.vues.push_back(brute);
-    vue->garder(std::make_shared<Inscription>(Inscription{[faible, brute] {
+    vue->garder(std::make_shared<Inscription>([faible, brute] {
         if (auto etat = faible.lock()) std::erase(etat->vues, brute);
-    }}));
+    }));
     return vue;
 }
 
@@ -233,13 +243,10 @@ void MoteurWebkit::scripts(const std::vector<ScriptPage>& scripts) {
     for (VueWebkit* v : e.vues) e.appliquer(v->contenu());
 }
 
-void MoteurWebkit::filtre(std::shared_ptr<FiltreContenu> filtre) {
+void MoteurWebkit::filtres(std::vector<std::shared_ptr<FiltreContenu>> listes) {
     Etat& e = *etat_;
-    e.filtre = std::move(filtre);
-    for (VueWebkit* v : e.vues) {
-        webkit_user_content_manager_remove_all_filters(v->contenu());
-        if (e.filtre) webkit_user_content_manager_add_filter(v->contenu(), e.filtre->get());
-    }
+    e.filtres = std::move(listes);
+    for (VueWebkit* v : e.vues) e.poserFiltres(v->contenu());
 }
 
 void MoteurWebkit::compiler(const std::string& identifiant, const std::string& json,

@@ -65,8 +65,9 @@ public:
     // the engine's message; it is not called once this engine is gone.
     void compiler(const std::string& identifiant, const std::string& json,
                   std::function<void(std::shared_ptr<FiltreContenu>, std::string erreur)> fin);
-    // Attaches `filtre` to every view (null: detaches every list), now and later.
-    void filtre(std::shared_ptr<FiltreContenu> filtre);
+    // Attaches exactly these rule lists to every view (none: detaches them all), now and for
+    // views made later.
+    void filtres(std::vector<std::shared_ptr<FiltreContenu>> listes);
 
     // Pages that follow the system appearance render dark or light (all views at once).
     void apparenceSombre(bool sombre);

@@ -24,7 +24,23 @@ TEST(Bloqueur, ReglesAuFormatDuMoteur) {
                              R"({"trigger":{"url-filter":"^https?://([^/]*\\.)?ads\\.example[:/]"},"action":{"type":"block"}})"));
     EXPECT_EQ(regles[1]["trigger"]["url-filter"], "^https?://([^/]*\\.)?a-b\\.test[:/]");
     EXPECT_EQ(Bloqueur::regles({}), "[]");
+    // Whatever a line holds, the text stays valid JSON and keeps it exactly.
+    const std::string bizarre = "a\"b\\c\x01\xc3\xa9";
+    const auto un = nlohmann::json::parse(Bloqueur::regles({bizarre}));
+    EXPECT_EQ(un[0]["trigger"]["url-filter"], Bloqueur::filtre(bizarre));
     EXPECT_EQ(Bloqueur::echapper("a.b*c+d?e(f)[g]{h}^$|\\/"), "a\\.b\\*c\\+d\\?e\\(f\\)\\[g\\]\\{h\\}\\^\\$\\|\\\\\\/");
+}
+
+TEST(Bloqueur, LotsEtIdentifiants) {
+    EXPECT_EQ(Bloqueur::identifiantListe(0), "sorvenia-pubs");
+    EXPECT_EQ(Bloqueur::identifiantListe(1), "sorvenia-pubs-2");
+    const std::vector<std::string> cinq{"a", "b", "c", "d", "e"};
+    const auto l = Bloqueur::lots(cinq, 2);
+    ASSERT_EQ(l.size(), 3u);
+    EXPECT_EQ(l[0], (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(l[2], (std::vector<std::string>{"e"}));
+    EXPECT_EQ(Bloqueur::lots(cinq, 5).size(), 1u);
+    EXPECT_EQ(Bloqueur::lots({}, 5), (std::vector<std::vector<std::string>>{{}}));
 }
 
 // The filter read as an ordinary regular expression: which addresses it catches.

@@ -1,8 +1,7 @@
 #include "engine/logique/bloqueur.hpp"
 
-#include <nlohmann/json.hpp>
+#include <algorithm>
 
-#include "settings/json_sur.hpp"
 
 namespace sorvenia::Bloqueur {
 
@@ -24,6 +23,22 @@ std::vector<std::string> hotes(std::string_view texte) {
     return liste;
 }
 
+std::string identifiantListe(std::size_t rang) {
+    return rang == 0 ? std::string(identifiant) : std::string(identifiant) + "-" + std::to_string(rang + 1);
+}
+
+std::vector<std::vector<std::string>> lots(const std::vector<std::string>& hotes, std::size_t taille) {
+    std::vector<std::vector<std::string>> resultat;
+    if (taille == 0) taille = 1;
+    for (std::size_t debut = 0; debut < hotes.size(); debut += taille) {
+        const std::size_t fin = std::min(hotes.size(), debut + taille);
+        resultat.emplace_back(hotes.begin() + static_cast<std::ptrdiff_t>(debut),
+                              hotes.begin() + static_cast<std::ptrdiff_t>(fin));
+    }
+    if (resultat.empty()) resultat.emplace_back();
+    return resultat;
+}
+
 std::string echapper(std::string_view texte) {
     std::string resultat;
     resultat.reserve(texte.size() + 8);
@@ -41,16 +56,64 @@ std::string echapper(std::string_view texte) {
     return resultat;
 }
 
+namespace {
+// The start of the address up to the host: a scheme, and any sub-domains.
+constexpr std::string_view debutFiltre = "^https?://([^/]*\\.)?";
+constexpr std::string_view finFiltre = "[:/]";
+}  // namespace
+
 std::string filtre(std::string_view hote) {
-    return "^https?://([^/]*\\.)?" + echapper(hote) + "[:/]";
+    std::string motif(debutFiltre);
+    motif += echapper(hote);
+    motif += finFiltre;
+    return motif;
 }
 
-std::string regles(const std::vector<std::string>& hotes) {
-    nlohmann::json liste = nlohmann::json::array();
-    for (const std::string& hote : hotes) {
-        liste.push_back({{"trigger", {{"url-filter", filtre(hote)}}}, {"action", {{"type", "block"}}}});
+namespace {
+
+// `texte` as a JSON string literal, quotes included.
+void ajouterChaineJson(std::string& sortie, std::string_view texte) {
+    sortie += '"';
+    for (unsigned char c : texte) {
+        switch (c) {
+        case '"': sortie += "\\\""; break;
+        case '\\': sortie += "\\\\"; break;
+        case '\n': sortie += "\\n"; break;
+        case '\r': sortie += "\\r"; break;
+        case '\t': sortie += "\\t"; break;
+        default:
+            if (c < 0x20) {
+                static const char hex[] = "0123456789abcdef";
+                sortie += "\\u00";
+                sortie += hex[c >> 4];
+                sortie += hex[c & 0xF];
+            } else {
+                sortie += static_cast<char>(c);
+            }
+        }
     }
-    return versTexte(liste);
+    sortie += '"';
+}
+
+}  // namespace
+
+std::string regles(const std::vector<std::string>& hotes) {
+    // Written directly: a list of tens of thousands of hosts is built on the main thread at
+    // start-up, and a JSON tree of it costs ten times more.
+    std::string json = "[";
+    json.reserve(hotes.size() * 100 + 2);
+    std::string motif;
+    for (std::size_t i = 0; i < hotes.size(); ++i) {
+        if (i) json += ',';
+        json += R"({"trigger":{"url-filter":)";
+        motif.assign(debutFiltre);
+        motif += echapper(hotes[i]);
+        motif += finFiltre;
+        ajouterChaineJson(json, motif);
+        json += R"(},"action":{"type":"block"}})";
+    }
+    json += ']';
+    return json;
 }
 
 }  // namespace sorvenia::Bloqueur

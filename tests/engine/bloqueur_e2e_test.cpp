@@ -1,0 +1,160 @@
+// The content blocker in a real engine: listed hosts and their sub-domains never reach the
+// network, on any port; a host that merely shares the letters does; switching it off and on
+// acts at once without compiling again; compiling a large list leaves the loop free.
+
+#include <chrono>
+#include <cstdio>
+
+#include <glib.h>
+#include <gtest/gtest.h>
+
+#include "engine/moteur.hpp"
+#include "support/dossier_temp.hpp"
+#include "support/webkit_banc.hpp"
+
+namespace sorvenia {
+namespace {
+
+using test::DossierTemp;
+using namespace std::chrono_literals;
+
+class BloqueurE2e : public test::BancWebkit {
+protected:
+    BloqueurE2e() {
+        DossierTemp::ecrire(pages() / "pubs.txt", "# essai\npub.localhost\n  traceur.localhost  \n");
+        for (const char* tour : {"r1", "r2", "r3"}) {
+            const std::string t = tour;
+            serveur_.page("/" + t + "/page.html", "text/html", page(t));
+            serveur_.page("/" + t + "/img", "image/gif", "GIF89a");
+            autre_.page("/" + t + "/img", "image/gif", "GIF89a");
+        }
+    }
+
+    // Images from listed hosts, a sub-domain, another port, and look-alike hosts.
+    std::string page(const std::string& tour) const {
+        std::string html = "<!doctype html><title>" + tour + "</title>";
+        for (const std::string& url : {serveur_.adresse("/" + tour + "/img?a", "pub.localhost"),
+                                       serveur_.adresse("/" + tour + "/img?b", "cdn.pub.localhost"),
+                                       serveur_.adresse("/" + tour + "/img?c", "traceur.localhost"),
+                                       autre_.adresse("/" + tour + "/img?d", "pub.localhost"),
+                                       serveur_.adresse("/" + tour + "/img?e", "monpub.localhost"),
+                                       serveur_.adresse("/" + tour + "/img?f", "pub.localhostx.localhost")}) {
+            html += "<img src=\"" + url + "\">";
+        }
+        return html;
+    }
+
+    // Loads round `tour`; returns which of the listed hosts were reached.
+    bool listesAtteints(VueWeb& vue, const std::string& tour) {
+        EXPECT_TRUE(charger(vue, serveur_.adresse("/" + tour + "/page.html")));
+        // The look-alike hosts are always allowed: once they are in, the page is done.
+        EXPECT_TRUE(attendre([&] { return serveur_.atteint("monpub.localhost", "/" + tour) &&
+                                          serveur_.atteint("pub.localhostx.localhost", "/" + tour); }, 5s))
+            << tour;
+        const bool a = serveur_.atteint("pub.localhost", "/" + tour);
+        const bool b = serveur_.atteint("cdn.pub.localhost", "/" + tour);
+        const bool c = serveur_.atteint("traceur.localhost", "/" + tour);
+        const bool d = autre_.atteint("pub.localhost", "/" + tour);
+        EXPECT_TRUE(a == b && b == c && c == d) << tour << a << b << c << d;
+        return a || b || c || d;
+    }
+
+    test::ServeurLocal autre_;
+    int compilations_ = 0;
+};
+
+TEST_F(BloqueurE2e, BloqueLesHotesListesEtSeCoupeSansRecompiler) {
+    Moteur moteur(reglages());
+    moteur.bloqueurCompile.connect([this](bool) { ++compilations_; });
+    ASSERT_TRUE(attendre([&] { return moteur.bloqueurPret(); }, 20s));
+    auto vue = moteur.fabrique().creer();
+    EXPECT_FALSE(listesAtteints(*vue, "r1"));
+
+    reglages().poser("Bloqueur", false);
+    moteur.majBloqueur();
+    EXPECT_TRUE(listesAtteints(*vue, "r2"));
+
+    reglages().poser("Bloqueur", true);
+    moteur.majBloqueur();
+    EXPECT_FALSE(listesAtteints(*vue, "r3"));
+    EXPECT_EQ(compilations_, 1);
+}
+
+TEST_F(BloqueurE2e, EteintAuDepartRienNestCompileAvantDeLAllumer) {
+    reglages().poser("Bloqueur", false);
+    Moteur moteur(reglages());
+    moteur.bloqueurCompile.connect([this](bool) { ++compilations_; });
+    auto vue = moteur.fabrique().creer();
+    EXPECT_TRUE(listesAtteints(*vue, "r1"));
+    EXPECT_EQ(compilations_, 0);
+
+    reglages().poser("Bloqueur", true);
+    moteur.majBloqueur();
+    ASSERT_TRUE(attendre([&] { return moteur.bloqueurPret(); }, 20s));
+    EXPECT_FALSE(listesAtteints(*vue, "r2"));
+}
+
+TEST_F(BloqueurE2e, CoupePendantLaCompilationLaListeEstGardeeMaisPasPosee) {
+    Moteur moteur(reglages());
+    moteur.bloqueurCompile.connect([this](bool) { ++compilations_; });
+    reglages().poser("Bloqueur", false);
+    moteur.majBloqueur();
+    ASSERT_TRUE(attendre([&] { return compilations_ == 1; }, 20s));
+    EXPECT_TRUE(moteur.bloqueurPret());
+    auto vue = moteur.fabrique().creer();
+    EXPECT_TRUE(listesAtteints(*vue, "r1"));
+
+    reglages().poser("Bloqueur", true);
+    moteur.majBloqueur();
+    EXPECT_FALSE(listesAtteints(*vue, "r2"));
+    EXPECT_EQ(compilations_, 1);
+}
+
+// 50,000 hosts: the main loop keeps turning while the engine compiles. A 5 ms timer counts
+// the turns and the longest gap between two; the figures are printed, not asserted.
+TEST_F(BloqueurE2e, GrandeListeCompileeSansBloquerLaBoucle) {
+    std::string liste;
+    for (int i = 0; i < 49998; ++i) liste += "h" + std::to_string(i) + ".pub" + std::to_string(i % 97) + ".example\n";
+    liste += "pub.localhost\ntraceur.localhost\n";  // in the last of the lists
+    DossierTemp::ecrire(pages() / "pubs.txt", liste);
+
+    using Horloge = std::chrono::steady_clock;
+    struct Mesure {
+        Horloge::time_point dernier;
+        Horloge::duration plusLong{};
+        int tours = 0;
+    } mesure;
+    const auto debut = Horloge::now();
+    std::optional<Moteur> moteur;
+    moteur.emplace(reglages());  // the main thread is busy for this long
+    const auto remis = Horloge::now();
+    mesure.dernier = remis;
+    const guint minuterie = g_timeout_add(
+        5,
+        [](gpointer d) -> gboolean {
+            auto& m = *static_cast<Mesure*>(d);
+            const auto maintenant = Horloge::now();
+            m.plusLong = std::max(m.plusLong, maintenant - m.dernier);
+            m.dernier = maintenant;
+            ++m.tours;
+            return G_SOURCE_CONTINUE;
+        },
+        &mesure);
+    const bool pret = attendre([&] { return moteur->bloqueurPret(); }, 60s);
+    const auto fin = Horloge::now();
+    g_source_remove(minuterie);
+    ASSERT_TRUE(pret);
+    // The loop ran while the engine compiled, and every list is in force.
+    EXPECT_GT(mesure.tours, 0);
+    auto vue = moteur->fabrique().creer();
+    EXPECT_FALSE(listesAtteints(*vue, "r1"));
+    using ms = std::chrono::milliseconds;
+    std::printf("[figure] 50000 hosts: engine created in %lld ms (set-up and the first list handed over); "
+                "all lists compiled %lld ms later; main loop turned %d times meanwhile, longest gap %lld ms\n",
+                static_cast<long long>(std::chrono::duration_cast<ms>(remis - debut).count()),
+                static_cast<long long>(std::chrono::duration_cast<ms>(fin - remis).count()), mesure.tours,
+                static_cast<long long>(std::chrono::duration_cast<ms>(mesure.plusLong).count()));
+}
+
+}  // namespace
+}  // namespace sorvenia
