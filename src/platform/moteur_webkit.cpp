@@ -163,7 +163,7 @@ MoteurWebkit::MoteurWebkit(Configuration configuration) : etat_(std::make_shared
 MoteurWebkit::~MoteurWebkit() {
     g_cancellable_cancel(etat_->annulation.get());
     // Downloads that nobody will place any more are stopped rather than left to the engine.
-    for (const auto& t : etat_->telechargements) t->annuler();
+    for (const auto& t : etat_->telechargements) t->abandonner();
     etat_->telechargementDemarre.couper();
 }
 

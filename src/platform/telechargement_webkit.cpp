@@ -22,6 +22,7 @@ struct TelechargementWebkit::Rappels {
         t->echoue.emit();
     }
     static void fin(WebKitDownload*, TelechargementWebkit* t) {
+        t->termine_ = true;
         if (!t->echoue_) t->fini.emit();
         if (t->liberation_) return;
         // Released from the main loop, never inside its own notice.
@@ -29,7 +30,7 @@ struct TelechargementWebkit::Rappels {
             [](gpointer donnee) -> gboolean {
                 auto* self = static_cast<TelechargementWebkit*>(donnee);
                 self->liberation_ = 0;
-                if (self->termine_) std::exchange(self->termine_, {})(self);
+                if (self->auTerme_) std::exchange(self->auTerme_, {})(self);
                 return G_SOURCE_REMOVE;
             },
             t);
@@ -38,7 +39,7 @@ struct TelechargementWebkit::Rappels {
 
 TelechargementWebkit::TelechargementWebkit(WebKitDownload* telechargement,
                                            std::function<void(TelechargementWebkit*)> termine)
-    : telechargement_(GObjet<WebKitDownload>::retenir(telechargement)), termine_(std::move(termine)) {
+    : telechargement_(GObjet<WebKitDownload>::retenir(telechargement)), auTerme_(std::move(termine)) {
     connexions_.emplace_back(telechargement, "decide-destination", Rappels::destination, this);
     connexions_.emplace_back(telechargement, "failed", Rappels::echec, this);
     connexions_.emplace_back(telechargement, "finished", Rappels::fin, this);
@@ -49,6 +50,10 @@ TelechargementWebkit::~TelechargementWebkit() {
     connexions_.clear();
 }
 
-void TelechargementWebkit::annuler() { webkit_download_cancel(telechargement_.get()); }
+void TelechargementWebkit::abandonner() {
+    connexions_.clear();
+    if (!termine_) webkit_download_cancel(telechargement_.get());
+    termine_ = true;
+}
 
 }  // namespace sorvenia

@@ -22,14 +22,17 @@ public:
     TelechargementWebkit& operator=(const TelechargementWebkit&) = delete;
 
     WebKitDownload* webkit() const { return telechargement_.get(); }
-    void annuler();
+    // Stops a download still running without telling anyone (its owner is going away).
+    // The engine must not be asked to cancel a download that has ended: it crashes.
+    void abandonner();
 
 private:
     struct Rappels;
     GObjet<WebKitDownload> telechargement_;
-    std::function<void(TelechargementWebkit*)> termine_;
+    std::function<void(TelechargementWebkit*)> auTerme_;
     std::vector<ConnexionG> connexions_;
     bool echoue_ = false;
+    bool termine_ = false;
     guint liberation_ = 0;
 };
 

@@ -16,7 +16,9 @@ std::optional<std::string> texteDe(JSCValue* valeur) {
 }
 
 // A page dialog answered exactly once: by the listener, or, when every copy of the
-// completion is dropped unanswered, with the default answer.
+// completion is dropped unanswered, with the default answer. The engine must not see the
+// answer before its signal has returned (it crashes), so the answer always goes out from
+// the main loop.
 struct GardeDialogue {
     explicit GardeDialogue(WebKitScriptDialog* d) : dialogue(webkit_script_dialog_ref(d)) {}
     ~GardeDialogue() {
@@ -28,7 +30,14 @@ struct GardeDialogue {
     // Hands the answer set so far to the page; later calls do nothing.
     void fermer() {
         if (std::exchange(ferme, true)) return;
-        webkit_script_dialog_close(dialogue);
+        g_idle_add_full(
+            G_PRIORITY_DEFAULT,
+            [](gpointer d) -> gboolean {
+                webkit_script_dialog_close(static_cast<WebKitScriptDialog*>(d));
+                return G_SOURCE_REMOVE;
+            },
+            webkit_script_dialog_ref(dialogue),
+            [](gpointer d) { webkit_script_dialog_unref(static_cast<WebKitScriptDialog*>(d)); });
     }
     WebKitScriptDialog* dialogue;
     bool ferme = false;
@@ -48,6 +57,7 @@ struct GardeFichiers {
 // One script evaluation racing its time-out; whichever comes first answers.
 struct Evaluation {
     std::function<void(std::optional<std::string>)> fin;
+    std::shared_ptr<bool> muette;  // the view's flag
     guint minuterie = 0;
     GObjet<GCancellable> annulation = GObjet<GCancellable>::adopter(g_cancellable_new());
     bool fait = false;
@@ -181,11 +191,12 @@ VueWebkit::VueWebkit(GObjet<WebKitWebView> vue, GObjet<WebKitUserContentManager>
 }
 
 VueWebkit::~VueWebkit() {
-    *vivante_ = false;
     jetons_.clear();
     connexions_.clear();
-    // A page still loading keeps its web process busy for nothing.
-    if (vue_) webkit_web_view_stop_loading(vue_.get());
+    if (!vue_) return;
+    // A page stuck in a script would hold its web process (and the engine's shutdown).
+    if (*muette_) webkit_web_view_terminate_web_process(vue_.get());
+    else webkit_web_view_stop_loading(vue_.get());
 }
 
 void VueWebkit::reglagesSelonAffichage(WebKitSettings* horsEcran, WebKitSettings* aLEcran) {
@@ -224,12 +235,14 @@ void VueWebkit::evaluer(const std::string& script, std::function<void(std::optio
     }
     auto evaluation = std::make_shared<Evaluation>();
     evaluation->fin = std::move(fin);
+    evaluation->muette = muette_;
     // Each side holds the evaluation; neither holds the view, which may go first.
     evaluation->minuterie = g_timeout_add_full(
         G_PRIORITY_DEFAULT, static_cast<guint>(delaiEvaluation_.count()),
         [](gpointer donnee) -> gboolean {
             auto& e = *static_cast<std::shared_ptr<Evaluation>*>(donnee);
             e->minuterie = 0;
+            *e->muette = true;
             g_cancellable_cancel(e->annulation.get());
             e->terminer(std::nullopt);
             return G_SOURCE_REMOVE;
@@ -245,6 +258,7 @@ void VueWebkit::evaluer(const std::string& script, std::function<void(std::optio
             GObjet<JSCValue> valeur = GObjet<JSCValue>::adopter(
                 webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), resultat, &brute));
             ErreurG erreur(brute);
+            if (!g_error_matches(erreur.get(), G_IO_ERROR, G_IO_ERROR_CANCELLED)) *(*e)->muette = false;
             if (erreur || !valeur) {
                 (*e)->terminer(std::nullopt);
                 return;

@@ -68,7 +68,8 @@ private:
     std::function<void(std::optional<std::string>)> messages_;
     std::chrono::milliseconds delaiEvaluation_{10000};
     Gtk::Widget* widget_ = nullptr;  // gtkmm's wrapper, made on first use, owned by the widget
-    std::shared_ptr<bool> vivante_ = std::make_shared<bool>(true);
+    // Set while the page has let an evaluation run out without answering since.
+    std::shared_ptr<bool> muette_ = std::make_shared<bool>(false);
     std::vector<std::shared_ptr<void>> jetons_;  // last: released first
 };
 

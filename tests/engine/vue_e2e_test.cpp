@@ -1,0 +1,262 @@
+// The web view on the real engine: its notices, page events, dialogs, file choice, script
+// evaluation racing its time-out, and downloads.
+
+#include <filesystem>
+
+#include <glib-object.h>
+#include <gtest/gtest.h>
+#include <gtkmm/widget.h>
+
+#include "engine/logique/telechargements.hpp"
+#include "engine/moteur.hpp"
+#include "platform/vue_webkit.hpp"
+#include "support/dossier_temp.hpp"
+#include "support/webkit_banc.hpp"
+
+namespace sorvenia {
+namespace {
+
+namespace fs = std::filesystem;
+using test::DossierTemp;
+using namespace std::chrono_literals;
+
+class VueE2e : public test::BancWebkit {
+protected:
+    VueE2e() {
+        serveur_.page("/a.html", "text/html", "<title>Page A</title>a");
+        serveur_.page("/b.html", "text/html", "<title>Page B</title>b");
+        serveur_.page("/sans-titre.html", "text/html", "rien");
+        serveur_.page("/fichier.bin", "application/x-sorvenia-inconnu", "OCTETS");
+        serveur_.page("/piece.bin", "application/x-sorvenia-inconnu", "PIECE",
+                      {{"Content-Disposition", "attachment; filename=\"../../evasion.txt\""}});
+        serveur_.page("/liens.html", "text/html",
+                      "<title>Liens</title><a id=inconnu href=\"/fichier.bin\">x</a>"
+                      "<a id=attribut download=\"note.txt\" href=\"/b.html\">y</a>"
+                      "<input id=f type=file multiple><input id=g type=file>");
+        moteur_ = std::make_unique<Moteur>(reglages());
+        vue_ = moteur_->fabrique().creer();
+        montrer(*vue_);
+    }
+
+    std::unique_ptr<Moteur> moteur_;
+    std::unique_ptr<VueWeb> vue_;
+};
+
+TEST_F(VueE2e, NoticesDeTitreAdresseChargementEtHistorique) {
+    int titres = 0, adresses = 0, chargements = 0, reculs = 0, finis = 0;
+    vue_->titreChange.connect([&] { ++titres; });
+    vue_->adresseChange.connect([&] { ++adresses; });
+    vue_->chargementChange.connect([&] { ++chargements; });
+    vue_->reculChange.connect([&] { ++reculs; });
+    vue_->chargementFini.connect([&] { ++finis; });
+
+    ASSERT_TRUE(charger(*vue_, serveur_.adresse("/a.html")));
+    EXPECT_TRUE(attendre([&] { return vue_->titre() == "Page A"; }, 5s));
+    EXPECT_EQ(vue_->adresse(), serveur_.adresse("/a.html"));
+    EXPECT_FALSE(vue_->enChargement());
+    EXPECT_FALSE(vue_->peutReculer());
+    EXPECT_GE(titres, 1);
+    EXPECT_GE(adresses, 1);
+    EXPECT_GE(chargements, 2);  // on and off
+    EXPECT_EQ(finis, 1);
+
+    ASSERT_TRUE(charger(*vue_, serveur_.adresse("/b.html")));
+    EXPECT_TRUE(vue_->peutReculer());
+    EXPECT_GE(reculs, 1);
+    vue_->retour();
+    EXPECT_TRUE(attendre([&] { return vue_->adresse() == serveur_.adresse("/a.html") && !vue_->enChargement(); }, 5s));
+    EXPECT_TRUE(vue_->peutAvancer());
+
+    // A page without a title reads as the empty text.
+    ASSERT_TRUE(charger(*vue_, serveur_.adresse("/sans-titre.html")));
+    EXPECT_EQ(vue_->titre(), "");
+    // Not an address: nothing happens.
+    vue_->charger("pas une adresse");
+    laisserTourner(200ms);
+    EXPECT_EQ(vue_->adresse(), serveur_.adresse("/sans-titre.html"));
+}
+
+TEST_F(VueE2e, FenetreDemandeeParLaPagePuisFermeeParElle) {
+    std::unique_ptr<VueWeb> nouvelle;
+    vue_->nouvelleFenetre = [&]() -> VueWeb* {
+        nouvelle = moteur_->fabrique().creer(vue_.get());
+        return nouvelle.get();
+    };
+    ASSERT_TRUE(charger(*vue_, serveur_.adresse("/a.html")));
+    evaluer(*vue_, "window.open('" + serveur_.adresse("/b.html") + "'); 0");
+    ASSERT_TRUE(attendre([&] { return nouvelle && nouvelle->titre() == "Page B"; }, 10s));
+    EXPECT_EQ(nouvelle->adresse(), serveur_.adresse("/b.html"));
+
+    bool fermee = false;
+    nouvelle->fermeture.connect([&] { fermee = true; });
+    evaluer(*nouvelle, "window.close(); 0");
+    EXPECT_TRUE(attendre([&] { return fermee; }, 5s));
+}
+
+TEST_F(VueE2e, DialoguesRepondusUneFoisExactement) {
+    ASSERT_TRUE(charger(*vue_, serveur_.adresse("/a.html")));
+    std::string message;
+    std::function<void()> finAlerte;
+    vue_->alerte.connect([&](const std::string& m, std::function<void()> fin) {
+        message = m;
+        finAlerte = std::move(fin);
+    });
+    auto resultat = std::make_shared<std::optional<std::string>>();
+    vue_->evaluer("alert('Attention'); 'apres'", [resultat](std::optional<std::string> r) { *resultat = r; });
+    ASSERT_TRUE(attendre([&] { return static_cast<bool>(finAlerte); }, 5s));
+    EXPECT_EQ(message, "Attention");
+    laisserTourner(100ms);
+    EXPECT_FALSE(*resultat);  // the page waits for the answer
+    finAlerte();
+    finAlerte();  // a second answer is ignored
+    ASSERT_TRUE(attendre([&] { return resultat->has_value(); }, 5s));
+    EXPECT_EQ(**resultat, "\"apres\"");
+
+    std::vector<bool> reponses{false, true};
+    vue_->confirmation.connect([&](const std::string&, std::function<void(bool)> fin) {
+        const bool r = reponses.front();
+        reponses.erase(reponses.begin());
+        fin(r);
+    });
+    EXPECT_EQ(evaluer(*vue_, "confirm('Sur ?')"), "false");
+    EXPECT_EQ(evaluer(*vue_, "confirm('Sur ?')"), "true");
+    // Prompts get no text.
+    EXPECT_EQ(evaluer(*vue_, "prompt('Nom ?', 'defaut')"), "null");
+}
+
+TEST_F(VueE2e, DialogueSansPersonnePourRepondre) {
+    // Nobody listens: the page still gets its default answer at once.
+    ASSERT_TRUE(charger(*vue_, serveur_.adresse("/a.html")));
+    EXPECT_EQ(evaluer(*vue_, "confirm('Sur ?')"), "false");
+    EXPECT_EQ(evaluer(*vue_, "alert('x'); 1"), "1");
+}
+
+TEST_F(VueE2e, ChoixDeFichiers) {
+    DossierTemp::ecrire(temp_ / "un.txt", "1");
+    DossierTemp::ecrire(temp_ / "deux.txt", "2");
+    std::vector<DemandeFichiers> demandes;
+    std::vector<std::optional<std::vector<std::string>>> reponses{
+        std::vector<std::string>{(temp_ / "un.txt").string(), "file://" + (temp_ / "deux.txt").string()},
+        std::nullopt};
+    vue_->choixFichiers.connect(
+        [&](DemandeFichiers d, std::function<void(std::optional<std::vector<std::string>>)> fin) {
+            demandes.push_back(d);
+            auto r = reponses.front();
+            reponses.erase(reponses.begin());
+            fin(r);
+        });
+    ASSERT_TRUE(charger(*vue_, serveur_.adresse("/liens.html")));
+    evaluer(*vue_, "document.getElementById('f').click(); 0");
+    ASSERT_TRUE(attendre([&] { return evaluer(*vue_, "document.getElementById('f').files.length") == "2"; }, 5s));
+    EXPECT_EQ(evaluer(*vue_, "Array.from(document.getElementById('f').files).map(f => f.name).join()"), "\"un.txt,deux.txt\"");
+    evaluer(*vue_, "document.getElementById('g').click(); 0");
+    ASSERT_TRUE(attendre([&] { return demandes.size() == 2; }, 5s));
+    EXPECT_TRUE(demandes[0].plusieurs);
+    EXPECT_FALSE(demandes[1].plusieurs);
+    laisserTourner(200ms);
+    EXPECT_EQ(evaluer(*vue_, "document.getElementById('g').files.length"), "0");
+}
+
+TEST_F(VueE2e, EvaluationQuiNeRevientPasFinitParLeDelai) {
+    ASSERT_TRUE(charger(*vue_, serveur_.adresse("/a.html")));
+    auto* webkit = dynamic_cast<VueWebkit*>(vue_.get());
+    webkit->delaiEvaluation(500ms);
+    int appels = 0;
+    std::optional<std::string> resultat = "pas encore";
+    vue_->evaluer("while (true) {}", [&](std::optional<std::string> r) {
+        ++appels;
+        resultat = r;
+    });
+    EXPECT_TRUE(attendre([&] { return appels > 0; }, 5s));
+    EXPECT_EQ(resultat, std::nullopt);
+    laisserTourner(300ms);
+    EXPECT_EQ(appels, 1);
+}
+
+TEST_F(VueE2e, ReponseQueLeMoteurNeSaitPasMontrerDevientUnTelechargement) {
+    ASSERT_TRUE(charger(*vue_, serveur_.adresse("/liens.html")));
+    std::vector<std::string> suggeres;
+    std::vector<fs::path> places;
+    int finis = 0, echecs = 0;
+    vue_->telechargement.connect([&](Telechargement& t) {
+        t.destination = [&](const std::string& nom) -> std::optional<std::string> {
+            suggeres.push_back(nom);
+            auto chemin = destinationTelechargement(nom);
+            if (chemin) places.push_back(*chemin);
+            return chemin ? std::optional<std::string>(chemin->string()) : std::nullopt;
+        };
+        t.fini.connect([&] { ++finis; });
+        t.echoue.connect([&] { ++echecs; });
+    });
+    evaluer(*vue_, "document.getElementById('inconnu').click(); 0");
+    ASSERT_TRUE(attendre([&] { return finis == 1; }, 10s));
+    // The page stays.
+    EXPECT_EQ(vue_->adresse(), serveur_.adresse("/liens.html"));
+    EXPECT_EQ(vue_->titre(), "Liens");
+    const fs::path telechargements = temp_ / "maison" / "Downloads";
+    ASSERT_EQ(places.size(), 1u);
+    EXPECT_EQ(places[0], telechargements / "fichier.bin");
+    EXPECT_EQ(DossierTemp::lire(places[0]), "OCTETS");
+
+    // Same again: a new name, the first file untouched.
+    evaluer(*vue_, "document.getElementById('inconnu').click(); 0");
+    ASSERT_TRUE(attendre([&] { return finis == 2; }, 10s));
+    EXPECT_EQ(places.back(), telechargements / "fichier (1).bin");
+
+    // A name from the network that tries to climb out lands in the folder all the same.
+    vue_->charger(serveur_.adresse("/piece.bin"));
+    ASSERT_TRUE(attendre([&] { return finis == 3; }, 10s));
+    EXPECT_EQ(places.back().parent_path(), telechargements);
+    EXPECT_EQ(DossierTemp::lire(places.back()), "PIECE");
+    EXPECT_FALSE(fs::exists(temp_ / "evasion.txt"));
+    EXPECT_EQ(echecs, 0);
+}
+
+TEST_F(VueE2e, TelechargementRefuseSansDestination) {
+    ASSERT_TRUE(charger(*vue_, serveur_.adresse("/liens.html")));
+    int finis = 0, echecs = 0, demandes = 0;
+    vue_->telechargement.connect([&](Telechargement& t) {
+        t.destination = [&](const std::string&) -> std::optional<std::string> {
+            ++demandes;
+            return std::nullopt;
+        };
+        t.fini.connect([&] { ++finis; });
+        t.echoue.connect([&] { ++echecs; });
+    });
+    evaluer(*vue_, "document.getElementById('inconnu').click(); 0");
+    ASSERT_TRUE(attendre([&] { return echecs == 1; }, 10s));
+    laisserTourner(200ms);
+    EXPECT_EQ(demandes, 1);
+    EXPECT_EQ(finis, 0);
+    EXPECT_FALSE(fs::exists(temp_ / "maison" / "Downloads" / "fichier.bin"));
+}
+
+TEST_F(VueE2e, LienAvecAttributDownloadTelecharge) {
+    ASSERT_TRUE(charger(*vue_, serveur_.adresse("/liens.html")));
+    std::optional<std::string> suggere;
+    vue_->telechargement.connect([&](Telechargement& t) {
+        t.destination = [&](const std::string& nom) -> std::optional<std::string> {
+            suggere = nom;
+            return (temp_ / "note.txt").string();
+        };
+    });
+    evaluer(*vue_, "document.getElementById('attribut').click(); 0");
+    ASSERT_TRUE(attendre([&] { return suggere.has_value(); }, 10s));
+    EXPECT_EQ(*suggere, "note.txt");
+    EXPECT_EQ(vue_->titre(), "Liens");
+}
+
+// The gtkmm wrapper neither keeps the web view alive nor dies before it.
+TEST_F(VueE2e, LeWidgetNeRetientPasLaVue) {
+    auto vue = moteur_->fabrique().creer();
+    Gtk::Widget* widget = vue->widget();
+    ASSERT_NE(widget, nullptr);
+    EXPECT_EQ(widget->gobj(), GTK_WIDGET(dynamic_cast<VueWebkit*>(vue.get())->webkit()));
+    bool finie = false;
+    g_object_weak_ref(G_OBJECT(widget->gobj()), [](gpointer f, GObject*) { *static_cast<bool*>(f) = true; }, &finie);
+    vue.reset();
+    EXPECT_TRUE(attendre([&] { return finie; }, 5s));
+}
+
+}  // namespace
+}  // namespace sorvenia
