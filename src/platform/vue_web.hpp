@@ -79,7 +79,8 @@ public:
     // with `FabriqueVues::creer(this)`), or null to refuse.
     std::function<VueWeb*()> nouvelleFenetre;
     sigc::signal<void()> fermeture;  // the page closed itself
-    // Dialogs. The completion must be called exactly once, whatever happens.
+    // Dialogs. The completion must be called exactly once, whatever happens. Chosen files
+    // are given as file URLs or absolute paths; none (or an empty list) cancels the choice.
     sigc::signal<void(const std::string& message, std::function<void()> fin)> alerte;
     sigc::signal<void(const std::string& message, std::function<void(bool)> fin)> confirmation;
     sigc::signal<void(DemandeFichiers, std::function<void(std::optional<std::vector<std::string>>)> fin)>

@@ -1,0 +1,105 @@
+// The shared engine's configuration in a real engine: user agent, page scripts following the
+// settings and the accent for pages loaded afterwards, the pages' dark or light appearance,
+// and clearing web data.
+
+#include <gtest/gtest.h>
+
+#include "engine/moteur.hpp"
+#include "settings/da.hpp"
+#include "support/dossier_temp.hpp"
+#include "support/webkit_banc.hpp"
+
+namespace sorvenia {
+namespace {
+
+using test::DossierTemp;
+using namespace std::chrono_literals;
+
+class MoteurE2e : public test::BancWebkit {
+protected:
+    MoteurE2e() {
+        for (int i = 0; i < 6; ++i) serveur_.page("/p" + std::to_string(i), "text/html", "<title>p</title>");
+        DossierTemp::ecrire(pages() / "google.js", "window.__google = (window.__SORVENIA_ACCENT || {}).acc;");
+    }
+    ~MoteurE2e() override { DA::accent(""); }
+
+    std::string apres(VueWeb& vue, int page, const std::string& script) {
+        EXPECT_TRUE(charger(vue, serveur_.adresse("/p" + std::to_string(page))));
+        return evaluer(vue, script).value_or("?");
+    }
+};
+
+TEST_F(MoteurE2e, AgentUtilisateur) {
+    Moteur moteur(reglages());
+    auto vue = moteur.fabrique().creer();
+    const std::string agent = apres(*vue, 0, "navigator.userAgent");
+    EXPECT_TRUE(agent.ends_with(" Version/17.0 Safari/605.1.15 SORVENIA\"")) << agent;
+}
+
+TEST_F(MoteurE2e, ScriptGoogleSuitLeReglageEtLAccentPourLesPagesSuivantes) {
+    reglages().poser("GoogleSorvenia", false);
+    Moteur moteur(reglages());
+    auto vue = moteur.fabrique().creer();
+    EXPECT_EQ(apres(*vue, 0, "typeof window.__google"), "\"undefined\"");
+
+    reglages().poser("GoogleSorvenia", true);
+    moteur.majScripts();
+    EXPECT_EQ(apres(*vue, 1, "window.__google"), "\"" + DA::triplet(DA::braise()) + "\"");
+    EXPECT_EQ(evaluer(*vue, "JSON.stringify(window.__SORVENIA_ACCENT)"),
+              nlohmann::json(nlohmann::json{{"acc", DA::triplet(DA::braise())},
+                                            {"hi", DA::triplet(DA::braiseClaire())},
+                                            {"lo", DA::triplet(DA::sang())}}.dump()).dump());
+
+    const std::string avant = DA::triplet(DA::braise());
+    DA::accent("#3366ff");
+    ASSERT_NE(DA::triplet(DA::braise()), avant);
+    moteur.majScripts();
+    EXPECT_EQ(apres(*vue, 2, "window.__google"), "\"" + DA::triplet(DA::braise()) + "\"");
+
+    // The file is read once per run: emptying it now changes nothing.
+    DossierTemp::ecrire(pages() / "google.js", "");
+    moteur.majScripts();
+    EXPECT_EQ(apres(*vue, 3, "typeof window.__google"), "\"string\"");
+
+    reglages().poser("GoogleSorvenia", false);
+    moteur.majScripts();
+    EXPECT_EQ(apres(*vue, 4, "typeof window.__google + typeof window.__SORVENIA_ACCENT"), "\"undefinedundefined\"");
+}
+
+TEST_F(MoteurE2e, GoogleJsVideRienNEstAjoute) {
+    DossierTemp::ecrire(pages() / "google.js", "");
+    Moteur moteur(reglages());
+    auto vue = moteur.fabrique().creer();
+    EXPECT_EQ(apres(*vue, 0, "typeof window.__SORVENIA_ACCENT"), "\"undefined\"");
+}
+
+TEST_F(MoteurE2e, ApparenceSombreOuClaire) {
+    Moteur moteur(reglages());
+    auto vue = moteur.fabrique().creer();
+    montrer(*vue);
+    const std::string requete = "matchMedia('(prefers-color-scheme: dark)').matches";
+    reglages().poser("SitesSombres", true);
+    moteur.majApparence();
+    EXPECT_EQ(apres(*vue, 0, requete), "true");
+    reglages().poser("SitesSombres", false);
+    moteur.majApparence();
+    EXPECT_TRUE(attendre([&] { return evaluer(*vue, requete) == "false"; }, 5s));
+}
+
+TEST_F(MoteurE2e, EffacerLesDonneesDesSites) {
+    Moteur moteur(reglages());
+    auto vue = moteur.fabrique().creer();
+    apres(*vue, 0, "localStorage.setItem('cle', 'valeur'); document.cookie = 'miam=1; max-age=3600'; 0");
+    EXPECT_EQ(apres(*vue, 1, "localStorage.getItem('cle') + document.cookie"), "\"valeurmiam=1\"");
+    bool fini = false;
+    moteur.effacerDonnees(true, true, [&] { fini = true; });
+    ASSERT_TRUE(attendre([&] { return fini; }, 10s));
+    EXPECT_EQ(apres(*vue, 2, "String(localStorage.getItem('cle')) + document.cookie"), "\"null\"");
+    // Nothing asked: the store still answers.
+    fini = false;
+    moteur.effacerDonnees(false, false, [&] { fini = true; });
+    EXPECT_TRUE(attendre([&] { return fini; }, 10s));
+}
+
+}  // namespace
+}  // namespace sorvenia
