@@ -7,13 +7,13 @@ cd "$racine"
 scripts/setup.sh
 
 scripts/build.sh build
-scripts/build.sh build-asan -DSORVENIA_SANITIZE=ON -DSORVENIA_BENCH=OFF
 
 echo "== unit"
 (cd build && ctest -L unit --output-on-failure -j2)
 echo "== gui + e2e (Xvfb, loopback only)"
 scripts/isole.sh bash -c 'cd build && ctest -L "gui|e2e" --output-on-failure'
 
+scripts/build.sh build-asan -DSORVENIA_SANITIZE=ON -DSORVENIA_BENCH=OFF
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 echo "== unit + gui under sanitizers"
