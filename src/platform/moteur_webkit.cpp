@@ -205,6 +205,7 @@ std::unique_ptr<VueWeb> MoteurWebkit::creer(VueWeb* apparentee) {
     auto vue = std::make_unique<VueWebkit>(GObjet<WebKitWebView>::adopter(WEBKIT_WEB_VIEW(widget)),
                                            std::move(contenu));
     vue->reglagesSelonAffichage(e.reglages.get(), e.reglagesGestes.get());
+    if (parent) vue->partagerProcessus(*parent);
     VueWebkit* brute = vue.get();
     std::weak_ptr<Etat> faible = etat_;
     if (!e.gestionnaire.empty()) {

@@ -194,8 +194,10 @@ VueWebkit::~VueWebkit() {
     jetons_.clear();
     connexions_.clear();
     if (!vue_) return;
-    // A page stuck in a script would hold its web process (and the engine's shutdown).
-    if (*muette_) webkit_web_view_terminate_web_process(vue_.get());
+    // A page stuck in a script would hold its web process (and the engine's shutdown); and
+    // the engine keeps a closed page's process around for reuse, which an unloaded tab must
+    // not cost. Pop-ups share their opener's process: only the last view of it ends it.
+    if (*muette_ || processus_.use_count() == 1) webkit_web_view_terminate_web_process(vue_.get());
     else webkit_web_view_stop_loading(vue_.get());
 }
 

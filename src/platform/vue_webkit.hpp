@@ -54,6 +54,9 @@ public:
 
     void delaiEvaluation(std::chrono::milliseconds delai) { delaiEvaluation_ = delai; }
 
+    // A view made from another one (a pop-up) runs in that view's web process.
+    void partagerProcessus(const VueWebkit& parent) { processus_ = parent.processus_; }
+
     // `horsEcran` while the view is not realized, `aLEcran` while it is.
     void reglagesSelonAffichage(WebKitSettings* horsEcran, WebKitSettings* aLEcran);
 
@@ -70,6 +73,8 @@ private:
     Gtk::Widget* widget_ = nullptr;  // gtkmm's wrapper, made on first use, owned by the widget
     // Set while the page has let an evaluation run out without answering since.
     std::shared_ptr<bool> muette_ = std::make_shared<bool>(false);
+    // Shared by the views of one web process: the last one to go ends the process.
+    std::shared_ptr<int> processus_ = std::make_shared<int>(0);
     std::vector<std::shared_ptr<void>> jetons_;  // last: released first
 };
 
