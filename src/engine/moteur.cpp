@@ -54,6 +54,7 @@ Moteur::Moteur(Reglages& reglages, Fenetres fenetres)
 
     majScripts();
     majBloqueur();
+    majApparence();
 }
 
 Moteur::~Moteur() { *vivant_ = false; }

@@ -32,7 +32,8 @@ public:
     static constexpr const char* suffixeAgent = "Version/17.0 Safari/605.1.15 SORVENIA";
 
     // Reads the folders from Chemins (application folder, pages, files) at creation. Installs
-    // the scripts and starts the rule-list compilation when "Bloqueur" is on.
+    // the scripts, starts the rule-list compilation when "Bloqueur" is on and gives pages
+    // their appearance.
     explicit Moteur(Reglages& reglages, Fenetres fenetres = {});
     ~Moteur();
     Moteur(const Moteur&) = delete;
@@ -54,6 +55,7 @@ public:
     // several lists ("sorvenia-pubs", "sorvenia-pubs-2", ...) one after the other.
     void majBloqueur();
     // Gives pages that follow the system appearance the dark or light one ("SitesSombres").
+    // On GTK this is the display's dark-theme preference: the whole application follows it.
     void majApparence();
 
     // Delivers one message object to an internal page; nothing on any other page.

@@ -74,13 +74,16 @@ TEST_F(MoteurE2e, GoogleJsVideRienNEstAjoute) {
 }
 
 TEST_F(MoteurE2e, ApparenceSombreOuClaire) {
+    reglages().poser("SitesSombres", false);
     Moteur moteur(reglages());
     auto vue = moteur.fabrique().creer();
     montrer(*vue);
     const std::string requete = "matchMedia('(prefers-color-scheme: dark)').matches";
+    EXPECT_EQ(apres(*vue, 0, requete), "false");
+    // A page already shown follows at once.
     reglages().poser("SitesSombres", true);
     moteur.majApparence();
-    EXPECT_EQ(apres(*vue, 0, requete), "true");
+    EXPECT_TRUE(attendre([&] { return evaluer(*vue, requete) == "true"; }, 5s));
     reglages().poser("SitesSombres", false);
     moteur.majApparence();
     EXPECT_TRUE(attendre([&] { return evaluer(*vue, requete) == "false"; }, 5s));
