@@ -47,6 +47,7 @@ TEST(Pont, LireDecideSelonOrigineEtContenu) {
         {interne, R"({"type":"etat"})", 2},
         {interne, R"({})", 2},
         {"SORVENIA://accueil/", R"({})", 2},
+        {"sorvenia:/accueil/", R"({})", 0},  // not an internal address anywhere
         {interne, R"("chat noir")", 1},
         {interne, R"("  ")", 0},
         {interne, R"("\u00a0\t\n")", 0},

@@ -56,7 +56,7 @@ TEST_F(Onglets_, FermerMontreLeVoisinAttendu) {
     for (const auto& c : cas) {
         SCOPED_TRACE(testing::Message() << "actif " << c.actif << ", fermé " << c.ferme);
         while (!onglets.onglets().empty()) onglets.fermer(onglet(0));
-        hote = HoteFactice{};
+        hote.fermetures = 0;  // closing them all closed the window
         ouvrirSites(3);
         onglets.activer(onglet(c.actif));
         auto& gardee = vue(c.actif);
@@ -158,7 +158,10 @@ TEST_F(Onglets_, PagesInternesReutiliseesEtPlaceesADroite) {
 
 TEST_F(Onglets_, EstInterneVeutLesDeuxBarres) {
     EXPECT_TRUE(estInterne("sorvenia://accueil/index.html"));
+    EXPECT_TRUE(estInterne("SORVENIA://accueil/index.html"));  // as the bridge reads it
     EXPECT_FALSE(estInterne("sorvenia:/accueil/index.html"));
+    EXPECT_FALSE(estInterne("SORVENIA:/accueil/index.html"));
+    EXPECT_FALSE(estInterne(" sorvenia://accueil/"));
     EXPECT_FALSE(estInterne("https://sorvenia.test/"));
     EXPECT_FALSE(estInterne(""));
 }

@@ -4,6 +4,8 @@
 
 #include <glib.h>
 
+#include "window/logique/internes.hpp"
+
 namespace sorvenia::Pont {
 
 std::string scriptPage() {
@@ -56,12 +58,6 @@ std::optional<std::string> enveloppe(const nlohmann::json& message) {
     // function itself still gets nothing.
     return "location.protocol===\"sorvenia:\"&&window.__sorveniaRecevoir&&window.__sorveniaRecevoir(" +
            texte + ")";
-}
-
-bool estInterne(const std::string& adresse) {
-    if (adresse.find('\0') != std::string::npos) return false;
-    const char* schema = g_uri_peek_scheme(adresse.c_str());  // lower case, interned
-    return schema && std::strcmp(schema, "sorvenia") == 0;
 }
 
 namespace {

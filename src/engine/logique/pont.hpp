@@ -53,7 +53,4 @@ Decision lire(const std::optional<std::string>& adresseVue, const std::optional<
 void recevoir(VueWeb& vue, const std::optional<std::string>& corps,
               const std::vector<DestinatairePont*>& fenetres);
 
-// True when `adresse` parses and its scheme is "sorvenia".
-bool estInterne(const std::string& adresse);
-
 }  // namespace sorvenia::Pont
