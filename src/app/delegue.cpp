@@ -16,9 +16,11 @@ constexpr std::chrono::hours kPeriodeMisesAJour{6};
 }
 
 Delegue::Delegue(Glib::RefPtr<Gtk::Application> application, Lancement lancement)
-    : application_(std::move(application)), lancement_(std::move(lancement)) {
+    : application_(std::move(application)),
+      lancement_(std::move(lancement)),
+      studio_(lancement_.applications, lancement_.horloge) {
     application_->signal_startup().connect(sigc::mem_fun(*this, &Delegue::demarrer));
-    application_->signal_activate().connect([this] {
+    application_->signal_activate().connect(suivi([this] {
         if (!pret_) {
             terminerLancement();
         } else if (auto* f = active()) {
@@ -26,19 +28,19 @@ Delegue::Delegue(Glib::RefPtr<Gtk::Application> application, Lancement lancement
         } else {
             nouvelleFenetre();
         }
-    });
+    }));
     application_->signal_open().connect(
-        [this](const Gio::Application::type_vec_files& fichiers, const Glib::ustring&) {
+        suivi([this](const Gio::Application::type_vec_files& fichiers, const Glib::ustring&) {
             std::vector<std::string> adresses;
             for (const auto& f : fichiers) adresses.push_back(f->get_uri());
             ouvrirAdresses(adresses);
             if (!pret_) terminerLancement();  // launched by an address: it waited until now
-        });
+        }));
     application_->signal_shutdown().connect(sigc::mem_fun(*this, &Delegue::quitter));
-    Fenetre::listeChangee().connect(sigc::mem_fun(*this, &Delegue::majListeFenetres));
+    fenetres_.change.connect(sigc::mem_fun(*this, &Delegue::majListeFenetres));
     // The last browser window gone, the application ends, even with its about box open.
-    Fenetre::listeChangee().connect([this] {
-        if (pret_ && Fenetre::toutes().empty()) application_->quit();
+    fenetres_.change.connect([this] {
+        if (pret_ && fenetres_.vide()) application_->quit();
     });
 }
 
@@ -49,7 +51,7 @@ void Delegue::demarrer() {
         reglagesGtk->property_gtk_application_prefer_dark_theme() = true;
     }
     DA::accent(lancement_.reglages.s("Accent").value_or("#e5384a"));
-    fabrique_ = &lancement_.moteur();
+    fabrique_ = &lancement_.moteur(fenetres_);
     construireMenu();
 }
 
@@ -74,36 +76,36 @@ void Delegue::ouvrirAdresses(const std::vector<std::string>& adresses) {
         liensEnAttente_.insert(liensEnAttente_.end(), adresses.begin(), adresses.end());
         return;
     }
-    if (Fenetre::toutes().empty()) {
+    if (fenetres_.vide()) {
         nouvelleFenetre(adresses);
         return;
     }
     // The oldest window, not necessarily the one in front.
-    Fenetre& f = *Fenetre::toutes().front();
-    for (const auto& a : adresses) f.ouvrir(f.resoudre(a));
+    Fenetre& f = *fenetres_.toutes().front();
+    for (const auto& a : adresses) f.onglets().ouvrir(f.resoudre(a));
     montrer(f);
 }
 
 void Delegue::quitter() {
     misesAJour_.reset();
     // Each save replaces the last: the newest window's tabs are the ones that come back.
-    const auto fenetres = Fenetre::toutes();
-    for (auto* f : fenetres) f->sauverSession();
-    Fenetre::detruireToutes();
+    const auto fenetres = fenetres_.toutes();
+    for (auto* f : fenetres) f->onglets().sauverSession();
+    fenetres_.detruireToutes();
 }
 
 Services Delegue::services() {
-    if (!fabrique_) fabrique_ = &lancement_.moteur();
+    if (!fabrique_) fabrique_ = &lancement_.moteur(fenetres_);
     return Services{*fabrique_,
                     lancement_.reglages,
                     lancement_.horloge,
-                    lancement_.applications,
+                    studio_,
                     lancement_.visite,
                     lancement_.destination};
 }
 
 Fenetre& Delegue::nouvelleFenetre(const std::vector<std::string>& adresses) {
-    Fenetre& f = Fenetre::creer(adresses, services());
+    Fenetre& f = fenetres_.creer(adresses, services());
     montrer(f);
     return f;
 }
@@ -114,7 +116,7 @@ void Delegue::montrer(Fenetre& fenetre) {
 }
 
 Fenetre* Delegue::active() const {
-    const auto& toutes = Fenetre::toutes();
+    const auto& toutes = fenetres_.toutes();
     auto* f = dynamic_cast<Fenetre*>(application_->get_active_window());
     if (f && std::find(toutes.begin(), toutes.end(), f) != toutes.end()) return f;
     return toutes.empty() ? nullptr : toutes.front();
@@ -138,38 +140,38 @@ void Delegue::aPropos() {
 
 void Delegue::nouvelOnglet() {
     if (auto* f = active()) {
-        f->nouvelOnglet();
+        f->onglets().nouvelOnglet();
     } else {
         nouvelleFenetre();
     }
 }
 
 void Delegue::fermerOnglet() {
-    if (auto* f = active()) f->fermerOnglet();
+    if (auto* f = active()) f->onglets().fermerOnglet();
 }
 void Delegue::recharger() {
-    if (auto* f = active()) f->recharger();
+    if (auto* f = active()) f->onglets().recharger();
 }
 void Delegue::barreAdresse() {
     if (auto* f = active()) f->allerBarreAdresse();
 }
 void Delegue::parametres() {
-    if (auto* f = active()) f->ouvrirParametres();
+    if (auto* f = active()) f->onglets().ouvrirParametres();
 }
 void Delegue::historique() {
-    if (auto* f = active()) f->ouvrirHistorique();
+    if (auto* f = active()) f->onglets().ouvrirHistorique();
 }
 void Delegue::retour() {
-    if (auto* f = active()) f->retour();
+    if (auto* f = active()) f->onglets().retour();
 }
 void Delegue::avance() {
-    if (auto* f = active()) f->avance();
+    if (auto* f = active()) f->onglets().avance();
 }
 void Delegue::suivant() {
-    if (auto* f = active()) f->ongletSuivant();
+    if (auto* f = active()) f->onglets().ongletSuivant();
 }
 void Delegue::precedent() {
-    if (auto* f = active()) f->ongletPrecedent();
+    if (auto* f = active()) f->onglets().ongletPrecedent();
 }
 
 void Delegue::editer(Edition edition) {
@@ -190,45 +192,45 @@ void Delegue::installerActions() {
     auto& app = *application_;
     app.add_action("aPropos", sigc::mem_fun(*this, &Delegue::aPropos));
     app.add_action("parametres", sigc::mem_fun(*this, &Delegue::parametres));
-    app.add_action("masquer", [] {
-        for (auto* f : Fenetre::toutes()) f->minimize();
-    });
+    app.add_action("masquer", suivi([this] {
+        for (auto* f : fenetres_.toutes()) f->minimize();
+    }));
     // The desktop has no way for one application to hide the others.
     app.add_action("masquerAutres")->set_enabled(false);
-    app.add_action("quitter", [this] { application_->quit(); });
+    app.add_action("quitter", suivi([this] { application_->quit(); }));
     app.add_action("nouvelOnglet", sigc::mem_fun(*this, &Delegue::nouvelOnglet));
     app.add_action("menuNouvelleFenetre", sigc::mem_fun(*this, &Delegue::menuNouvelleFenetre));
     app.add_action("barreAdresse", sigc::mem_fun(*this, &Delegue::barreAdresse));
     app.add_action("fermerOnglet", sigc::mem_fun(*this, &Delegue::fermerOnglet));
-    app.add_action("annuler", [this] { editer(Edition::annuler); });
-    app.add_action("retablir", [this] { editer(Edition::retablir); });
-    app.add_action("couper", [this] { editer(Edition::couper); });
-    app.add_action("copier", [this] { editer(Edition::copier); });
-    app.add_action("coller", [this] { editer(Edition::coller); });
-    app.add_action("toutSelectionner", [this] { editer(Edition::toutSelectionner); });
+    app.add_action("annuler", suivi([this] { editer(Edition::annuler); }));
+    app.add_action("retablir", suivi([this] { editer(Edition::retablir); }));
+    app.add_action("couper", suivi([this] { editer(Edition::couper); }));
+    app.add_action("copier", suivi([this] { editer(Edition::copier); }));
+    app.add_action("coller", suivi([this] { editer(Edition::coller); }));
+    app.add_action("toutSelectionner", suivi([this] { editer(Edition::toutSelectionner); }));
     app.add_action("recharger", sigc::mem_fun(*this, &Delegue::recharger));
     app.add_action("suivant", sigc::mem_fun(*this, &Delegue::suivant));
     app.add_action("precedent", sigc::mem_fun(*this, &Delegue::precedent));
-    app.add_action("pleinEcran", [this] {
+    app.add_action("pleinEcran", suivi([this] {
         if (auto* f = active()) f->is_fullscreen() ? f->unfullscreen() : f->fullscreen();
-    });
+    }));
     app.add_action("retour", sigc::mem_fun(*this, &Delegue::retour));
     app.add_action("avance", sigc::mem_fun(*this, &Delegue::avance));
     app.add_action("historique", sigc::mem_fun(*this, &Delegue::historique));
-    app.add_action("reduire", [this] {
+    app.add_action("reduire", suivi([this] {
         if (auto* f = active()) f->minimize();
-    });
-    app.add_action("agrandir", [this] {
+    }));
+    app.add_action("agrandir", suivi([this] {
         if (auto* f = active()) f->is_maximized() ? f->unmaximize() : f->maximize();
-    });
+    }));
     app.add_action_with_parameter("montrerFenetre", Glib::VARIANT_TYPE_INT32,
-                                  [this](const Glib::VariantBase& v) {
+                                  suivi([this](const Glib::VariantBase& v) {
                                       const auto i = Glib::VariantBase::cast_dynamic<Glib::Variant<int>>(v).get();
-                                      const auto& toutes = Fenetre::toutes();
+                                      const auto& toutes = fenetres_.toutes();
                                       if (i >= 0 && static_cast<std::size_t>(i) < toutes.size()) {
                                           montrer(*toutes[static_cast<std::size_t>(i)]);
                                       }
-                                  });
+                                  }));
 }
 
 void Delegue::construireMenu() {
@@ -248,7 +250,7 @@ void Delegue::construireMenu() {
 void Delegue::majListeFenetres() {
     if (!menuFenetres_) return;
     menuFenetres_->remove_all();
-    const auto& toutes = Fenetre::toutes();
+    const auto& toutes = fenetres_.toutes();
     for (std::size_t i = 0; i < toutes.size(); ++i) {
         auto item = Gio::MenuItem::create(toutes[i]->get_title(), "");
         item->set_action_and_target("app.montrerFenetre", Glib::Variant<int>::create(static_cast<int>(i)));

@@ -13,7 +13,9 @@
 
 #include "platform/horloge.hpp"
 #include "platform/vue_web.hpp"
+#include "window/fenetres.hpp"
 #include "window/logique/services.hpp"
+#include "window/logique/studio.hpp"
 
 namespace sorvenia {
 
@@ -23,8 +25,9 @@ class Delegue : public sigc::trackable {
 public:
     // What start-up brings up. The application passes the real ones; tests their own.
     struct Lancement {
-        // Creates the shared engine (once) and gives the factory of its web views.
-        std::function<FabriqueVues&()> moteur;
+        // Creates the shared engine (once) and gives the factory of its web views; the engine
+        // finds the windows of its pages in this list.
+        std::function<FabriqueVues&(Fenetres&)> moteur;
         Reglages& reglages;
         Horloge& horloge;
         Applications& applications;
@@ -61,8 +64,14 @@ public:
     // The window menu commands act on: the focused browser window, else the oldest one.
     Fenetre* active() const;
     bool pret() const { return pret_; }
+    Fenetres& fenetres() { return fenetres_; }
 
 private:
+    // A handler given to the application object, which may outlive us: cut when we go.
+    template <class F>
+    auto suivi(F f) {
+        return sigc::track_obj(std::move(f), *this);
+    }
     void construireMenu();
     void installerActions();
     void majListeFenetres();
@@ -72,12 +81,15 @@ private:
 
     Glib::RefPtr<Gtk::Application> application_;
     Lancement lancement_;
+    DetecteurDaw studio_;
     FabriqueVues* fabrique_ = nullptr;
     std::vector<std::string> liensEnAttente_;
     bool pret_ = false;
     std::unique_ptr<Minuterie> misesAJour_;
     Glib::RefPtr<Gio::Menu> menuFenetres_;
     std::unique_ptr<Gtk::AboutDialog> aPropos_;
+    // Last: its windows go first, while what their notices reach is still here.
+    Fenetres fenetres_;
 };
 
 }  // namespace sorvenia

@@ -22,10 +22,10 @@ int main(int argc, char** argv) {
         Gtk::Application::create("fr.sorvenia.Navigateur", Gio::Application::Flags::HANDLES_OPEN);
     Delegue delegue(application,
                     Delegue::Lancement{
-                        []() -> FabriqueVues& {
+                        [](Fenetres& fenetres) -> FabriqueVues& {
                             auto& moteur = Moteur::partage();
-                            moteur.destinataires([] {
-                                const auto& toutes = Fenetre::toutes();
+                            moteur.destinataires([&fenetres] {
+                                const auto& toutes = fenetres.toutes();
                                 return std::vector<DestinatairePont*>(toutes.begin(), toutes.end());
                             });
                             return moteur.fabrique();

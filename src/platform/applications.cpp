@@ -59,7 +59,16 @@ std::string nomProcessus(const fs::path& processus) {
 
 }  // namespace
 
-std::vector<std::string> ApplicationsBureau::enCours() const {
+std::vector<std::string> Applications::enCours() const {
+    std::vector<std::string> noms;
+    parcourir([&](const std::string& nom) {
+        noms.push_back(nom);
+        return true;
+    });
+    return noms;
+}
+
+void ApplicationsBureau::parcourir(const std::function<bool(const std::string&)>& suite) const {
     const auto& bureau = nomsBureau();
     std::vector<std::pair<long, fs::path>> processus;
     std::error_code ec;
@@ -72,13 +81,11 @@ std::vector<std::string> ApplicationsBureau::enCours() const {
     }
     std::sort(processus.begin(), processus.end());
 
-    std::vector<std::string> noms;
     for (const auto& [pid, chemin] : processus) {
         const auto trouve = bureau.find(executable(chemin));
-        std::string nom = trouve != bureau.end() ? trouve->second : nomProcessus(chemin);
-        if (!nom.empty()) noms.push_back(std::move(nom));
+        const std::string nom = trouve != bureau.end() ? trouve->second : nomProcessus(chemin);
+        if (!nom.empty() && !suite(nom)) return;
     }
-    return noms;
 }
 
 Applications& applicationsBureau() {

@@ -20,36 +20,20 @@ struct DefBouton {
     const char* cle;
     const char* symbole;
     const char* bulle;  // tool tip
-    void (Fenetre::*action)();
+    void (Onglets::*action)();
 };
 
 // Toolbar buttons, in creation order. The tool tips name the shortcuts as typed here.
 const DefBouton kBoutons[] = {
-    {"retour", "chevron.left", "Page précédente (Ctrl+[)", &Fenetre::retour},
-    {"avance", "chevron.right", "Page suivante (Ctrl+])", &Fenetre::avance},
-    {"recharge", "arrow.clockwise", "Actualiser (Ctrl+R)", &Fenetre::recharger},
-    {"etoile", "star", "Ajouter à l'accueil", nullptr},
-    {"vpn", "shield", "VPN SORVENIA : éteint", nullptr},
-    {"historique", "clock.arrow.circlepath", "Historique (Ctrl+Y)", &Fenetre::ouvrirHistorique},
-    {"reglages", "gearshape", "Paramètres (Ctrl+,)", &Fenetre::ouvrirParametres},
-    {"studio", "waveform", "Mode Studio", &Fenetre::montrerStudio},
+    {"retour", "chevron.left", "Page précédente (Ctrl+[)", &Onglets::retour},
+    {"avance", "chevron.right", "Page suivante (Ctrl+])", &Onglets::avance},
+    {"recharge", "arrow.clockwise", "Actualiser (Ctrl+R)", &Onglets::recharger},
+    {"etoile", "star", "Ajouter à l'accueil", nullptr},  // favourites come with the home sites
+    {"vpn", "shield", "VPN SORVENIA : éteint", nullptr},  // the relay comes with the VPN
+    {"historique", "clock.arrow.circlepath", "Historique (Ctrl+Y)", &Onglets::ouvrirHistorique},
+    {"reglages", "gearshape", "Paramètres (Ctrl+,)", &Onglets::ouvrirParametres},
+    {"studio", "waveform", "Mode Studio", &Onglets::montrerStudio},
 };
-
-std::vector<Fenetre*>& liste() {
-    static std::vector<Fenetre*> fenetres;
-    return fenetres;
-}
-
-// Open windows are owned here; closed ones wait in the bin until the next idle turn, since
-// a window is often closed from one of its own handlers.
-std::vector<std::unique_ptr<Fenetre>>& proprietaires() {
-    static std::vector<std::unique_ptr<Fenetre>> p;
-    return p;
-}
-std::vector<std::unique_ptr<Fenetre>>& corbeille() {
-    static std::vector<std::unique_ptr<Fenetre>> c;
-    return c;
-}
 
 Glib::ustring icone(const char* symbole) { return Glib::ustring(std::string(nomIcone(symbole))); }
 
@@ -66,31 +50,8 @@ bool blanc(const std::string& texte) {
 
 }  // namespace
 
-Fenetre& Fenetre::creer(const std::vector<std::string>& adresses, const Services& services) {
-    auto fenetre = std::unique_ptr<Fenetre>(new Fenetre(adresses, services));
-    auto& f = *fenetre;
-    proprietaires().push_back(std::move(fenetre));
-    return f;
-}
-
-const std::vector<Fenetre*>& Fenetre::toutes() { return liste(); }
-
-sigc::signal<void()>& Fenetre::listeChangee() {
-    static sigc::signal<void()> signal;
-    return signal;
-}
-
-void Fenetre::viderCorbeille() { corbeille().clear(); }
-
-void Fenetre::detruireToutes() {
-    auto toutes = std::move(proprietaires());
-    proprietaires().clear();
-    toutes.clear();
-    viderCorbeille();
-}
-
-Fenetre::Fenetre(const std::vector<std::string>& adresses, const Services& services)
-    : services_(services), onglets_(*this, services) {
+Fenetre::Fenetre(Fenetres& liste, const std::vector<std::string>& adresses, const Services& services)
+    : liste_(liste), services_(services), onglets_(services) {
     majStyle();
     add_css_class("sorvenia");
     set_title("SORVENIA");
@@ -119,14 +80,15 @@ Fenetre::Fenetre(const std::vector<std::string>& adresses, const Services& servi
 
     bandeau_.lire = [this] { return tuiles(); };
     bandeau_.activer.connect([this](std::size_t i) {
-        if (i < onglets_.onglets().size()) activer(*onglets_.onglets()[i]);
+        if (i < onglets_.onglets().size()) onglets_.activer(*onglets_.onglets()[i]);
     });
     bandeau_.fermer.connect([this](std::size_t i) {
-        if (i < onglets_.onglets().size()) fermer(*onglets_.onglets()[i]);
+        if (i < onglets_.onglets().size()) onglets_.fermer(*onglets_.onglets()[i]);
     });
-    bandeau_.nouvelOnglet.connect([this] { nouvelOnglet(); });
+    bandeau_.nouvelOnglet.connect([this] { onglets_.nouvelOnglet(); });
 
     construireBarre();
+    observerOnglets();
     // The strip shows whether its window is the one in front.
     property_is_active().signal_changed().connect([this] { bandeau_.redessiner(); });
     signal_close_request().connect(
@@ -136,13 +98,12 @@ Fenetre::Fenetre(const std::vector<std::string>& adresses, const Services& servi
         },
         false);
 
-    liste().push_back(this);
-    listeChangee().emit();
+    liste_.ajouter(*this);
 
     if (!adresses.empty()) {
-        for (const auto& a : adresses) ouvrir(resoudre(a));
+        for (const auto& a : adresses) onglets_.ouvrir(resoudre(a));
     } else if (!(services_.reglages.b("ReprendreSession") && onglets_.restaurerSession())) {
-        ouvrir(accueil);
+        onglets_.ouvrir(accueil);
     }
     onglets_.demarrerEntretien();
 }
@@ -162,7 +123,7 @@ void Fenetre::construireBarre() {
         b->add_css_class("sorvenia-bouton");
         etiqueter(*b, d.bulle);
         if (d.action) {
-            b->signal_clicked().connect([this, action = d.action] { (this->*action)(); });
+            b->signal_clicked().connect([this, action = d.action] { (onglets_.*action)(); });
         }
         barre_.ajouter(*b);
         boutons_[d.cle] = std::move(b);
@@ -196,11 +157,10 @@ std::string Fenetre::resoudre(const std::string& texte) const {
     return sorvenia::resoudre(texte, services_.reglages);
 }
 
-void Fenetre::ouvrirTexte(VueWeb& vue, const std::string& texte) { naviguer(vue, resoudre(texte)); }
+void Fenetre::ouvrirTexte(VueWeb& vue, const std::string& texte) { onglets_.naviguer(vue, resoudre(texte)); }
 
-void Fenetre::commande(VueWeb&, const nlohmann::json&) {
-    // The internal pages' commands are not handled yet: a command changes nothing.
-}
+// Stub until the internal pages' commands land: a command changes nothing.
+void Fenetre::commande(VueWeb&, const nlohmann::json&) {}
 
 std::vector<TuileOnglet> Fenetre::tuiles() const {
     std::vector<TuileOnglet> t;
@@ -211,13 +171,6 @@ std::vector<TuileOnglet> Fenetre::tuiles() const {
 }
 
 // --- Web views in the page area ---
-
-void Fenetre::placerVue(VueWeb& vue) {
-    if (auto* w = vue.widget()) {
-        w->set_visible(false);
-        zone_.ajouter(*w);
-    }
-}
 
 void Fenetre::retirerVue(VueWeb& vue) {
     if (auto* w = vue.widget()) zone_.retirer(*w);
@@ -234,7 +187,29 @@ void Fenetre::cacherVue(VueWeb& vue) {
     if (auto* w = vue.widget()) w->set_visible(false);
 }
 
-void Fenetre::brancherVue(VueWeb& vue) {
+void Fenetre::observerOnglets() {
+    // The model is ours and goes before our widgets: these connections never outlive us.
+    onglets_.change.connect(sigc::hide(sigc::mem_fun(bandeau_, &Bandeau::redessiner)));
+    onglets_.change.connect(sigc::mem_fun(*this, &Fenetre::ongletChange));
+    onglets_.vueCreee.connect(sigc::mem_fun(*this, &Fenetre::placerVue));
+    onglets_.vueRetiree.connect(sigc::mem_fun(*this, &Fenetre::retirerVue));
+    onglets_.vueMontree.connect(sigc::mem_fun(*this, &Fenetre::montrerVue));
+    onglets_.vueCachee.connect(sigc::mem_fun(*this, &Fenetre::cacherVue));
+    onglets_.studioChange.connect(sigc::mem_fun(*this, &Fenetre::majStudio));
+    onglets_.notice.connect([this](const std::string& m) { bulle_.montrer(m); });
+    onglets_.etatPages.connect(sigc::mem_fun(*this, &Fenetre::envoyerEtatAuxPagesInternes));
+    onglets_.vide.connect(sigc::mem_fun(*this, &Fenetre::fermerFenetre));
+}
+
+void Fenetre::ongletChange(const Onglet* onglet) {
+    if (!onglet || onglet == onglets_.actif()) afficher();
+}
+
+void Fenetre::placerVue(VueWeb& vue) {
+    if (auto* w = vue.widget()) {
+        w->set_visible(false);
+        zone_.ajouter(*w);
+    }
     // Connected to the view's own signals: they go with the view, and `this` outlives it.
     vue.alerte.connect([this](const std::string& m, std::function<void()> fin) {
         dialogues_.alerte(m, std::move(fin));
@@ -310,9 +285,8 @@ void Fenetre::afficher() {
     const std::string titre = interne ? "SORVENIA" : o->titre;
     if (get_title().raw() != titre) {
         set_title(titre);
-        listeChangee().emit();
+        liste_.change.emit();
     }
-    bandeau_.redessiner();
 }
 
 void Fenetre::toutRedessiner() {
@@ -337,7 +311,7 @@ void Fenetre::validerChamp() {
     const std::string cible = resoudre(texte);
     auto* o = onglets_.actif();
     if (blanc(texte) || !o || !o->vue) return;
-    naviguer(*o->vue, cible);
+    onglets_.naviguer(*o->vue, cible);
     montrerVue(*o->vue);
 }
 
@@ -375,13 +349,7 @@ void Fenetre::fermerFenetre() {
     liberer();
     set_visible(false);
     if (auto app = get_application()) app->remove_window(*this);
-    auto& p = proprietaires();
-    const auto it = std::find_if(p.begin(), p.end(), [this](const auto& f) { return f.get() == this; });
-    if (it != p.end()) {
-        corbeille().push_back(std::move(*it));
-        p.erase(it);
-        Glib::signal_idle().connect_once([] { viderCorbeille(); });
-    }
+    liste_.jeter(*this);
 }
 
 void Fenetre::liberer() {
@@ -389,9 +357,7 @@ void Fenetre::liberer() {
     fermee_ = true;
     onglets_.arreterEntretien();
     onglets_.libererVues();  // freed on the next turn: we may be in a view's own notice
-    auto& l = liste();
-    l.erase(std::remove(l.begin(), l.end(), this), l.end());
-    listeChangee().emit();
+    liste_.retirer(*this);
 }
 
 }  // namespace sorvenia

@@ -1,6 +1,7 @@
 #pragma once
-// One browser window: its tabs (held by `Onglets`, which this window shows), the tab strip,
-// the toolbar with the address field, the page area and the notice bubble.
+// One browser window: its tabs (the `Onglets` model, which this window and its strip
+// observe), the tab strip, the toolbar with the address field, the page area and the notice
+// bubble. Tab operations are the model's: `fenetre.onglets().ouvrir(…)`.
 
 #include <map>
 #include <memory>
@@ -18,13 +19,13 @@
 #include "views/bandeau.hpp"
 #include "views/bulle.hpp"
 #include "window/dialogues.hpp"
-#include "window/logique/hote.hpp"
+#include "window/fenetres.hpp"
 #include "window/logique/onglets.hpp"
 #include "window/plan.hpp"
 
 namespace sorvenia {
 
-class Fenetre : public Gtk::ApplicationWindow, public HoteOnglets, public DestinatairePont {
+class Fenetre : public Gtk::ApplicationWindow, public DestinatairePont {
 public:
     // The internal pages.
     static inline const std::string& accueil = sorvenia::accueil;
@@ -32,47 +33,11 @@ public:
     static inline const std::string& pageHistorique = sorvenia::pageHistorique;
     static bool estInterne(const std::string& adresse) { return sorvenia::estInterne(adresse); }
 
-    // Builds a window: with addresses, one tab for each (the last shown); without, the saved
-    // session or the home page. The caller shows it. The window lives until it closes.
-    static Fenetre& creer(const std::vector<std::string>& adresses, const Services& services);
-    // The open windows, in order of opening.
-    static const std::vector<Fenetre*>& toutes();
-    // Emitted when a window opens, closes or changes its title.
-    static sigc::signal<void()>& listeChangee();
-    // Frees every window at once, saving nothing (the application is ending).
-    static void detruireToutes();
-    // Frees the windows already closed (otherwise freed on the next idle turn).
-    static void viderCorbeille();
-
     ~Fenetre() override;
 
-    // Tab operations (also the menu's and the toolbar's commands).
+    // The tabs and every operation on them (also the menu's and the toolbar's commands).
     Onglets& onglets() { return onglets_; }
     const Onglets& onglets() const { return onglets_; }
-    Onglet* actif() const { return onglets_.actif(); }
-    Onglet& ouvrir(std::optional<std::string> adresse, std::optional<std::size_t> position = {},
-                   VueWeb* apparentee = nullptr) {
-        return onglets_.ouvrir(std::move(adresse), position, apparentee);
-    }
-    void activer(Onglet& o) { onglets_.activer(o); }
-    void fermer(Onglet& o) { onglets_.fermer(o); }
-    void decaler(int pas) { onglets_.decaler(pas); }
-    void ongletSuivant() { onglets_.ongletSuivant(); }
-    void ongletPrecedent() { onglets_.ongletPrecedent(); }
-    void nouvelOnglet() { onglets_.nouvelOnglet(); }
-    void fermerOnglet() { onglets_.fermerOnglet(); }
-    void retour() { onglets_.retour(); }
-    void avance() { onglets_.avance(); }
-    void recharger() { onglets_.recharger(); }
-    void ouvrirParametres() { onglets_.ouvrirParametres(); }
-    void ouvrirHistorique() { onglets_.ouvrirHistorique(); }
-    void ouvrirInterne(const std::string& adresse) { onglets_.ouvrirInterne(adresse); }
-    void naviguer(VueWeb& vue, const std::string& adresse) { onglets_.naviguer(vue, adresse); }
-    Onglet* onglet(const VueWeb& vue) const { return onglets_.onglet(vue); }
-    void decharger(Onglet& o) { onglets_.decharger(o); }
-    void sauverSession() { onglets_.sauverSession(); }
-    bool studioActif() const { return onglets_.studioActif(); }
-    void montrerStudio() { onglets_.montrerStudio(); }
     std::string resoudre(const std::string& texte) const;
 
     // The address field takes the keyboard, its whole text selected.
@@ -83,7 +48,8 @@ public:
 
     // Layout and refresh.
     void disposer();
-    void afficher() override;
+    // The toolbar, the address field and the title follow the active tab.
+    void afficher();
     void toutRedessiner();
 
     // The page bridge.
@@ -101,21 +67,23 @@ public:
     bool fermee() const { return fermee_; }
 
     // The closing sequence: session saved, timer stopped, views released, out of the list.
-    void fermerFenetre() override;
+    void fermerFenetre();
 
 private:
-    Fenetre(const std::vector<std::string>& adresses, const Services& services);
+    friend class Fenetres;
+    // With addresses, one tab for each (the last shown); without, the saved session or the
+    // home page. Made by `Fenetres::creer`, which owns it until it closes.
+    Fenetre(Fenetres& liste, const std::vector<std::string>& adresses, const Services& services);
 
-    // HoteOnglets
-    void placerVue(VueWeb& vue) override;
-    void retirerVue(VueWeb& vue) override;
-    void montrerVue(VueWeb& vue) override;
-    void cacherVue(VueWeb& vue) override;
-    void brancherVue(VueWeb& vue) override;
-    void redessinerBandeau() override { bandeau_.redessiner(); }
-    void majStudio() override;
-    void notifier(const std::string& message) override { bulle_.montrer(message); }
-    void envoyerEtatAuxPagesInternes() override {}
+    // What the window does on the model's notices.
+    void observerOnglets();
+    void placerVue(VueWeb& vue);
+    void retirerVue(VueWeb& vue);
+    void montrerVue(VueWeb& vue);
+    void cacherVue(VueWeb& vue);
+    void ongletChange(const Onglet* onglet);
+    void majStudio();
+    void envoyerEtatAuxPagesInternes() {}  // stub until the pages' state snapshot lands
 
     void construireBarre();
     void validerChamp();
@@ -125,6 +93,7 @@ private:
     void liberer();
     std::vector<TuileOnglet> tuiles() const;
 
+    Fenetres& liste_;
     Services services_;
     Plan racine_;
     Plan zone_;

@@ -18,7 +18,11 @@ namespace sorvenia::test {
 class ListeApplications : public Applications {
 public:
     std::vector<std::string> noms;
-    std::vector<std::string> enCours() const override { return noms; }
+    void parcourir(const std::function<bool(const std::string&)>& suite) const override {
+        for (const auto& n : noms) {
+            if (!suite(n)) return;
+        }
+    }
 };
 
 class BancApplication : public AvecDossierTemp {
@@ -26,7 +30,7 @@ public:
     BancApplication()
         : application(Gtk::Application::create(identifiant(), Gio::Application::Flags::NON_UNIQUE)),
           delegue(application, Delegue::Lancement{
-                                   [this]() -> FabriqueVues& {
+                                   [this](Fenetres&) -> FabriqueVues& {
                                        ++moteursCrees;
                                        return fabrique;
                                    },
@@ -39,7 +43,7 @@ public:
 
     ~BancApplication() override {
         delegue.quitter();
-        Fenetre::viderCorbeille();
+        fenetres().viderCorbeille();
         laisser();
     }
 
@@ -62,6 +66,7 @@ public:
     }
 
     Reglages& reglages() { return Reglages::partages(); }
+    Fenetres& fenetres() { return delegue.fenetres(); }
     static VueFactice& vue(Onglet& o) { return dynamic_cast<VueFactice&>(*o.vue); }
     static Onglet& onglet(Fenetre& f, std::size_t i) { return *f.onglets().onglets().at(i); }
     static bool champAuClavier(Fenetre& f) {

@@ -25,7 +25,7 @@ TEST_F(Delegue_, DemarrageDansLOrdre) {
     reglages().poser("Accent", "#3a7bd5");
     application->register_application();
     EXPECT_EQ(moteursCrees, 1);
-    EXPECT_TRUE(Fenetre::toutes().empty());  // no window before the launch ends
+    EXPECT_TRUE(fenetres().toutes().empty());  // no window before the launch ends
     EXPECT_FALSE(delegue.pret());
     EXPECT_EQ(DA::braise(), (Couleur{0x3a, 0x7b, 0xd5}));
     EXPECT_TRUE(application->get_menubar());
@@ -33,9 +33,9 @@ TEST_F(Delegue_, DemarrageDansLOrdre) {
 
     delegue.terminerLancement();
     EXPECT_TRUE(delegue.pret());
-    ASSERT_EQ(Fenetre::toutes().size(), 1u);
-    EXPECT_EQ(urls(*Fenetre::toutes()[0]), std::vector<std::string>{Fenetre::accueil});
-    EXPECT_EQ(Fenetre::toutes()[0]->get_application(), application);
+    ASSERT_EQ(fenetres().toutes().size(), 1u);
+    EXPECT_EQ(urls(*fenetres().toutes()[0]), std::vector<std::string>{Fenetre::accueil});
+    EXPECT_EQ(fenetres().toutes()[0]->get_application(), application);
     DA::accent("#e5384a");
 }
 
@@ -43,10 +43,68 @@ TEST_F(Delegue_, LienRecuAvantLaFinDuLancementSansSession) {
     reglages().poser("Session", sessionSauvee({"https://ancien.test/"}));
     application->register_application();
     delegue.ouvrirAdresses({"https://lien.test/page"});
-    EXPECT_TRUE(Fenetre::toutes().empty());
+    EXPECT_TRUE(fenetres().toutes().empty());
     delegue.terminerLancement();
-    ASSERT_EQ(Fenetre::toutes().size(), 1u);
-    EXPECT_EQ(urls(*Fenetre::toutes()[0]), std::vector<std::string>{"https://lien.test/page"});
+    ASSERT_EQ(fenetres().toutes().size(), 1u);
+    EXPECT_EQ(urls(*fenetres().toutes()[0]), std::vector<std::string>{"https://lien.test/page"});
+}
+
+// The first window, as the application object opens it, follows "ReprendreSession"; a new
+// window from the menu reopens the last saved set the same way.
+TEST_F(Delegue_, LaPremiereFenetreEtLaNouvelleFenetreSuiventLaReprise) {
+    struct Cas {
+        bool reprendre;
+        std::vector<std::string> attendues;
+    };
+    const Cas cas[] = {
+        {true, {"https://ancien.test/", "https://autre.test/"}},
+        {false, {Fenetre::accueil}},
+    };
+    for (const auto& c : cas) {
+        reglages().poser("Session", sessionSauvee({"https://ancien.test/", "https://autre.test/"}));
+        reglages().poser("ReprendreSession", c.reprendre);
+        auto app = Gtk::Application::create(identifiant(), Gio::Application::Flags::NON_UNIQUE);
+        Delegue d(app, Delegue::Lancement{[this](Fenetres&) -> FabriqueVues& { return fabrique; },
+                                          reglages(), horloge, applications, {}, {}, {}});
+        app->register_application();
+        app->activate();  // launched without addresses
+        ASSERT_EQ(d.fenetres().toutes().size(), 1u);
+        auto& premiere = *d.fenetres().toutes()[0];
+        EXPECT_EQ(urls(premiere), c.attendues) << c.reprendre;
+
+        // The first window saves its own set when it closes; "Nouvelle fenêtre" brings it back.
+        premiere.onglets().ouvrir("https://nouveau.test/");
+        premiere.fermerFenetre();
+        app->activate_action("menuNouvelleFenetre");
+        ASSERT_EQ(d.fenetres().toutes().size(), 1u);
+        auto attendues = c.attendues;
+        if (c.reprendre) {
+            attendues.push_back("https://nouveau.test/");
+        } else {
+            attendues = {Fenetre::accueil};
+        }
+        EXPECT_EQ(urls(*d.fenetres().toutes()[0]), attendues) << c.reprendre;
+        d.quitter();
+        laisser();
+    }
+}
+
+// Each application has its own windows: one that is gone hears nothing of another's.
+TEST_F(Delegue_, UnDelegueDisparuNEntendPlusRien) {
+    {
+        auto app = Gtk::Application::create(identifiant(), Gio::Application::Flags::NON_UNIQUE);
+        Delegue autre(app, Delegue::Lancement{[this](Fenetres&) -> FabriqueVues& { return fabrique; },
+                                              reglages(), horloge, applications, {}, {}, {}});
+        app->register_application();
+        app->activate();
+        ASSERT_EQ(autre.fenetres().toutes().size(), 1u);
+        autre.quitter();
+    }
+    lancer();
+    auto& f = delegue.nouvelleFenetre({"https://b.test/"});
+    BancApplication::vue(onglet(f, 0)).poserTitre("Page B");
+    f.fermerFenetre();
+    EXPECT_EQ(fenetres().toutes().size(), 1u);
 }
 
 TEST_F(Delegue_, AdressesRecuesVontALaPlusAncienneFenetre) {
@@ -56,7 +114,7 @@ TEST_F(Delegue_, AdressesRecuesVontALaPlusAncienneFenetre) {
     EntreesX11 x;
     x.focaliser(deuxieme);
     delegue.ouvrirAdresses({"https://un.test/", "deux.test"});
-    auto& premiere = *Fenetre::toutes()[0];
+    auto& premiere = *fenetres().toutes()[0];
     EXPECT_EQ(urls(premiere), (std::vector<std::string>{Fenetre::accueil, "https://un.test/",
                                                          "https://deux.test"}));
     EXPECT_EQ(premiere.onglets().decrire(), "0 1 2*");
@@ -65,15 +123,15 @@ TEST_F(Delegue_, AdressesRecuesVontALaPlusAncienneFenetre) {
 
 TEST_F(Delegue_, AdressesSansFenetreOuvrentUneFenetre) {
     lancer();
-    Fenetre::toutes()[0]->fermerFenetre();
+    fenetres().toutes()[0]->fermerFenetre();
     delegue.ouvrirAdresses({"https://a.test/", "https://b.test/"});
-    ASSERT_EQ(Fenetre::toutes().size(), 1u);
-    EXPECT_EQ(Fenetre::toutes()[0]->onglets().decrire(), "0 1*");
+    ASSERT_EQ(fenetres().toutes().size(), 1u);
+    EXPECT_EQ(fenetres().toutes()[0]->onglets().decrire(), "0 1*");
 }
 
 TEST_F(Delegue_, LaFenetreActiveRecoitLesCommandes) {
     lancer();
-    auto& premiere = *Fenetre::toutes()[0];
+    auto& premiere = *fenetres().toutes()[0];
     auto& seconde = delegue.nouvelleFenetre();
     EntreesX11 x;
     x.focaliser(seconde);
@@ -98,19 +156,19 @@ TEST_F(Delegue_, LaFenetreActiveRecoitLesCommandes) {
 
 TEST_F(Delegue_, SansFenetreNouvelOngletOuvreUneFenetre) {
     lancer();
-    Fenetre::toutes()[0]->fermerFenetre();
+    fenetres().toutes()[0]->fermerFenetre();
     EXPECT_EQ(delegue.active(), nullptr);
     delegue.recharger();  // nothing to act on: nothing happens
     delegue.nouvelOnglet();
-    EXPECT_EQ(Fenetre::toutes().size(), 1u);
+    EXPECT_EQ(fenetres().toutes().size(), 1u);
 }
 
 TEST_F(Delegue_, QuitterSauveChaqueFenetreDansLOrdre) {
     lancer();
-    Fenetre::toutes()[0]->ouvrir("https://premiere.test/");
+    fenetres().toutes()[0]->onglets().ouvrir("https://premiere.test/");
     delegue.nouvelleFenetre({"https://seconde.test/"});
     delegue.quitter();
-    EXPECT_TRUE(Fenetre::toutes().empty());
+    EXPECT_TRUE(fenetres().toutes().empty());
     Reglages relu(reglages().fichier());
     EXPECT_EQ(relu.valeurs()["Session"], nlohmann::json::parse(
                                              R"([{"Url":"https://seconde.test/","Titre":"Nouvel onglet"}])"));
@@ -161,9 +219,9 @@ TEST_F(Delegue_, MenuDeFenetreListeLesFenetres) {
 class Raccourcis : public BancApplication {
 public:
     Fenetre& preparer() {
-        Fenetre::detruireToutes();
+        fenetres().detruireToutes();
         auto& f = delegue.nouvelleFenetre({"https://a.test/", "https://b.test/", "https://c.test/"});
-        f.activer(onglet(f, 1));
+        f.onglets().activer(onglet(f, 1));
         x.focaliser(f);
         attendre([&] { return f.get_width() > 0; });
         return f;
@@ -216,7 +274,7 @@ TEST_F(Raccourcis, ChaqueRaccourciAtteintSaCommande) {
         {"Ctrl+Y", {XK_Control_L, XK_y}, interne(Fenetre::pageHistorique)},
         {"Ctrl+,", {XK_Control_L, XK_comma}, interne(Fenetre::pageParametres)},
         {"Ctrl+N", {XK_Control_L, XK_n},
-         [](Raccourcis&, Fenetre&) { EXPECT_EQ(Fenetre::toutes().size(), 2u); }},
+         [](Raccourcis& r, Fenetre&) { EXPECT_EQ(r.fenetres().toutes().size(), 2u); }},
         {"Ctrl+L", {XK_Control_L, XK_l},
          [](Raccourcis&, Fenetre& f) {
              EXPECT_TRUE(champAuClavier(f));

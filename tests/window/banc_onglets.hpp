@@ -14,6 +14,7 @@
 #include "support/horloge_factice.hpp"
 #include "support/vue_factice.hpp"
 #include "window/logique/onglets.hpp"
+#include "window/logique/studio.hpp"
 
 namespace sorvenia::test {
 
@@ -21,43 +22,50 @@ class ApplicationsFactices : public Applications {
 public:
     std::vector<std::string> noms;
     mutable int lectures = 0;
-    std::vector<std::string> enCours() const override {
+    void parcourir(const std::function<bool(const std::string&)>& suite) const override {
         ++lectures;
-        return noms;
+        for (const auto& n : noms) {
+            if (!suite(n)) return;
+        }
     }
 };
 
-class HoteFactice : public HoteOnglets {
+// What the window would be asked, read from the model's notices.
+class HoteFactice {
 public:
     std::vector<VueWeb*> placees;  // in the web area
     VueWeb* visible = nullptr;
+    // `redessins`: the strip redraws (every change); `affichages`: the toolbar follows (a
+    // change of the list or of the active tab).
     int affichages = 0, redessins = 0, majStudios = 0, envoisEtat = 0, fermetures = 0;
     std::vector<std::string> notices;
-    std::vector<VueWeb*> branchees;
 
-    void placerVue(VueWeb& v) override { placees.push_back(&v); }
-    void retirerVue(VueWeb& v) override {
-        std::erase(placees, &v);
-        if (visible == &v) visible = nullptr;
+    explicit HoteFactice(Onglets& onglets) {
+        onglets.vueCreee.connect([this](VueWeb& v) { placees.push_back(&v); });
+        onglets.vueRetiree.connect([this](VueWeb& v) {
+            std::erase(placees, &v);
+            if (visible == &v) visible = nullptr;
+        });
+        onglets.vueMontree.connect([this](VueWeb& v) { visible = &v; });
+        onglets.vueCachee.connect([this](VueWeb& v) {
+            if (visible == &v) visible = nullptr;
+        });
+        onglets.change.connect([this, &onglets](const Onglet* o) {
+            ++redessins;
+            if (!o || o == onglets.actif()) ++affichages;
+        });
+        onglets.studioChange.connect([this] { ++majStudios; });
+        onglets.notice.connect([this](const std::string& m) { notices.push_back(m); });
+        onglets.etatPages.connect([this] { ++envoisEtat; });
+        onglets.vide.connect([this] { ++fermetures; });
     }
-    void montrerVue(VueWeb& v) override { visible = &v; }
-    void cacherVue(VueWeb& v) override {
-        if (visible == &v) visible = nullptr;
-    }
-    void brancherVue(VueWeb& v) override { branchees.push_back(&v); }
-    void afficher() override { ++affichages; }
-    void redessinerBandeau() override { ++redessins; }
-    void majStudio() override { ++majStudios; }
-    void notifier(const std::string& m) override { notices.push_back(m); }
-    void envoyerEtatAuxPagesInternes() override { ++envoisEtat; }
-    void fermerFenetre() override { ++fermetures; }
 };
 
 class BancOnglets : public ::testing::Test {
 public:  // cases given as functions reach into the bench
     BancOnglets()
         : reglages(dossier / "parametres.json"),
-          onglets(hote, Services{fabrique, reglages, horloge, applications,
+          onglets(Services{fabrique, reglages, horloge, studio,
                                  [this](const std::string& u, const std::string& ti) {
                                      visites.emplace_back(u, ti);
                                  },
@@ -80,11 +88,12 @@ public:  // cases given as functions reach into the bench
     HorlogeFactice horloge;
     FabriqueFactice fabrique;
     ApplicationsFactices applications;
-    HoteFactice hote;
+    DetecteurDaw studio{applications, horloge};
     std::vector<std::pair<std::string, std::string>> visites;
     std::function<std::optional<std::filesystem::path>(const std::string&)> destination =
         [](const std::string&) { return std::nullopt; };
     Onglets onglets;
+    HoteFactice hote{onglets};
 };
 
 }  // namespace sorvenia::test

@@ -18,6 +18,7 @@
 #include "platform/horloge_glib.hpp"
 #include "support/webkit_banc.hpp"
 #include "window/fenetre.hpp"
+#include "window/logique/studio.hpp"
 
 namespace sorvenia {
 namespace {
@@ -71,20 +72,20 @@ protected:
         serveur_.page("/alerte.html", "text/html",
                       "<title>avant</title><script>setTimeout(function () { alert('Coucou.'); "
                       "document.title = 'apres'; }, 10)</script>");
-        moteur_ = std::make_unique<Moteur>(reglages(), [] {
-            const auto& t = Fenetre::toutes();
+        moteur_ = std::make_unique<Moteur>(reglages(), [this] {
+            const auto& t = fenetres_.toutes();
             return std::vector<DestinatairePont*>(t.begin(), t.end());
         });
     }
     ~FenetreE2e() override {
-        Fenetre::detruireToutes();
+        fenetres_.detruireToutes();
         laisserTourner(100ms);
         Historique::redefinir();
     }
 
     Fenetre& fenetre(const std::vector<std::string>& adresses) {
-        auto& f = Fenetre::creer(adresses, Services{moteur_->fabrique(), reglages(), horlogeSysteme(),
-                                                    applicationsBureau(),
+        auto& f = fenetres_.creer(adresses, Services{moteur_->fabrique(), reglages(), horlogeSysteme(),
+                                                    studio_,
                                                     [](const std::string& u, const std::string& ti) {
                                                         Historique::ajouter(u, ti);
                                                     },
@@ -96,6 +97,8 @@ protected:
     }
     static bool charge(Onglet& o) { return o.vue && !o.charge && !o.url.empty() && o.titre != "Nouvel onglet"; }
 
+    DetecteurDaw studio_{applicationsBureau(), horlogeSysteme()};
+    Fenetres fenetres_;
     std::unique_ptr<Moteur> moteur_;
 };
 
@@ -107,12 +110,12 @@ TEST_F(FenetreE2e, DechargerLibereLeProcessusWeb) {
     ASSERT_TRUE(attendre([&] { return charge(a) && charge(b); }));
     const int avant = processusWeb();
     ASSERT_GE(avant, 2);
-    f.decharger(a);
+    f.onglets().decharger(a);
     EXPECT_EQ(a.vue, nullptr);
     EXPECT_TRUE(attendre([&] { return processusWeb() < avant; }, 10s)) << avant << " processus";
     EXPECT_EQ(a.titre, "Page A");
 
-    f.activer(a);  // shown again: loaded anew
+    f.onglets().activer(a);  // shown again: loaded anew
     EXPECT_TRUE(attendre([&] { return charge(a) && a.vue->titre() == "Page A"; }));
 }
 
@@ -127,7 +130,7 @@ TEST_F(FenetreE2e, VisiteEnregistreeEtPopupEnOnglet) {
     evaluer(*o.vue, "document.getElementById('l').click(); 0");
     ASSERT_TRUE(attendre([&] { return f.onglets().onglets().size() == 2; }));
     auto& popup = *f.onglets().onglets()[1];
-    EXPECT_EQ(f.actif(), &popup);
+    EXPECT_EQ(f.onglets().actif(), &popup);
     EXPECT_TRUE(attendre([&] { return popup.titre == "Page B"; }));
     EXPECT_EQ(popup.url, serveur_.adresse("/b.html"));
 }

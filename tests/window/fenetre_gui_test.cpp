@@ -17,7 +17,7 @@ class FenetreGui : public BancApplication {
 public:
     Fenetre& ouvrir(const std::vector<std::string>& adresses) {
         lancer();
-        Fenetre::detruireToutes();
+        fenetres().detruireToutes();
         auto& f = delegue.nouvelleFenetre(adresses);
         x.focaliser(f);
         attendre([&] { return f.get_child()->get_width() > 0; });
@@ -104,12 +104,12 @@ TEST_F(FenetreGui, LeBandeauSousLaSouris) {
 
 TEST_F(FenetreGui, LaBarreSuitLOngletActif) {
     auto& f = ouvrir({"https://a.test/"});
-    f.ouvrirParametres();
+    f.onglets().ouvrirParametres();
     // An internal page: empty field, plain title.
     EXPECT_EQ(f.champ().get_text(), "");
     EXPECT_EQ(f.get_title(), "SORVENIA");
 
-    f.activer(onglet(f, 0));
+    f.onglets().activer(onglet(f, 0));
     auto& v = vue(onglet(f, 0));
     v.poserTitre("Page A");
     v.poserHistorique(true, false);
@@ -128,9 +128,9 @@ TEST_F(FenetreGui, LaBarreSuitLOngletActif) {
     EXPECT_EQ(f.bouton("recharge")->get_icon_name().raw(), std::string(nomIcone("arrow.clockwise")));
 
     x.cliquer(*f.bouton("reglages"), 15, 14);
-    EXPECT_EQ(f.actif(), &onglet(f, 1));  // the settings tab already open
+    EXPECT_EQ(f.onglets().actif(), &onglet(f, 1));  // the settings tab already open
     x.cliquer(*f.bouton("historique"), 15, 14);
-    EXPECT_EQ(f.actif()->url, Fenetre::pageHistorique);
+    EXPECT_EQ(f.onglets().actif()->url, Fenetre::pageHistorique);
 }
 
 TEST_F(FenetreGui, LeChampTapeNEstPasEcrase) {
@@ -196,7 +196,7 @@ TEST_F(FenetreGui, LaFenetreQuiPartRepondAuxDialogues) {
     auto confirmation = v.confirmer("Quitter ?");
     auto fichiers = v.choisirFichiers({});
     f.fermerFenetre();
-    Fenetre::viderCorbeille();
+    fenetres().viderCorbeille();
     EXPECT_EQ(confirmation->appels, 1);
     EXPECT_EQ(confirmation->confirme, false);
     EXPECT_EQ(fichiers->appels, 1);
@@ -208,7 +208,7 @@ TEST_F(FenetreGui, FermerLeDernierOngletFermeLaFenetre) {
     auto& f = ouvrir({"https://a.test/"});
     VueWeb* v = onglet(f, 0).vue.get();
     x.taper({XK_Control_L, XK_w});
-    EXPECT_TRUE(Fenetre::toutes().empty());
+    EXPECT_TRUE(fenetres().toutes().empty());
     laisser();
     attendre([&] { return !fabrique.vivante(v); });
     EXPECT_FALSE(fabrique.vivante(v));
@@ -220,7 +220,7 @@ TEST_F(FenetreGui, LaFermetureParLeBoutonSauveLaSession) {
     auto& f = ouvrir({"https://a.test/", "https://b.test/"});
     f.close();  // as the window's close button
     laisser();
-    EXPECT_TRUE(Fenetre::toutes().empty());
+    EXPECT_TRUE(fenetres().toutes().empty());
     Reglages relu(reglages().fichier());
     EXPECT_EQ(relu.valeurs()["Session"].size(), 2u);
     EXPECT_EQ(relu.n("SessionActif"), 1);
@@ -228,7 +228,7 @@ TEST_F(FenetreGui, LaFermetureParLeBoutonSauveLaSession) {
 
 TEST_F(FenetreGui, UnePagePeutOuvrirUneFenetreEtSeFermer) {
     auto& f = ouvrir({"https://a.test/", "https://b.test/", "https://c.test/"});
-    f.activer(onglet(f, 0));
+    f.onglets().activer(onglet(f, 0));
     auto* popup = vue(onglet(f, 0)).ouvrirPopup();
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(f.onglets().decrire(), "0 1* 2 3");
@@ -241,7 +241,7 @@ TEST_F(FenetreGui, UnOngletDechargeQuitteLaZone) {
     auto& f = ouvrir({"https://a.test/", "https://b.test/"});
     auto* page = onglet(f, 0).vue->widget();
     EXPECT_TRUE(f.zone().contient(*page));
-    f.decharger(onglet(f, 0));
+    f.onglets().decharger(onglet(f, 0));
     EXPECT_FALSE(f.zone().contient(*page));
     EXPECT_EQ(f.onglets().decrire(), "0u 1*");
 }

@@ -36,7 +36,9 @@ TEST_F(Pages, UnOngletCacheNeRafraichitPasLaFenetre) {
     vue(0).poserChargement(true);
     EXPECT_EQ(hote.affichages, avant);
     EXPECT_EQ(hote.redessins, redessinsAvant + 2);  // the strip shows every tab
-    vue(0).poserHistorique(true, false);           // back/forward: refreshed whichever tab
+    vue(0).poserHistorique(true, false);           // its back/forward state is not shown either
+    EXPECT_EQ(hote.affichages, avant);
+    vue(1).poserHistorique(true, false);
     EXPECT_EQ(hote.affichages, avant + 1);
 }
 
@@ -163,9 +165,8 @@ TEST_F(Pages, TelechargementQuiSurvitALaFenetre) {
     destination = [](const std::string& nom) { return std::optional{std::filesystem::path("/t") / nom}; };
     TelechargementFactice* t = nullptr;
     {
-        HoteFactice autreHote;
-        Onglets autre(autreHote, Services{fabrique, reglages, horloge, applications, {},
-                                          [this](const std::string& n) { return destination(n); }});
+        Onglets autre(Services{fabrique, reglages, horloge, studio, {},
+                               [this](const std::string& n) { return destination(n); }});
         autre.ouvrir("https://a.test/");
         auto& v = dynamic_cast<VueFactice&>(*autre.onglets()[0]->vue);
         t = &v.telecharger("a.zip");

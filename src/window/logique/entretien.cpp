@@ -3,7 +3,6 @@
 #include <chrono>
 #include <cstdint>
 
-#include "platform/applications.hpp"
 #include "settings/reglages.hpp"
 #include "window/logique/onglets.hpp"
 #include "window/logique/studio.hpp"
@@ -25,7 +24,7 @@ bool Onglets::studioActif() const {
 }
 
 void Onglets::montrerStudio() {
-    if (dawOuvert_) hote_.notifier(noticeStudio(*dawOuvert_));
+    if (dawOuvert_) notice.emit(noticeStudio(*dawOuvert_));
 }
 
 void Onglets::entretien() {
@@ -33,13 +32,13 @@ void Onglets::entretien() {
     if (tour_ % 2 == 0) {
         std::optional<std::string> trouve;
         if (services_.reglages.b("ModeStudio")) {
-            trouve = trouverDaw(services_.applications.enCours());
+            trouve = services_.studio.trouver();
         }
         if (trouve != dawOuvert_) {
             dawOuvert_ = trouve;
-            hote_.majStudio();
-            if (dawOuvert_) hote_.notifier(noticeStudio(*dawOuvert_));
-            hote_.envoyerEtatAuxPagesInternes();
+            studioChange.emit();
+            if (dawOuvert_) notice.emit(noticeStudio(*dawOuvert_));
+            etatPages.emit();
         }
     }
 

@@ -4,8 +4,8 @@
 
 namespace sorvenia {
 
-Onglets::Onglets(HoteOnglets& hote, Services services)
-    : hote_(hote), services_(std::move(services)), soi_(std::make_shared<Onglets*>(this)) {}
+Onglets::Onglets(Services services)
+    : services_(std::move(services)), soi_(std::make_shared<Onglets*>(this)) {}
 
 Onglets::~Onglets() {
     *soi_ = nullptr;
@@ -49,7 +49,7 @@ void Onglets::activer(Onglet& onglet) {
     const auto maintenant = services_.horloge.maintenant();
     if (actif_ && actif_ != cible) {
         actif_->cacheDepuis = maintenant;
-        if (actif_->vue) hote_.cacherVue(*actif_->vue);
+        if (actif_->vue) vueCachee.emit(*actif_->vue);
     }
     actif_ = cible;
     cible->cacheDepuis = Horloge::Instant::max();
@@ -57,13 +57,13 @@ void Onglets::activer(Onglet& onglet) {
         cible->decharge = false;
         creer(*cible, nullptr);
         if (!cible->vue) {
-            hote_.afficher();
+            change.emit(nullptr);
             return;
         }
         cible->vue->charger(cible->url.empty() ? accueil : cible->url);
     }
-    hote_.montrerVue(*cible->vue);
-    hote_.afficher();
+    vueMontree.emit(*cible->vue);
+    change.emit(nullptr);
 }
 
 void Onglets::fermer(Onglet& onglet) {
@@ -73,14 +73,14 @@ void Onglets::fermer(Onglet& onglet) {
     onglets_.erase(onglets_.begin() + static_cast<std::ptrdiff_t>(*i));
     oublierVue(*ferme);
     if (onglets_.empty()) {
-        hote_.fermerFenetre();
+        vide.emit();
         return;
     }
     if (actif_ == ferme) {
         actif_.reset();
         activer(*onglets_[std::min(*i, onglets_.size() - 1)]);
     }
-    hote_.redessinerBandeau();
+    change.emit(nullptr);
 }
 
 void Onglets::decaler(int pas) {
@@ -138,7 +138,7 @@ void Onglets::ouvrirInterne(const std::string& adresse) {
 void Onglets::decharger(Onglet& onglet) {
     oublierVue(onglet);
     onglet.decharge = true;
-    hote_.redessinerBandeau();
+    change.emit(&onglet);
 }
 
 void Onglets::oublierVue(Onglet& onglet) {
@@ -147,7 +147,7 @@ void Onglets::oublierVue(Onglet& onglet) {
     onglet.visites.clear();
     if (!onglet.vue) return;
     onglet.vue->nouvelleFenetre = nullptr;
-    hote_.retirerVue(*onglet.vue);
+    vueRetiree.emit(*onglet.vue);
     // The view may be the one whose notice brought us here: free it once that has returned.
     corbeille_.push_back(std::move(onglet.vue));
     if (!vidage_) {

@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "window/logique/hote.hpp"
+#include <sigc++/sigc++.h>
+
 #include "window/logique/internes.hpp"
 #include "window/logique/onglet.hpp"
 #include "window/logique/services.hpp"
@@ -19,10 +20,23 @@ namespace sorvenia {
 
 class Onglets {
 public:
-    Onglets(HoteOnglets& hote, Services services);
+    explicit Onglets(Services services);
     ~Onglets();
     Onglets(const Onglets&) = delete;
     Onglets& operator=(const Onglets&) = delete;
+
+    // Notices for what shows the tabs (the window, its strip), each after the change.
+    // A tab's page state (title, address, loading, history) changed; null: the list or the
+    // active tab did.
+    sigc::signal<void(const Onglet*)> change;
+    sigc::signal<void(VueWeb&)> vueCreee;    // to place in the page area, hidden, and to hear
+    sigc::signal<void(VueWeb&)> vueRetiree;  // out of the page area
+    sigc::signal<void(VueWeb&)> vueMontree;  // over the whole area, with the keyboard
+    sigc::signal<void(VueWeb&)> vueCachee;
+    sigc::signal<void()> studioChange;       // `studioActif` may have changed
+    sigc::signal<void(const std::string&)> notice;
+    sigc::signal<void()> etatPages;          // something the internal pages show changed
+    sigc::signal<void()> vide;               // the last tab is gone
 
     const std::vector<std::shared_ptr<Onglet>>& onglets() const { return onglets_; }
     Onglet* actif() const { return actif_.get(); }
@@ -81,7 +95,6 @@ private:
     void oublierVue(Onglet& onglet);
     std::shared_ptr<Onglet> partage(const Onglet& onglet) const;
 
-    HoteOnglets& hote_;
     Services services_;
     std::vector<std::shared_ptr<Onglet>> onglets_;
     std::shared_ptr<Onglet> actif_;

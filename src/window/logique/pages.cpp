@@ -17,8 +17,7 @@ void Onglets::creer(Onglet& onglet, VueWeb* apparentee) {
     auto vue = services_.fabrique.creer(apparentee);
     if (!vue) return;
     onglet.vue = std::move(vue);
-    hote_.placerVue(*onglet.vue);
-    hote_.brancherVue(*onglet.vue);
+    vueCreee.emit(*onglet.vue);
     observer(partagee);
 }
 
@@ -32,23 +31,23 @@ void Onglets::observer(const std::shared_ptr<Onglet>& onglet) {
         auto o = faible.lock();
         if (!o || !o->vue) return;
         if (auto t = o->vue->titre(); !t.empty()) o->titre = std::move(t);
-        hote_.redessinerBandeau();
-        if (o == actif_) hote_.afficher();
+        change.emit(o.get());
     }));
     obs.push_back(vue.adresseChange.connect([this, faible] {
         auto o = faible.lock();
         if (!o || !o->vue) return;
         if (auto a = o->vue->adresse()) o->url = std::move(*a);
-        if (o == actif_) hote_.afficher();
+        change.emit(o.get());
     }));
     obs.push_back(vue.chargementChange.connect([this, faible] {
         auto o = faible.lock();
         if (!o || !o->vue) return;
         o->charge = o->vue->enChargement();
-        hote_.redessinerBandeau();
-        if (o == actif_) hote_.afficher();
+        change.emit(o.get());
     }));
-    obs.push_back(vue.reculChange.connect([this] { hote_.afficher(); }));
+    obs.push_back(vue.reculChange.connect([this, faible] {
+        if (auto o = faible.lock()) change.emit(o.get());
+    }));
 
     obs.push_back(vue.chargementFini.connect([this, faible] {
         if (auto o = faible.lock()) enregistrerVisite(o);
@@ -72,12 +71,12 @@ void Onglets::observer(const std::shared_ptr<Onglet>& onglet) {
             if (!s || !*s || !(*s)->services_.destination) return std::nullopt;
             const auto chemin = (*s)->services_.destination(nom);
             if (!chemin) return std::nullopt;
-            (*s)->hote_.notifier("Téléchargement : " + chemin->filename().string());
+            (*s)->notice.emit("Téléchargement : " + chemin->filename().string());
             return chemin->string();
         };
         t.fini.connect([soi] {
             if (auto s = soi.lock(); s && *s) {
-                (*s)->hote_.notifier("Téléchargement terminé, dans Téléchargements.");
+                (*s)->notice.emit("Téléchargement terminé, dans Téléchargements.");
             }
         });
     }));

@@ -8,7 +8,7 @@
 
 namespace sorvenia {
 
-class Applications;
+class DetecteurDaw;
 class FabriqueVues;
 class Horloge;
 class Reglages;
@@ -17,7 +17,7 @@ struct Services {
     FabriqueVues& fabrique;
     Reglages& reglages;
     Horloge& horloge;
-    Applications& applications;
+    DetecteurDaw& studio;  // shared by the windows of a run
     // Records a finished visit (address, title) in the history.
     std::function<void(const std::string& url, const std::string& titre)> visite;
     // Where a download with this suggested name goes; none refuses it.
