@@ -11,8 +11,8 @@
 #include <gtkmm/aboutdialog.h>
 #include <gtkmm/application.h>
 
-#include "platform/horloge.hpp"
-#include "platform/vue_web.hpp"
+#include "interfaces/horloge.hpp"
+#include "interfaces/vue_web.hpp"
 #include "window/fenetres.hpp"
 #include "window/logique/services.hpp"
 #include "window/logique/studio.hpp"

@@ -13,8 +13,8 @@
 #include <nlohmann/json.hpp>
 #include <sigc++/sigc++.h>
 
-#include "engine/destinataire_pont.hpp"
-#include "platform/vue_web.hpp"
+#include "engine/logique/destinataire_pont.hpp"
+#include "interfaces/vue_web.hpp"
 
 namespace sorvenia {
 

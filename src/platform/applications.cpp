@@ -59,15 +59,6 @@ std::string nomProcessus(const fs::path& processus) {
 
 }  // namespace
 
-std::vector<std::string> Applications::enCours() const {
-    std::vector<std::string> noms;
-    parcourir([&](const std::string& nom) {
-        noms.push_back(nom);
-        return true;
-    });
-    return noms;
-}
-
 void ApplicationsBureau::parcourir(const std::function<bool(const std::string&)>& suite) const {
     const auto& bureau = nomsBureau();
     std::vector<std::pair<long, fs::path>> processus;

@@ -1,7 +1,7 @@
 #pragma once
 // The clock on the GLib main loop: wall time, and tasks run from the main loop's timeouts.
 
-#include "platform/horloge.hpp"
+#include "interfaces/horloge.hpp"
 
 namespace sorvenia {
 

@@ -5,7 +5,7 @@
 #include <gtk/gtk.h>
 #include <webkit/webkit.h>
 
-#include "platform/gobjet.hpp"
+#include "interfaces/gobjet.hpp"
 #include "platform/telechargement_webkit.hpp"
 #include "platform/vue_webkit.hpp"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/vue_web.hpp"
+#include "interfaces/vue_web.hpp"
 
 typedef struct _WebKitWebContext WebKitWebContext;
 typedef struct _WebKitNetworkSession WebKitNetworkSession;

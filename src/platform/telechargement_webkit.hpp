@@ -5,8 +5,8 @@
 
 #include <functional>
 
-#include "platform/gobjet.hpp"
-#include "platform/vue_web.hpp"
+#include "interfaces/gobjet.hpp"
+#include "interfaces/vue_web.hpp"
 
 typedef struct _WebKitDownload WebKitDownload;
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/gobjet.hpp"
-#include "platform/vue_web.hpp"
+#include "interfaces/gobjet.hpp"
+#include "interfaces/vue_web.hpp"
 
 typedef struct _WebKitWebView WebKitWebView;
 typedef struct _WebKitUserContentManager WebKitUserContentManager;

@@ -10,7 +10,7 @@
 #include <gtkmm/drawingarea.h>
 #include <gtkmm/gestureclick.h>
 
-#include "platform/horloge.hpp"
+#include "interfaces/horloge.hpp"
 #include "views/logique/etat_bulle.hpp"
 #include "views/logique/rectangle.hpp"
 

@@ -11,7 +11,7 @@
 
 #include <gtkmm/window.h>
 
-#include "platform/vue_web.hpp"
+#include "interfaces/vue_web.hpp"
 
 namespace sorvenia {
 

@@ -15,7 +15,7 @@
 #include <gtkmm/windowcontrols.h>
 #include <nlohmann/json.hpp>
 
-#include "engine/destinataire_pont.hpp"
+#include "engine/logique/destinataire_pont.hpp"
 #include "views/bandeau.hpp"
 #include "views/bulle.hpp"
 #include "window/dialogues.hpp"

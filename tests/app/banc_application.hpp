@@ -6,7 +6,7 @@
 #include <gtkmm/application.h>
 
 #include "app/delegue.hpp"
-#include "platform/applications.hpp"
+#include "interfaces/applications.hpp"
 #include "settings/reglages.hpp"
 #include "support/dossier_temp.hpp"
 #include "support/horloge_factice.hpp"

@@ -1,4 +1,4 @@
-#include "platform/gobjet.hpp"
+#include "interfaces/gobjet.hpp"
 
 #include <gtest/gtest.h>
 

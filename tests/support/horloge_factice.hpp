@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <memory>
 
-#include "platform/horloge.hpp"
+#include "interfaces/horloge.hpp"
 
 namespace sorvenia::test {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/vue_web.hpp"
+#include "interfaces/vue_web.hpp"
 
 namespace sorvenia::test {
 

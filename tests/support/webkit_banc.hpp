@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/vue_web.hpp"
+#include "interfaces/vue_web.hpp"
 #include "settings/reglages.hpp"
 #include "support/dossier_temp.hpp"
 #include "support/serveur_local.hpp"

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/applications.hpp"
+#include "interfaces/applications.hpp"
 #include "settings/reglages.hpp"
 #include "support/dossier_temp.hpp"
 #include "support/horloge_factice.hpp"

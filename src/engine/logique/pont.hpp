@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/destinataire_pont.hpp"
+#include "engine/logique/destinataire_pont.hpp"
 
 namespace sorvenia::Pont {
 

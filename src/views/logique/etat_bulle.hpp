@@ -9,7 +9,7 @@
 
 #include <sigc++/signal.h>
 
-#include "platform/horloge.hpp"
+#include "interfaces/horloge.hpp"
 
 namespace sorvenia {
 

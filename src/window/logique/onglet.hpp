@@ -7,8 +7,8 @@
 
 #include <sigc++/connection.h>
 
-#include "platform/horloge.hpp"
-#include "platform/vue_web.hpp"
+#include "interfaces/horloge.hpp"
+#include "interfaces/vue_web.hpp"
 
 namespace sorvenia {
 

@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "platform/vue_web.hpp"
+#include "interfaces/vue_web.hpp"
 #include "window/logique/onglets.hpp"
 
 namespace sorvenia {

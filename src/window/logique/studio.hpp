@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/applications.hpp"
-#include "platform/horloge.hpp"
+#include "interfaces/applications.hpp"
+#include "interfaces/horloge.hpp"
 
 namespace sorvenia {
 

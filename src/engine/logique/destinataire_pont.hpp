@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/vue_web.hpp"
+#include "interfaces/vue_web.hpp"
 
 namespace sorvenia {
 
