@@ -109,6 +109,8 @@ TEST_F(RaccourcisE2e, UnePageQuiLaissePasserCtrlZLaisseAnnulerLaSaisie) {
     auto& f = ouvrir("/laisse.html", "laisse");
     auto& vue = *f.actif()->vue;
     ASSERT_TRUE(saisir(vue, "abc"));
+    // The engine binds no undo key of its own: the undo is the menu's command, reached by the
+    // key the page handed back.
     x_.taper({XK_Control_L, XK_z});
     EXPECT_TRUE(attendre([&] { return evaluer(vue, "t.value") == "\"\""; }));
     EXPECT_EQ(evaluer(vue, "recues.join()"), "\"z\"");  // seen by the page first
