@@ -5,6 +5,7 @@
 #include <gtkmm/settings.h>
 
 #include "app/menu.hpp"
+#include "app/raccourcis.hpp"
 #include "settings/da.hpp"
 #include "settings/reglages.hpp"
 #include "window/fenetre.hpp"
@@ -236,13 +237,10 @@ void Delegue::installerActions() {
 void Delegue::construireMenu() {
     installerActions();
     const auto& menus = barreDeMenus();
-    for (const auto& m : menus) {
-        for (const auto& e : m.elements) {
-            if (e.action.empty()) continue;
-            std::vector<Glib::ustring> accels(e.raccourcis.begin(), e.raccourcis.end());
-            application_->set_accels_for_action(e.action, accels);
-        }
-    }
+    installerRaccourcisNavigateur(*application_, menus);
+    // Every window of ours, the about box included, takes the other shortcuts after its page.
+    application_->signal_window_added().connect(
+        [](Gtk::Window* fenetre) { installerRaccourcisApresLaPage(*fenetre, barreDeMenus()); });
     application_->set_menubar(sorvenia::construireMenu(menus, menuFenetres_));
     majListeFenetres();
 }

@@ -7,6 +7,7 @@ namespace sorvenia {
 const std::vector<MenuBarre>& barreDeMenus() {
     // Command is Ctrl, Option is Alt, Control is Super. The desktop's own habits come after
     // the first shortcut of an item, where they collide with nothing.
+    constexpr auto reserve = Priorite::navigateur;
     static const std::vector<MenuBarre> menus{
         {"SORVENIA",
          {{"À propos d'SORVENIA Navigateur", "app.aPropos", {}},
@@ -16,13 +17,13 @@ const std::vector<MenuBarre>& barreDeMenus() {
           {"Masquer SORVENIA", "app.masquer", {"<Control>h"}},
           {"Masquer les autres", "app.masquerAutres", {"<Control><Alt>h"}},
           {},
-          {"Quitter SORVENIA", "app.quitter", {"<Control>q"}}}},
+          {"Quitter SORVENIA", "app.quitter", {"<Control>q"}, reserve}}},
         {"Fichier",
-         {{"Nouvel onglet", "app.nouvelOnglet", {"<Control>t"}},
-          {"Nouvelle fenêtre", "app.menuNouvelleFenetre", {"<Control>n"}},
-          {"Ouvrir l'adresse", "app.barreAdresse", {"<Control>l"}},
+         {{"Nouvel onglet", "app.nouvelOnglet", {"<Control>t"}, reserve},
+          {"Nouvelle fenêtre", "app.menuNouvelleFenetre", {"<Control>n"}, reserve},
+          {"Ouvrir l'adresse", "app.barreAdresse", {"<Control>l"}, reserve},
           {},
-          {"Fermer l'onglet", "app.fermerOnglet", {"<Control>w"}}}},
+          {"Fermer l'onglet", "app.fermerOnglet", {"<Control>w"}, reserve}}},
         {"Édition",
          {{"Annuler", "app.annuler", {"<Control>z"}},
           {"Rétablir", "app.retablir", {"<Control><Shift>z"}},
@@ -34,11 +35,11 @@ const std::vector<MenuBarre>& barreDeMenus() {
         {"Présentation",
          {{"Actualiser", "app.recharger", {"<Control>r", "F5"}},
           {},
-          {"Onglet suivant", "app.suivant", {"<Control>braceright", "<Control>Tab", "<Control>Page_Down"}},
+          {"Onglet suivant", "app.suivant", {"<Control>braceright", "<Control>Tab", "<Control>Page_Down"}, reserve},
           {"Onglet précédent", "app.precedent",
-           {"<Control>braceleft", "<Control><Shift>Tab", "<Control>Page_Up"}},
+           {"<Control>braceleft", "<Control><Shift>Tab", "<Control>Page_Up"}, reserve},
           {},
-          {"Plein écran", "app.pleinEcran", {"<Control><Super>f", "F11"}}}},
+          {"Plein écran", "app.pleinEcran", {"<Control><Super>f", "F11"}, reserve}}},
         {"Historique",
          {{"Page précédente", "app.retour", {"<Control>bracketleft", "<Alt>Left"}},
           {"Page suivante", "app.avance", {"<Control>bracketright", "<Alt>Right"}},
@@ -63,8 +64,13 @@ Glib::RefPtr<Gio::Menu> construireMenu(const std::vector<MenuBarre>& menus,
                 section = Gio::Menu::create();
                 continue;
             }
-            // The shortcut shown is the action's first accelerator, registered by the application.
-            section->append_item(Gio::MenuItem::create(e.titre, e.action));
+            auto item = Gio::MenuItem::create(e.titre, e.action);
+            // Shown from the item itself: the shortcuts that pages see first are not the
+            // application's accelerators, which the menu would otherwise show.
+            if (!e.raccourcis.empty()) {
+                item->set_attribute_value("accel", Glib::Variant<Glib::ustring>::create(e.raccourcis.front()));
+            }
+            section->append_item(item);
         }
         sousMenu->append_section(section);
         if (m.titre == "Fenêtre") {

@@ -54,8 +54,8 @@ public:
     virtual void evaluer(const std::string& script,
                          std::function<void(std::optional<std::string>)> fin = {}) = 0;
 
-    // The menu's application shortcuts reach the window before the page: the window hands the
-    // editing commands on through this. Views that cannot edit ignore it.
+    // The menu's editing commands, chosen in the menu or pressed as a shortcut the page left
+    // unhandled, reach the page through this. Views that cannot edit ignore it.
     virtual void editer(Edition) {}
 
     virtual std::string titre() const = 0;                 // "" when the page has none

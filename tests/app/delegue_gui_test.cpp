@@ -1,7 +1,13 @@
 // The application: start-up order, addresses from the desktop, the active window, quitting,
-// the update timer, and every menu shortcut pressed on a real window.
+// the update timer, and every menu shortcut pressed on a real window, with a page that lets
+// its keys pass and with one that keeps them.
+
+#include <map>
+#include <memory>
+#include <sstream>
 
 #include <gtkmm/aboutdialog.h>
+#include <gtkmm/eventcontrollerkey.h>
 #include <gtkmm/settings.h>
 #include <nlohmann/json.hpp>
 
@@ -215,92 +221,162 @@ TEST_F(Delegue_, MenuDeFenetreListeLesFenetres) {
     EXPECT_EQ(liste->get_n_items(), 1);
 }
 
-// Every shortcut, pressed on a window holding three web tabs with the middle one shown.
+// Every shortcut, pressed on a window holding three web tabs with the middle one shown. The
+// window commands that would end the run or need a window manager count their calls instead.
 class Raccourcis : public BancApplication {
 public:
-    Fenetre& preparer() {
+    // Who acts on a shortcut: the browser whatever the page does, or the page first.
+    enum class Qui { navigateur, pageDAbord };
+    // The shown page lets every key pass (as a page that handles none), or keeps every key for
+    // itself (as an editor that prevents the default of all of them).
+    enum class Page { laissePasser, gardeTout };
+    using Verif = std::function<void(Raccourcis&, Fenetre&)>;
+    struct Cas {
+        const char* nom;
+        std::vector<KeySym> touches;
+        Qui qui;
+        Verif verifier;
+    };
+
+    void compterCommandesDeFenetre() {
+        for (const char* action : {"quitter", "masquer", "masquerAutres", "reduire", "pleinEcran"}) {
+            application->remove_action(action);
+            application->add_action(action, [appels = appels, a = std::string(action)] { ++(*appels)[a]; });
+        }
+    }
+
+    Fenetre& preparer(Page page) {
         fenetres().detruireToutes();
+        appels->clear();
         auto& f = delegue.nouvelleFenetre({"https://a.test/", "https://b.test/", "https://c.test/"});
         f.onglets().activer(onglet(f, 1));
+        if (page == Page::gardeTout) {
+            auto garde = Gtk::EventControllerKey::create();
+            garde->signal_key_pressed().connect([](guint, guint, Gdk::ModifierType) { return true; }, false);
+            vue(onglet(f, 1)).widget()->add_controller(garde);
+        }
         x.focaliser(f);
         attendre([&] { return f.get_width() > 0; });
         return f;
     }
+
+    // Everything a shortcut may change.
+    std::string etat(Fenetre& f) {
+        std::ostringstream s;
+        s << fenetres().toutes().size() << " fenêtre(s) | " << f.onglets().decrire() << " |";
+        for (const auto& o : f.onglets().onglets()) {
+            const auto& v = vue(*o);
+            s << ' ' << o->url << ' ' << v.retours << v.avances << v.rechargements << v.editions.size();
+        }
+        s << " | champ " << champAuClavier(f) << " |";
+        for (const auto& [action, n] : *appels) s << ' ' << action << n;
+        return s.str();
+    }
+
+    static std::vector<Cas> cas() {
+        const auto actif = [](const char* attendu) -> Verif {
+            return [attendu](Raccourcis&, Fenetre& f) { EXPECT_EQ(f.onglets().decrire(), attendu); };
+        };
+        const auto compte = [](int VueFactice::*champ) -> Verif {
+            return [champ](Raccourcis&, Fenetre& f) {
+                EXPECT_EQ(BancApplication::vue(onglet(f, 1)).*champ, 1);
+            };
+        };
+        const auto edition = [](Edition e) -> Verif {
+            return [e](Raccourcis&, Fenetre& f) {
+                EXPECT_EQ(BancApplication::vue(onglet(f, 1)).editions, std::vector<Edition>{e});
+            };
+        };
+        const auto interne = [](const std::string& page) -> Verif {
+            return [page](Raccourcis&, Fenetre& f) {
+                EXPECT_EQ(f.onglets().decrire(), "0 1 2* 3");
+                EXPECT_EQ(onglet(f, 2).url, page);
+            };
+        };
+        const auto appel = [](const std::string& action) -> Verif {
+            return [action](Raccourcis& r, Fenetre&) { EXPECT_EQ((*r.appels)[action], 1); };
+        };
+        using enum Qui;
+        return {
+            {"Ctrl+T", {XK_Control_L, XK_t}, navigateur, actif("0 1 2 3*")},
+            {"Ctrl+W", {XK_Control_L, XK_w}, navigateur, actif("0 1*")},
+            {"Ctrl+N", {XK_Control_L, XK_n}, navigateur,
+             [](Raccourcis& r, Fenetre&) { EXPECT_EQ(r.fenetres().toutes().size(), 2u); }},
+            {"Ctrl+L", {XK_Control_L, XK_l}, navigateur,
+             [](Raccourcis&, Fenetre& f) {
+                 EXPECT_TRUE(champAuClavier(f));
+                 int debut = 0, fin = 0;
+                 EXPECT_TRUE(f.champ().get_selection_bounds(debut, fin));
+                 EXPECT_EQ(debut, 0);
+                 EXPECT_EQ(fin, static_cast<int>(f.champ().get_text().size()));
+             }},
+            {"Ctrl+}", {XK_Control_L, XK_Shift_L, XK_bracketright}, navigateur, actif("0 1 2*")},
+            {"Ctrl+Tab", {XK_Control_L, XK_Tab}, navigateur, actif("0 1 2*")},
+            {"Ctrl+PageDown", {XK_Control_L, XK_Page_Down}, navigateur, actif("0 1 2*")},
+            {"Ctrl+{", {XK_Control_L, XK_Shift_L, XK_bracketleft}, navigateur, actif("0* 1 2")},
+            {"Ctrl+Shift+Tab", {XK_Control_L, XK_Shift_L, XK_Tab}, navigateur, actif("0* 1 2")},
+            {"Ctrl+PageUp", {XK_Control_L, XK_Page_Up}, navigateur, actif("0* 1 2")},
+            {"Ctrl+Q", {XK_Control_L, XK_q}, navigateur, appel("quitter")},
+            {"F11", {XK_F11}, navigateur, appel("pleinEcran")},
+            {"Ctrl+Super+F", {XK_Control_L, XK_Super_L, XK_f}, navigateur, appel("pleinEcran")},
+            {"Ctrl+R", {XK_Control_L, XK_r}, pageDAbord, compte(&VueFactice::rechargements)},
+            {"F5", {XK_F5}, pageDAbord, compte(&VueFactice::rechargements)},
+            {"Ctrl+[", {XK_Control_L, XK_bracketleft}, pageDAbord, compte(&VueFactice::retours)},
+            {"Alt+Left", {XK_Alt_L, XK_Left}, pageDAbord, compte(&VueFactice::retours)},
+            {"Ctrl+]", {XK_Control_L, XK_bracketright}, pageDAbord, compte(&VueFactice::avances)},
+            {"Alt+Right", {XK_Alt_L, XK_Right}, pageDAbord, compte(&VueFactice::avances)},
+            {"Ctrl+Y", {XK_Control_L, XK_y}, pageDAbord, interne(Fenetre::pageHistorique)},
+            {"Ctrl+,", {XK_Control_L, XK_comma}, pageDAbord, interne(Fenetre::pageParametres)},
+            {"Ctrl+Z", {XK_Control_L, XK_z}, pageDAbord, edition(Edition::annuler)},
+            {"Ctrl+Shift+Z", {XK_Control_L, XK_Shift_L, XK_z}, pageDAbord, edition(Edition::retablir)},
+            {"Ctrl+X", {XK_Control_L, XK_x}, pageDAbord, edition(Edition::couper)},
+            {"Ctrl+C", {XK_Control_L, XK_c}, pageDAbord, edition(Edition::copier)},
+            {"Ctrl+V", {XK_Control_L, XK_v}, pageDAbord, edition(Edition::coller)},
+            {"Ctrl+A", {XK_Control_L, XK_a}, pageDAbord, edition(Edition::toutSelectionner)},
+            {"Ctrl+H", {XK_Control_L, XK_h}, pageDAbord, appel("masquer")},
+            {"Ctrl+Alt+H", {XK_Control_L, XK_Alt_L, XK_h}, pageDAbord, appel("masquerAutres")},
+            {"Ctrl+M", {XK_Control_L, XK_m}, pageDAbord, appel("reduire")},
+        };
+    }
+
     EntreesX11 x;
+    std::shared_ptr<std::map<std::string, int>> appels = std::make_shared<std::map<std::string, int>>();
 };
 
+// A page that handles no key leaves every shortcut to its command.
 TEST_F(Raccourcis, ChaqueRaccourciAtteintSaCommande) {
     lancer();
-    using V = std::function<void(Raccourcis&, Fenetre&)>;
-    const auto actif = [](const char* attendu) -> V {
-        return [attendu](Raccourcis&, Fenetre& f) { EXPECT_EQ(f.onglets().decrire(), attendu); };
-    };
-    const auto compte = [](int VueFactice::*champ) -> V {
-        return [champ](Raccourcis&, Fenetre& f) {
-            EXPECT_EQ(BancApplication::vue(onglet(f, 1)).*champ, 1);
-        };
-    };
-    const auto edition = [](Edition e) -> V {
-        return [e](Raccourcis&, Fenetre& f) {
-            EXPECT_EQ(BancApplication::vue(onglet(f, 1)).editions, std::vector<Edition>{e});
-        };
-    };
-    const auto interne = [](const std::string& page) -> V {
-        return [page](Raccourcis&, Fenetre& f) {
-            EXPECT_EQ(f.onglets().decrire(), "0 1 2* 3");
-            EXPECT_EQ(onglet(f, 2).url, page);
-        };
-    };
-    struct Cas {
-        const char* nom;
-        std::vector<KeySym> touches;
-        V verifier;
-    };
-    const Cas cas[] = {
-        {"Ctrl+T", {XK_Control_L, XK_t}, actif("0 1 2 3*")},
-        {"Ctrl+W", {XK_Control_L, XK_w}, actif("0 1*")},
-        {"Ctrl+R", {XK_Control_L, XK_r}, compte(&VueFactice::rechargements)},
-        {"F5", {XK_F5}, compte(&VueFactice::rechargements)},
-        {"Ctrl+}", {XK_Control_L, XK_Shift_L, XK_bracketright}, actif("0 1 2*")},
-        {"Ctrl+Tab", {XK_Control_L, XK_Tab}, actif("0 1 2*")},
-        {"Ctrl+PageDown", {XK_Control_L, XK_Page_Down}, actif("0 1 2*")},
-        {"Ctrl+{", {XK_Control_L, XK_Shift_L, XK_bracketleft}, actif("0* 1 2")},
-        {"Ctrl+Shift+Tab", {XK_Control_L, XK_Shift_L, XK_Tab}, actif("0* 1 2")},
-        {"Ctrl+PageUp", {XK_Control_L, XK_Page_Up}, actif("0* 1 2")},
-        {"Ctrl+[", {XK_Control_L, XK_bracketleft}, compte(&VueFactice::retours)},
-        {"Alt+Left", {XK_Alt_L, XK_Left}, compte(&VueFactice::retours)},
-        {"Ctrl+]", {XK_Control_L, XK_bracketright}, compte(&VueFactice::avances)},
-        {"Alt+Right", {XK_Alt_L, XK_Right}, compte(&VueFactice::avances)},
-        {"Ctrl+Y", {XK_Control_L, XK_y}, interne(Fenetre::pageHistorique)},
-        {"Ctrl+,", {XK_Control_L, XK_comma}, interne(Fenetre::pageParametres)},
-        {"Ctrl+N", {XK_Control_L, XK_n},
-         [](Raccourcis& r, Fenetre&) { EXPECT_EQ(r.fenetres().toutes().size(), 2u); }},
-        {"Ctrl+L", {XK_Control_L, XK_l},
-         [](Raccourcis&, Fenetre& f) {
-             EXPECT_TRUE(champAuClavier(f));
-             int debut = 0, fin = 0;
-             EXPECT_TRUE(f.champ().get_selection_bounds(debut, fin));
-             EXPECT_EQ(debut, 0);
-             EXPECT_EQ(fin, static_cast<int>(f.champ().get_text().size()));
-         }},
-        {"Ctrl+Z", {XK_Control_L, XK_z}, edition(Edition::annuler)},
-        {"Ctrl+Shift+Z", {XK_Control_L, XK_Shift_L, XK_z}, edition(Edition::retablir)},
-        {"Ctrl+X", {XK_Control_L, XK_x}, edition(Edition::couper)},
-        {"Ctrl+C", {XK_Control_L, XK_c}, edition(Edition::copier)},
-        {"Ctrl+V", {XK_Control_L, XK_v}, edition(Edition::coller)},
-        {"Ctrl+A", {XK_Control_L, XK_a}, edition(Edition::toutSelectionner)},
-    };
-    for (const auto& c : cas) {
+    EXPECT_FALSE(application->lookup_action("masquerAutres")->get_enabled());
+    compterCommandesDeFenetre();
+    for (const auto& c : cas()) {
         SCOPED_TRACE(c.nom);
-        auto& f = preparer();
+        auto& f = preparer(Page::laissePasser);
         x.taper(c.touches);
         c.verifier(*this, f);
     }
 }
 
+// A page that keeps its keys gets every shortcut but the browser's own.
+TEST_F(Raccourcis, UnePageQuiGardeSesTouchesNeLaisseQueCellesDuNavigateur) {
+    lancer();
+    compterCommandesDeFenetre();
+    for (const auto& c : cas()) {
+        SCOPED_TRACE(c.nom);
+        auto& f = preparer(Page::gardeTout);
+        const auto avant = etat(f);
+        x.taper(c.touches);
+        if (c.qui == Qui::navigateur) {
+            c.verifier(*this, f);
+        } else {
+            EXPECT_EQ(etat(f), avant);
+        }
+    }
+}
+
+// The address field keeps its own editing keys; the others pass on to their commands.
 TEST_F(Raccourcis, LEditionAgitSurLeChampQuandIlALeClavier) {
     lancer();
-    auto& f = preparer();
+    auto& f = preparer(Page::laissePasser);
     x.taper({XK_Control_L, XK_l});
     x.taper({XK_Control_L, XK_c});  // copies the whole address
     x.taper({XK_End});
@@ -311,25 +387,39 @@ TEST_F(Raccourcis, LEditionAgitSurLeChampQuandIlALeClavier) {
     EXPECT_EQ(f.champ().get_text(), "");
     x.taper({XK_Control_L, XK_z});
     EXPECT_EQ(f.champ().get_text(), "https://b.test/https://b.test/");
-    EXPECT_TRUE(BancApplication::vue(onglet(f, 1)).editions.empty());  // the page saw nothing
+    auto& page = BancApplication::vue(onglet(f, 1));
+    EXPECT_TRUE(page.editions.empty());  // the page saw nothing
+    x.taper({XK_Control_L, XK_r});
+    EXPECT_EQ(page.rechargements, 1);
+    EXPECT_TRUE(champAuClavier(f));
 }
 
-// Shortcuts whose effect needs a window manager (minimise, full screen) or ends the run:
-// checked up to the command they reach.
-TEST_F(Raccourcis, RaccourcisDesCommandesDeFenetre) {
-    lancer();
-    const std::pair<const char*, const char*> cas[] = {
-        {"<Control>q", "app.quitter"},        {"<Control>h", "app.masquer"},
-        {"<Control><Alt>h", "app.masquerAutres"}, {"<Control>m", "app.reduire"},
-        {"F11", "app.pleinEcran"},            {"<Control><Super>f", "app.pleinEcran"},
-    };
-    for (const auto& [accel, action] : cas) {
-        const auto actions = application->get_actions_for_accel(accel);
-        EXPECT_EQ(std::vector<Glib::ustring>(actions.begin(), actions.end()),
-                  std::vector<Glib::ustring>{action})
-            << accel;
+// The menu shows each item's first shortcut, also those that pages see first.
+TEST(Menu, ChaqueElementMontreSonPremierRaccourci) {
+    Glib::RefPtr<Gio::Menu> fenetres;
+    const auto barre = construireMenu(barreDeMenus(), fenetres);
+    std::map<std::string, std::string> montres;
+    for (int m = 0; m < barre->get_n_items(); ++m) {
+        const auto menu = barre->get_item_link(m, Gio::MenuModel::Link::SUBMENU);
+        for (int s = 0; s < menu->get_n_items(); ++s) {
+            const auto section = menu->get_item_link(s, Gio::MenuModel::Link::SECTION);
+            for (int i = 0; i < section->get_n_items(); ++i) {
+                const auto texte = [&](const char* attribut) -> std::string {
+                    gchar* v = nullptr;  // gtkmm names only the standard attributes
+                    if (!g_menu_model_get_item_attribute(section->gobj(), i, attribut, "s", &v)) return "";
+                    std::string t = v;
+                    g_free(v);
+                    return t;
+                };
+                montres[texte("label")] = texte("accel");
+            }
+        }
     }
-    EXPECT_FALSE(application->lookup_action("masquerAutres")->get_enabled());
+    EXPECT_EQ(montres.at("Annuler"), "<Control>z");
+    EXPECT_EQ(montres.at("Actualiser"), "<Control>r");
+    EXPECT_EQ(montres.at("Nouvel onglet"), "<Control>t");
+    EXPECT_EQ(montres.at("Onglet suivant"), "<Control>braceright");
+    EXPECT_EQ(montres.at("Agrandir"), "");
 }
 
 TEST(Menu, SixMenusDansLOrdre) {
