@@ -34,7 +34,7 @@ std::string feuille() {
         // under the pointer; dimmed while another window is in front.
         "button.sorvenia-fenetre { min-width: 0; min-height: 0; padding: 0; margin: 0; border: none;"
         " border-radius: 10px; background: none; box-shadow: none; outline: none;"
-        " -gtk-icon-size: 14px; color: " + rgb(DA::cendre) + "; }\n"
+        " -gtk-icon-size: 16px; color: " + rgb(DA::cendre) + "; }\n"
         "button.sorvenia-fenetre:backdrop { color: " + rgb(DA::eteint) + "; }\n"
         "button.sorvenia-fenetre:hover { background-color: " + rgb(DA::survol) + "; color: " +
         rgb(DA::brume) + "; }\n"
