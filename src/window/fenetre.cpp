@@ -10,6 +10,7 @@
 #include "settings/da.hpp"
 #include "settings/reglages.hpp"
 #include "views/icones.hpp"
+#include "window/accessible.hpp"
 #include "window/style.hpp"
 
 namespace sorvenia {
@@ -36,12 +37,6 @@ const DefBouton kBoutons[] = {
 };
 
 Glib::ustring icone(const char* symbole) { return Glib::ustring(std::string(nomIcone(symbole))); }
-
-// What a screen reader says for a button that shows only an icon.
-void etiqueter(Gtk::Widget& w, const std::string& texte) {
-    gtk_accessible_update_property(GTK_ACCESSIBLE(w.gobj()), GTK_ACCESSIBLE_PROPERTY_LABEL,
-                                   texte.c_str(), -1);
-}
 
 // The trimming of typed text: spaces and tabs at both ends.
 bool blanc(const std::string& texte) {
@@ -71,11 +66,11 @@ Fenetre::Fenetre(Fenetres& liste, const std::vector<std::string>& adresses, cons
 
     racine_.ajouter(zone_);
     racine_.ajouter(bandeau_);
-    racine_.ajouter(controles_);
+    for (auto* b : {&boutonsFenetre_.fermer(), &boutonsFenetre_.reduire(), &boutonsFenetre_.agrandir()}) {
+        racine_.ajouter(*b);  // each on its own: the strip between them still drags the window
+    }
     racine_.ajouter(barre_);
     racine_.ajouter(bulle_);
-    controles_.set_decoration_layout("close,minimize,maximize:");
-    controles_.set_valign(Gtk::Align::CENTER);
     bulle_.deplacee.connect([this] { racine_.queue_allocate(); });
 
     bandeau_.lire = [this] { return tuiles(); };
@@ -237,7 +232,9 @@ void Fenetre::disposer() {
                                              .studio = visible("studio"),
                                              .etoile = visible("etoile")});
     racine_.placer(bandeau_, d.bandeau);
-    racine_.placer(controles_, {0, 0, 80, d.bandeau.hauteur});
+    racine_.placer(boutonsFenetre_.fermer(), d.fermer);
+    racine_.placer(boutonsFenetre_.reduire(), d.reduire);
+    racine_.placer(boutonsFenetre_.agrandir(), d.agrandir);
     racine_.placer(barre_, d.barre);
     racine_.placer(zone_, d.zone);
     barre_.placer(*bouton("retour"), d.retour);

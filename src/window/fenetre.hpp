@@ -12,12 +12,12 @@
 #include <gtkmm/applicationwindow.h>
 #include <gtkmm/button.h>
 #include <gtkmm/entry.h>
-#include <gtkmm/windowcontrols.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/logique/destinataire_pont.hpp"
 #include "views/bandeau.hpp"
 #include "views/bulle.hpp"
+#include "window/boutons_fenetre.hpp"
 #include "window/dialogues.hpp"
 #include "window/fenetres.hpp"
 #include "window/logique/onglets.hpp"
@@ -59,6 +59,7 @@ public:
 
     // What tests look at.
     Bandeau& bandeau() { return bandeau_; }
+    BoutonsFenetre& boutonsFenetre() { return boutonsFenetre_; }
     Bulle& bulle() { return bulle_; }
     Gtk::Entry& champ() { return champ_; }
     Plan& zone() { return zone_; }
@@ -98,7 +99,7 @@ private:
     Plan racine_;
     Plan zone_;
     Bandeau bandeau_;
-    Gtk::WindowControls controles_{Gtk::PackType::START};
+    BoutonsFenetre boutonsFenetre_;
     Plan barre_;
     Gtk::Entry champ_;
     Bulle bulle_;

@@ -30,6 +30,17 @@ std::string feuille() {
         "button.sorvenia-bouton.eteint, button.sorvenia-bouton.eteint:disabled { color: " +
         rgb(DA::eteint) + "; }\n"
         "button.sorvenia-bouton.braise-claire { color: " + rgb(DA::braiseClaire()) + "; }\n"
+        // The window's own buttons: small discs on the strip, the close one in the accent
+        // under the pointer; dimmed while another window is in front.
+        "button.sorvenia-fenetre { min-width: 0; min-height: 0; padding: 0; margin: 0; border: none;"
+        " border-radius: 10px; background: none; box-shadow: none; outline: none;"
+        " -gtk-icon-size: 16px; color: " + rgb(DA::cendre) + "; }\n"
+        "button.sorvenia-fenetre:backdrop { color: " + rgb(DA::eteint) + "; }\n"
+        "button.sorvenia-fenetre:hover { background-color: " + rgb(DA::survol) + "; color: " +
+        rgb(DA::brume) + "; }\n"
+        "button.sorvenia-fenetre:active { background-color: " + rgb(DA::filet) + "; }\n"
+        "button.sorvenia-fenetre.fermer:hover { background-color: " + rgb(DA::braise()) + "; }\n"
+        "button.sorvenia-fenetre.fermer:active { background-color: " + rgb(DA::sang()) + "; }\n"
         "entry.sorvenia-champ { min-height: 0; padding: 0 12px; border-radius: 10px;"
         " background-color: " + rgb(DA::nuit) + "; color: " + rgb(DA::brume) +
         "; border: 1px solid " + rgb(DA::filet) + "; box-shadow: none; outline: none;"

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "views/logique/geometrie_bandeau.hpp"
 #include "window/logique/disposition.hpp"
 
 namespace sorvenia {
@@ -19,6 +20,20 @@ TEST(Disposition, BandesDuHaut) {
     EXPECT_EQ(d.retour, (Cadre{10, 8, 30, 28}));
     EXPECT_EQ(d.avance, (Cadre{42, 8, 30, 28}));
     EXPECT_EQ(d.recharge, (Cadre{74, 8, 30, 28}));
+}
+
+// The window's buttons stay left of the first tab, whatever the window's size, so that a
+// press on the tab's icon reaches the tab.
+TEST(Disposition, BoutonsDeLaFenetreAvantLePremierOnglet) {
+    for (const auto& [W, H] : {std::pair{1280.0, 820.0}, std::pair{640.0, 400.0}}) {
+        const auto d = disposer(W, H, {});
+        EXPECT_EQ(d.fermer, (Cadre{6, 13, 20, 20}));
+        EXPECT_EQ(d.reduire, (Cadre{30, 13, 20, 20}));
+        EXPECT_EQ(d.agrandir, (Cadre{54, 13, 20, 20}));
+        const auto premier = bandeau::Geometrie(W, d.bandeau.hauteur, 1).onglet(0);
+        EXPECT_LT(d.agrandir.x + d.agrandir.largeur, premier.x);
+        EXPECT_EQ(d.fermer.y + d.fermer.hauteur / 2, premier.milieuY());
+    }
 }
 
 TEST(Disposition, BoutonsDeDroiteEtChamp) {

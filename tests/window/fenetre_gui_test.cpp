@@ -7,6 +7,7 @@
 #include "views/icones.hpp"
 #include "views/logique/geometrie_bandeau.hpp"
 #include "app/entrees_x11.hpp"  // last: X macros
+#include "app/gestionnaire_fenetres.hpp"
 
 namespace sorvenia::test {
 namespace {
@@ -244,6 +245,73 @@ TEST_F(FenetreGui, UnOngletDechargeQuitteLaZone) {
     f.onglets().decharger(onglet(f, 0));
     EXPECT_FALSE(f.zone().contient(*page));
     EXPECT_EQ(f.onglets().decrire(), "0u 1*");
+}
+
+// Under a real window manager, which decides what the window's buttons do and, for the
+// toolkit's own set of buttons, which of them show.
+class FenetreSousGestionnaire : public FenetreGui {
+public:
+    static bool reduite(Fenetre& f) {
+        auto* surface = f.get_surface() ? f.get_surface()->gobj() : nullptr;
+        return surface && (gdk_toplevel_get_state(GDK_TOPLEVEL(surface)) & GDK_TOPLEVEL_STATE_MINIMIZED);
+    }
+    // A press at the middle of a widget.
+    void presser(Gtk::Widget& w) { x.cliquer(w, w.get_width() / 2.0, w.get_height() / 2.0); }
+    GestionnaireFenetres gestionnaire;
+};
+
+// The three buttons fit left of the first tab, so a press on that tab's icon selects it.
+TEST_F(FenetreSousGestionnaire, LesBoutonsTiennentAvantLePremierOnglet) {
+    auto& f = ouvrir({"https://a.test/", "https://b.test/"});
+    ASSERT_TRUE(gestionnaire.actif());
+    auto& b = f.boutonsFenetre();
+    const std::pair<Gtk::Button*, const char*> cas[] = {
+        {&b.fermer(), "Fermer"}, {&b.reduire(), "Réduire"}, {&b.agrandir(), "Agrandir"}};
+    for (const auto& [bouton, texte] : cas) {
+        SCOPED_TRACE(texte);
+        EXPECT_TRUE(bouton->get_mapped());
+        const Cadre c = cadre(*bouton, f);
+        EXPECT_GT(c.largeur, 0);
+        EXPECT_GE(c.x, 0);
+        EXPECT_LE(c.x + c.largeur, bandeau::debut);
+        EXPECT_GE(c.y, 0);
+        EXPECT_LE(c.y + c.hauteur, f.bandeau().get_height());
+        EXPECT_EQ(bouton->get_tooltip_text(), texte);
+        char* ecart = gtk_test_accessible_check_property(GTK_ACCESSIBLE(bouton->gobj()),
+                                                         GTK_ACCESSIBLE_PROPERTY_LABEL, texte);
+        EXPECT_EQ(ecart, nullptr) << ecart;
+        g_free(ecart);
+    }
+
+    EXPECT_EQ(f.onglets().decrire(), "0 1*");
+    const bandeau::Geometrie g(f.bandeau().get_width(), f.bandeau().get_height(), 2);
+    const auto icone = bandeau::boiteIcone(g.onglet(0));
+    x.cliquer(f.bandeau(), icone.milieuX(), icone.milieuY());
+    EXPECT_EQ(f.onglets().decrire(), "0* 1");
+    EXPECT_FALSE(f.is_maximized());
+}
+
+// Each button does its part through the window manager: maximise and restore, minimise, close
+// (which saves the session like any closing).
+TEST_F(FenetreSousGestionnaire, LesBoutonsAgissentSurLaFenetre) {
+    auto& f = ouvrir({"https://a.test/", "https://b.test/"});
+    auto& b = f.boutonsFenetre();
+    presser(b.agrandir());
+    EXPECT_TRUE(attendre([&] { return f.is_maximized(); }, 10s));
+    laisserTourner(200ms);
+    presser(b.agrandir());
+    EXPECT_TRUE(attendre([&] { return !f.is_maximized(); }, 10s));
+
+    presser(b.reduire());
+    EXPECT_TRUE(attendre([&] { return reduite(f); }, 10s));
+    f.present();
+    ASSERT_TRUE(attendre([&] { return !reduite(f); }, 10s));
+    x.focaliser(f);
+
+    presser(b.fermer());  // the window may be freed from here on
+    EXPECT_TRUE(attendre([&] { return fenetres().toutes().empty(); }, 10s));
+    Reglages relu(reglages().fichier());
+    EXPECT_EQ(relu.valeurs()["Session"].size(), 2u);
 }
 
 }  // namespace

@@ -7,6 +7,9 @@ namespace sorvenia {
 namespace {
 constexpr double kHautBandeau = 40, kHautBarre = 44;
 constexpr double kBoutonY = 8, kBoutonL = 30, kBoutonH = 28;
+// Three 20-point buttons 4 apart, centred on the tabs' middle line (y 23): they end at x 74,
+// clear of the first tab at 80.
+constexpr double kFenetreX = 6, kFenetreY = 13, kFenetreCote = 20, kFenetrePas = 24;
 }
 
 Disposition disposer(double W, double H, const BoutonsVisibles& boutons) {
@@ -14,6 +17,12 @@ Disposition disposer(double W, double H, const BoutonsVisibles& boutons) {
     d.bandeau = {0, 0, W, kHautBandeau};
     d.barre = {0, kHautBandeau, W, kHautBarre};
     d.zone = {0, kHautBandeau + kHautBarre, W, std::max(0.0, H - kHautBandeau - kHautBarre)};
+
+    double xFenetre = kFenetreX;
+    for (Cadre* c : {&d.fermer, &d.reduire, &d.agrandir}) {
+        *c = {xFenetre, kFenetreY, kFenetreCote, kFenetreCote};
+        xFenetre += kFenetrePas;
+    }
 
     double x = 10;
     for (Cadre* c : {&d.retour, &d.avance, &d.recharge}) {

@@ -18,6 +18,8 @@ struct BoutonsVisibles {
 
 struct Disposition {
     Cadre bandeau, barre, zone;
+    // The window's own buttons, in the strip's free left end, level with the tabs' content.
+    Cadre fermer, reduire, agrandir;
     Cadre retour, avance, recharge;
     // Hidden buttons get no frame.
     std::optional<Cadre> reglages, historique, vpn, studio, etoile;
