@@ -13,7 +13,7 @@
 #include <gdk/gdk.h>
 #include <gio/gio.h>
 
-#include "platform/gobjet.hpp"
+#include "interfaces/gobjet.hpp"
 #include "support/dossier_temp.hpp"
 #include "app/entrees_x11.hpp"  // last: X macros, which would break the C++ headers above
 

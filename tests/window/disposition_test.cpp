@@ -6,11 +6,13 @@
 #include "window/logique/disposition.hpp"
 
 namespace sorvenia {
-namespace {
 
+// Beside the type, where the test framework's lookup finds it.
 void PrintTo(const Cadre& c, std::ostream* os) {
     *os << "(" << c.x << ", " << c.y << ", " << c.largeur << ", " << c.hauteur << ")";
 }
+
+namespace {
 
 TEST(Disposition, BandesDuHaut) {
     const auto d = disposer(1280, 820, {});
