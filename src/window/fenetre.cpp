@@ -140,7 +140,7 @@ Fenetre::Fenetre(const std::vector<std::string>& adresses, const Services& servi
     listeChangee().emit();
 
     if (!adresses.empty()) {
-        for (const auto& a : adresses) ouvrir(resoudre(a));
+        for (const auto& a : adresses) ouvrir(a);
     } else if (!(services_.reglages.b("ReprendreSession") && onglets_.restaurerSession())) {
         ouvrir(accueil);
     }

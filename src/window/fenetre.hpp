@@ -32,8 +32,9 @@ public:
     static inline const std::string& pageHistorique = sorvenia::pageHistorique;
     static bool estInterne(const std::string& adresse) { return sorvenia::estInterne(adresse); }
 
-    // Builds a window: with addresses, one tab for each (the last shown); without, the saved
-    // session or the home page. The caller shows it. The window lives until it closes.
+    // Builds a window: with addresses (resolved already, loaded as they are), one tab for each
+    // (the last shown); without, the saved session or the home page. The caller shows it. The
+    // window lives until it closes.
     static Fenetre& creer(const std::vector<std::string>& adresses, const Services& services);
     // The open windows, in order of opening.
     static const std::vector<Fenetre*>& toutes();
