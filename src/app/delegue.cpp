@@ -2,10 +2,13 @@
 
 #include <algorithm>
 
+#include <giomm/applicationcommandline.h>
 #include <gtkmm/settings.h>
 
+#include "app/logique/arguments.hpp"
 #include "app/menu.hpp"
 #include "app/raccourcis.hpp"
+#include "history/resolution.hpp"
 #include "settings/da.hpp"
 #include "settings/reglages.hpp"
 #include "window/fenetre.hpp"
@@ -20,6 +23,9 @@ Delegue::Delegue(Glib::RefPtr<Gtk::Application> application, Lancement lancement
     : application_(std::move(application)),
       lancement_(std::move(lancement)),
       studio_(lancement_.applications, lancement_.horloge) {
+    // GLib would turn every argument without a scheme into a file; we read them ourselves.
+    application_->set_flags(application_->get_flags() | Gio::Application::Flags::HANDLES_COMMAND_LINE);
+    application_->signal_command_line().connect(sigc::mem_fun(*this, &Delegue::ligneDeCommande), false);
     application_->signal_startup().connect(sigc::mem_fun(*this, &Delegue::demarrer));
     application_->signal_activate().connect(suivi([this] {
         if (!pret_) {
@@ -59,7 +65,7 @@ void Delegue::demarrer() {
 void Delegue::terminerLancement() {
     if (pret_) return;
     pret_ = true;
-    nouvelleFenetre(liensEnAttente_);
+    fenetreAvec(liensEnAttente_);
     liensEnAttente_.clear();
     if (lancement_.reglages.b("MisesAJour") && lancement_.chercherMiseAJour) {
         lancement_.chercherMiseAJour();
@@ -72,18 +78,44 @@ void Delegue::terminerLancement() {
     });
 }
 
+int Delegue::ligneDeCommande(const Glib::RefPtr<Gio::ApplicationCommandLine>& ligne) {
+    int n = 0;
+    const std::unique_ptr<gchar*, decltype(&g_strfreev)> arguments(
+        g_application_command_line_get_arguments(ligne->gobj(), &n), &g_strfreev);
+    const gchar* dossier = g_application_command_line_get_cwd(ligne->gobj());
+    std::vector<std::string> adresses;
+    for (int i = 1; i < n; ++i) {  // after the program's name
+        if (auto a = adresseArgument(arguments.get()[i], dossier ? dossier : "", lancement_.reglages)) {
+            adresses.push_back(std::move(*a));
+        }
+    }
+    if (adresses.empty()) {
+        application_->activate();
+        return 0;
+    }
+    ouvrirResolues(adresses);
+    if (!pret_) terminerLancement();  // launched with addresses: they waited until now
+    return 0;
+}
+
 void Delegue::ouvrirAdresses(const std::vector<std::string>& adresses) {
+    std::vector<std::string> resolues;
+    for (const auto& a : adresses) resolues.push_back(resoudre(a, lancement_.reglages));
+    ouvrirResolues(resolues);
+}
+
+void Delegue::ouvrirResolues(const std::vector<std::string>& adresses) {
     if (!pret_) {
         liensEnAttente_.insert(liensEnAttente_.end(), adresses.begin(), adresses.end());
         return;
     }
     if (fenetres_.vide()) {
-        nouvelleFenetre(adresses);
+        fenetreAvec(adresses);
         return;
     }
     // The oldest window, not necessarily the one in front.
     Fenetre& f = *fenetres_.toutes().front();
-    for (const auto& a : adresses) f.onglets().ouvrir(f.resoudre(a));
+    for (const auto& a : adresses) f.onglets().ouvrir(a);
     montrer(f);
 }
 
@@ -106,6 +138,12 @@ Services Delegue::services() {
 }
 
 Fenetre& Delegue::nouvelleFenetre(const std::vector<std::string>& adresses) {
+    std::vector<std::string> resolues;
+    for (const auto& a : adresses) resolues.push_back(resoudre(a, lancement_.reglages));
+    return fenetreAvec(resolues);
+}
+
+Fenetre& Delegue::fenetreAvec(const std::vector<std::string>& adresses) {
     Fenetre& f = fenetres_.creer(adresses, services());
     montrer(f);
     return f;

@@ -1,7 +1,8 @@
 #pragma once
 // The application: brings the shared services up in order, opens the first window, receives
-// the addresses the desktop asks it to open (also those that come before start-up is over),
-// sends the menu's commands to the active window, and saves every window's session on quit.
+// the addresses the desktop asks it to open and those given on the command line (also those
+// that come before start-up is over), sends the menu's commands to the active window, and
+// saves every window's session on quit.
 
 #include <functional>
 #include <memory>
@@ -16,6 +17,8 @@
 #include "window/fenetres.hpp"
 #include "window/logique/services.hpp"
 #include "window/logique/studio.hpp"
+
+namespace Gio { class ApplicationCommandLine; }
 
 namespace sorvenia {
 
@@ -37,6 +40,8 @@ public:
         std::function<void()> chercherMiseAJour;
     };
 
+    // Makes the application hand its command line over to this delegate, raw: a second
+    // launch's arguments arrive here too, with that launch's working folder.
     Delegue(Glib::RefPtr<Gtk::Application> application, Lancement lancement);
     ~Delegue();
 
@@ -46,7 +51,7 @@ public:
     void ouvrirAdresses(const std::vector<std::string>& adresses);  // from the desktop
     void quitter();                                      // shut-down
 
-    // Operations, each also a menu command.
+    // Operations, each also a menu command. The addresses are resolved as typed text.
     Fenetre& nouvelleFenetre(const std::vector<std::string>& adresses = {});
     void menuNouvelleFenetre() { nouvelleFenetre(); }
     void aPropos();
@@ -72,6 +77,10 @@ private:
     auto suivi(F f) {
         return sigc::track_obj(std::move(f), *this);
     }
+    int ligneDeCommande(const Glib::RefPtr<Gio::ApplicationCommandLine>& ligne);
+    // Addresses ready to load: to the launch's first window, the oldest window, or a new one.
+    void ouvrirResolues(const std::vector<std::string>& adresses);
+    Fenetre& fenetreAvec(const std::vector<std::string>& adresses);
     void construireMenu();
     void installerActions();
     void majListeFenetres();
@@ -83,7 +92,7 @@ private:
     Lancement lancement_;
     DetecteurDaw studio_;
     FabriqueVues* fabrique_ = nullptr;
-    std::vector<std::string> liensEnAttente_;
+    std::vector<std::string> liensEnAttente_;  // resolved, for the first window
     bool pret_ = false;
     std::unique_ptr<Minuterie> misesAJour_;
     Glib::RefPtr<Gio::Menu> menuFenetres_;

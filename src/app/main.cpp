@@ -1,6 +1,6 @@
-// Entry point: the application object and its delegate, then the main loop. Addresses given
-// on the command line are opened as addresses handed over by the desktop; a second launch
-// hands them to the browser already running.
+// Entry point: the application object and its delegate, then the main loop. The delegate
+// reads the command line's addresses; a second launch hands its command line to the browser
+// already running. Addresses handed over by the desktop arrive through "open".
 
 #include <csignal>
 

@@ -42,13 +42,17 @@ class VueWeb {
 public:
     virtual ~VueWeb() = default;
 
-    // Loads an absolute address with the default cache policy and a 60 s timeout.
+    // Loads an absolute address with the default cache policy. The engine never gives up
+    // waiting for a response: a tab's `GardeChargement` does, after 60 s, through `expirer`.
     // An address that does not parse as a URL is silently not loaded.
     virtual void charger(const std::string& adresse) = 0;
     virtual void retour() = 0;
     virtual void avance() = 0;
     virtual void recharger() = 0;
     virtual void arreter() = 0;
+    // Gives up the main-frame load under way as failed for want of a response: the page shows
+    // the engine's own error page for the address that was being loaded.
+    virtual void expirer() = 0;
     // Runs a script in the main frame. `fin`, when given, is called exactly once with the
     // result as JSON text, or nothing on error or timeout.
     virtual void evaluer(const std::string& script,
@@ -74,7 +78,9 @@ public:
     sigc::signal<void()> reculChange;
 
     // Page events.
-    sigc::signal<void()> chargementFini;  // the main frame finished loading
+    sigc::signal<void()> chargementDemarre;  // a main-frame load started; no response yet
+    sigc::signal<void()> chargementEngage;   // the main frame got its response
+    sigc::signal<void()> chargementFini;     // the main-frame load ended, loaded or failed
     // A page asks for a new window; the handler returns the view that will show it (made
     // with `FabriqueVues::creer(this)`), or null to refuse.
     std::function<VueWeb*()> nouvelleFenetre;

@@ -81,7 +81,12 @@ struct VueWebkit::Rappels {
         v->reculChange.emit();
     }
     static void etape(WebKitWebView*, WebKitLoadEvent evenement, VueWebkit* v) {
-        if (evenement == WEBKIT_LOAD_FINISHED) v->chargementFini.emit();
+        switch (evenement) {
+        case WEBKIT_LOAD_STARTED: v->chargementDemarre.emit(); break;
+        case WEBKIT_LOAD_COMMITTED: v->chargementEngage.emit(); break;
+        case WEBKIT_LOAD_FINISHED: v->chargementFini.emit(); break;
+        case WEBKIT_LOAD_REDIRECTED: break;  // still waiting for a response
+        }
     }
 
     static GtkWidget* creation(WebKitWebView*, WebKitNavigationAction*, VueWebkit* v) {
@@ -228,6 +233,18 @@ void VueWebkit::retour() { webkit_web_view_go_back(vue_.get()); }
 void VueWebkit::avance() { webkit_web_view_go_forward(vue_.get()); }
 void VueWebkit::recharger() { webkit_web_view_reload(vue_.get()); }
 void VueWebkit::arreter() { webkit_web_view_stop_loading(vue_.get()); }
+
+void VueWebkit::expirer() {
+    const char* adresse = webkit_web_view_get_uri(vue_.get());  // the one being loaded
+    if (!adresse || !*adresse) {
+        webkit_web_view_stop_loading(vue_.get());
+        return;
+    }
+    // The page the engine itself shows for a failed load; loading it in the failed address's
+    // place cancels the load that hung, and reloading it tries that address again.
+    webkit_web_view_load_alternate_html(vue_.get(), "<html><body>La requête a expiré.</body></html>",
+                                        std::string(adresse).c_str(), nullptr);
+}
 
 void VueWebkit::evaluer(const std::string& script, std::function<void(std::optional<std::string>)> fin) {
     if (!fin) {

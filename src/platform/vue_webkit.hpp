@@ -32,6 +32,7 @@ public:
     void avance() override;
     void recharger() override;
     void arreter() override;
+    void expirer() override;
     // Races `delaiEvaluation`: a page that never answers gets `fin(nothing)` when it runs out.
     void evaluer(const std::string& script, std::function<void(std::optional<std::string>)> fin = {}) override;
     void editer(Edition edition) override;

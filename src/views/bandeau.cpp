@@ -81,6 +81,21 @@ void Bandeau::dessiner(const Cairo::RefPtr<Cairo::Context>& cr, int largeur, int
     dessinerBandeau(cr, scene);
 }
 
+bool Bandeau::chargeEnCours() const {
+    if (!lire) return false;
+    for (const auto& t : lire()) {
+        if (t.charge) return true;
+    }
+    return false;
+}
+
+void Bandeau::redessiner() {
+    queue_draw();
+    // Not left to the drawing alone: a minimised window draws nothing, and its animation
+    // must stop all the same once nothing loads.
+    majRespiration(chargeEnCours());
+}
+
 void Bandeau::majRespiration(bool chargeEnCours) {
     if (!chargeEnCours) {
         respiration_.disconnect();
@@ -92,6 +107,7 @@ void Bandeau::majRespiration(bool chargeEnCours) {
 }
 
 bool Bandeau::souffler() {
+    if (!chargeEnCours()) return false;  // ends the timer, even while nothing is drawn
     queue_draw();
     return true;
 }

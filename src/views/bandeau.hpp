@@ -26,7 +26,8 @@ public:
     // Reads the window's tabs, at every redraw and every pointer event. Left empty (no
     // window), the strip draws and handles nothing.
     std::function<std::vector<TuileOnglet>()> lire;
-    void redessiner() { queue_draw(); }
+    // Redraws, and starts or stops the loading animation as the tabs now say, drawn or not.
+    void redessiner();
 
     sigc::signal<void(std::size_t)> activer;  // left press on a tab
     sigc::signal<void(std::size_t)> fermer;   // press on the cross, or middle press on a tab
@@ -44,6 +45,7 @@ public:
 
 private:
     void dessiner(const Cairo::RefPtr<Cairo::Context>& cr, int largeur, int hauteur);
+    bool chargeEnCours() const;
     void majRespiration(bool chargeEnCours);
     bool souffler();
     bandeau::Geometrie geometrie(std::size_t nombre) const;

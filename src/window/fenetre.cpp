@@ -96,7 +96,7 @@ Fenetre::Fenetre(Fenetres& liste, const std::vector<std::string>& adresses, cons
     liste_.ajouter(*this);
 
     if (!adresses.empty()) {
-        for (const auto& a : adresses) onglets_.ouvrir(resoudre(a));
+        for (const auto& a : adresses) onglets_.ouvrir(a);
     } else if (!(services_.reglages.b("ReprendreSession") && onglets_.restaurerSession())) {
         onglets_.ouvrir(accueil);
     }

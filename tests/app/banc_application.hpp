@@ -27,8 +27,10 @@ public:
 
 class BancApplication : public AvecDossierTemp {
 public:
-    BancApplication()
-        : application(Gtk::Application::create(identifiant(), Gio::Application::Flags::NON_UNIQUE)),
+    // By default a private application that never meets another instance.
+    explicit BancApplication(const std::string& id = identifiant(),
+                             Gio::Application::Flags drapeaux = Gio::Application::Flags::NON_UNIQUE)
+        : application(Gtk::Application::create(id, drapeaux)),
           delegue(application, Delegue::Lancement{
                                    [this](Fenetres&) -> FabriqueVues& {
                                        ++moteursCrees;

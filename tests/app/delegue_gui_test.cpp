@@ -6,6 +6,11 @@
 #include <memory>
 #include <sstream>
 
+#include <csignal>
+#include <filesystem>
+#include <thread>
+
+#include <glibmm/main.h>
 #include <gtkmm/aboutdialog.h>
 #include <gtkmm/eventcontrollerkey.h>
 #include <gtkmm/settings.h>
@@ -18,6 +23,7 @@
 namespace sorvenia::test {
 namespace {
 
+namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using Delegue_ = BancApplication;
 
@@ -133,6 +139,116 @@ TEST_F(Delegue_, AdressesSansFenetreOuvrentUneFenetre) {
     delegue.ouvrirAdresses({"https://a.test/", "https://b.test/"});
     ASSERT_EQ(fenetres().toutes().size(), 1u);
     EXPECT_EQ(fenetres().toutes()[0]->onglets().decrire(), "0 1*");
+}
+
+// The process's working folder, changed for one case.
+class DossierCourant {
+public:
+    explicit DossierCourant(const fs::path& dossier) : avant_(fs::current_path()) { fs::current_path(dossier); }
+    ~DossierCourant() { fs::current_path(avant_); }
+
+private:
+    fs::path avant_;
+};
+
+TEST_F(Delegue_, LancementAvecDesArguments) {
+    reglages().poser("Session", sessionSauvee({"https://ancien.test/"}));
+    DossierTemp courant;
+    DossierTemp::ecrire(courant / "page.html", "<p>x");
+    std::vector<std::string> ouvertes;
+    std::string onglets;
+    // Looks once the launch is over, then ends the application as quitting does.
+    Glib::signal_idle().connect([&] {
+        if (!delegue.pret()) return true;
+        if (!fenetres().toutes().empty()) {
+            ouvertes = urls(*fenetres().toutes()[0]);
+            onglets = fenetres().toutes()[0]->onglets().decrire();
+        }
+        application->quit();
+        return false;
+    });
+    const char* arguments[] = {"sorvenia", "exemple.fr", "page.html", "localhost:9/x", "  exemple.fr  ",
+                               "machine", "about:blank", "", nullptr};
+    {
+        DossierCourant ici(courant.chemin());
+        EXPECT_EQ(application->run(8, const_cast<char**>(arguments)), 0);
+    }
+    EXPECT_EQ(ouvertes, (std::vector<std::string>{"https://exemple.fr", "file://" + courant.chemin().string() + "/page.html",
+                                                  "http://localhost:9/x", "https://exemple.fr",
+                                                  reglages().recherche("machine"), "about:blank"}));
+    EXPECT_EQ(onglets, "0 1 2 3 4 5*");
+}
+
+// The browser runs under its real name; the real program, started again, hands it its
+// command line.
+class SecondLancement : public BancApplication {
+public:
+    SecondLancement() : BancApplication("fr.sorvenia.Navigateur", Gio::Application::Flags::NONE) {}
+
+    // Runs the program from `dossier` and turns the main loop until it ends; its exit status.
+    int lancerAussi(const std::vector<std::string>& arguments, const fs::path& dossier) {
+        std::vector<std::string> ligne{SORVENIA_EXECUTABLE};
+        ligne.insert(ligne.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for (auto& a : ligne) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        gchar** env = g_get_environ();
+        for (const char* v : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"}) {
+            env = g_environ_setenv(env, v, (temp_.chemin() / "second").c_str(), TRUE);
+        }
+        struct Fin {
+            bool finie = false;
+            int statut = -1;
+        } fin;
+        GPid pid = 0;
+        const bool lance = g_spawn_async(dossier.c_str(), argv.data(), env, G_SPAWN_DO_NOT_REAP_CHILD, nullptr,
+                                         nullptr, &pid, nullptr);
+        g_strfreev(env);
+        if (!lance) return -1;
+        g_child_watch_add(
+            pid,
+            [](GPid p, gint statut, gpointer f) {
+                static_cast<Fin*>(f)->finie = true;
+                static_cast<Fin*>(f)->statut = statut;
+                g_spawn_close_pid(p);
+            },
+            &fin);
+        auto limite = std::chrono::steady_clock::now() + 60s;
+        while (!fin.finie) {
+            if (std::chrono::steady_clock::now() > limite) {
+                ADD_FAILURE() << "the second launch did not end";
+                kill(pid, SIGKILL);
+                limite = std::chrono::steady_clock::time_point::max();
+            }
+            while (g_main_context_iteration(nullptr, FALSE)) {
+            }
+            std::this_thread::sleep_for(2ms);
+        }
+        laisser();
+        return g_spawn_check_wait_status(fin.statut, nullptr) ? 0 : 1;
+    }
+};
+
+TEST_F(SecondLancement, SesArgumentsVontALaPlusAncienneFenetre) {
+    lancer();
+    delegue.nouvelleFenetre({"https://seconde.test/"});
+    DossierTemp ailleurs;  // the second launch's folder, not this process's
+    DossierTemp::ecrire(ailleurs / "page.html", "<p>x");
+    DossierTemp::ecrire(ailleurs / "site.fr", "x");
+
+    ASSERT_EQ(lancerAussi({"page.html", "exemple.fr", "localhost:9/x", "machine", "site.fr"}, ailleurs.chemin()), 0);
+    auto& premiere = *fenetres().toutes()[0];
+    const std::string ici = "file://" + ailleurs.chemin().string();
+    EXPECT_EQ(urls(premiere), (std::vector<std::string>{Fenetre::accueil, ici + "/page.html", "https://exemple.fr",
+                                                         "http://localhost:9/x", reglages().recherche("machine"),
+                                                         ici + "/site.fr"}));
+    EXPECT_EQ(premiere.onglets().decrire(), "0 1 2 3 4 5*");
+    EXPECT_EQ(urls(*fenetres().toutes()[1]).size(), 1u);
+
+    // Without arguments the browser only comes forward.
+    ASSERT_EQ(lancerAussi({}, ailleurs.chemin()), 0);
+    EXPECT_EQ(urls(premiere).size(), 6u);
+    EXPECT_EQ(fenetres().toutes().size(), 2u);
 }
 
 TEST_F(Delegue_, LaFenetreActiveRecoitLesCommandes) {

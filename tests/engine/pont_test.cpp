@@ -17,6 +17,7 @@ public:
     void avance() override {}
     void recharger() override {}
     void arreter() override {}
+    void expirer() override {}
     void evaluer(const std::string&, std::function<void(std::optional<std::string>)>) override {}
     std::string titre() const override { return ""; }
     std::optional<std::string> adresse() const override { return adresse_; }

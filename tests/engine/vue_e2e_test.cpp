@@ -9,6 +9,7 @@
 
 #include "engine/logique/telechargements.hpp"
 #include "engine/moteur.hpp"
+#include "interfaces/gobjet.hpp"
 #include "platform/vue_webkit.hpp"
 #include "support/dossier_temp.hpp"
 #include "support/webkit_banc.hpp"
@@ -74,6 +75,42 @@ TEST_F(VueE2e, NoticesDeTitreAdresseChargementEtHistorique) {
     vue_->charger("pas une adresse");
     laisserTourner(200ms);
     EXPECT_EQ(vue_->adresse(), serveur_.adresse("/sans-titre.html"));
+}
+
+TEST_F(VueE2e, ChargementSansReponseAbandonneSurLaPageDErreurDuMoteur) {
+    // A server that takes the connection and never answers.
+    auto muet = GObjet<GSocket>::adopter(
+        g_socket_new(G_SOCKET_FAMILY_IPV4, G_SOCKET_TYPE_STREAM, G_SOCKET_PROTOCOL_TCP, nullptr));
+    auto boucle = GObjet<GInetAddress>::adopter(g_inet_address_new_loopback(G_SOCKET_FAMILY_IPV4));
+    auto ecoute = GObjet<GSocketAddress>::adopter(g_inet_socket_address_new(boucle.get(), 0));
+    ASSERT_TRUE(g_socket_bind(muet.get(), ecoute.get(), TRUE, nullptr));
+    ASSERT_TRUE(g_socket_listen(muet.get(), nullptr));
+    auto locale = GObjet<GSocketAddress>::adopter(g_socket_get_local_address(muet.get(), nullptr));
+    const std::string muette = "http://127.0.0.1:" +
+                               std::to_string(g_inet_socket_address_get_port(G_INET_SOCKET_ADDRESS(locale.get()))) +
+                               "/muette.html";
+
+    int demarres = 0, engages = 0, finis = 0;
+    vue_->chargementDemarre.connect([&] { ++demarres; });
+    vue_->chargementEngage.connect([&] { ++engages; });
+    vue_->chargementFini.connect([&] { ++finis; });
+    ASSERT_TRUE(charger(*vue_, serveur_.adresse("/a.html")));
+    EXPECT_EQ(demarres, 1);
+    EXPECT_EQ(engages, 1);
+    EXPECT_EQ(finis, 1);
+
+    demarres = engages = finis = 0;
+    vue_->charger(muette);
+    ASSERT_TRUE(attendre([&] { return demarres == 1; }, 5s));
+    laisserTourner(300ms);
+    EXPECT_TRUE(vue_->enChargement());
+    EXPECT_EQ(engages, 0);
+
+    vue_->expirer();
+    ASSERT_TRUE(attendre([&] { return !vue_->enChargement() && finis > 0; }));
+    EXPECT_EQ(vue_->adresse(), muette);
+    EXPECT_EQ(evaluer(*vue_, "document.body.textContent"), "\"La requête a expiré.\"");
+    EXPECT_FALSE(vue_->enChargement());
 }
 
 TEST_F(VueE2e, FenetreDemandeeParLaPagePuisFermeeParElle) {

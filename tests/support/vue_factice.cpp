@@ -64,9 +64,20 @@ void VueFactice::poserHistorique(bool recul, bool avance) {
     reculChange.emit();
 }
 
-void VueFactice::visiter(const std::string& adresse, const std::string& titre) {
+void VueFactice::expirer() {
+    ++expirations;
+    poserChargement(false);
+}
+
+void VueFactice::demarrerChargement(const std::string& adresse) {
     poserAdresse(adresse);
     poserChargement(true);
+    chargementDemarre.emit();
+}
+
+void VueFactice::visiter(const std::string& adresse, const std::string& titre) {
+    demarrerChargement(adresse);
+    repondre();
     poserTitre(titre);
     poserChargement(false);
     finir();

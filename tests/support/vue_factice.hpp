@@ -39,6 +39,7 @@ public:
     // What the browser asked.
     std::vector<std::string> chargements;  // addresses given to `charger` that parse
     int retours = 0, avances = 0, rechargements = 0, arrets = 0;
+    int expirations = 0;  // loads given up for want of a response
     std::vector<Edition> editions;
     std::vector<std::string> scripts;
     VueWeb* const apparentee;  // the view this one was made for, if a pop-up
@@ -48,6 +49,8 @@ public:
     void avance() override { ++avances; }
     void recharger() override { ++rechargements; }
     void arreter() override { ++arrets; }
+    // As the engine: the hung load ends (its error page takes its place).
+    void expirer() override;
     void evaluer(const std::string& script,
                  std::function<void(std::optional<std::string>)> fin) override;
     void editer(Edition e) override { editions.push_back(e); }
@@ -65,7 +68,10 @@ public:
     void poserAdresse(std::optional<std::string> adresse);
     void poserChargement(bool charge);
     void poserHistorique(bool recul, bool avance);
-    // A whole load: address, loading on, title, loading off, load finished.
+    // A main-frame load starts: address, loading on, load started; no response yet.
+    void demarrerChargement(const std::string& adresse);
+    void repondre() { chargementEngage.emit(); }  // the response arrives
+    // A whole load: started, answered, title, loading off, load finished.
     void visiter(const std::string& adresse, const std::string& titre);
     void finir() { chargementFini.emit(); }
     void fermerPage() { fermeture.emit(); }

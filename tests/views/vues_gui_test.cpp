@@ -78,6 +78,27 @@ TEST_F(BandeauGui, BreathesOnlyWhileATabLoads) {
     EXPECT_FALSE(bandeau->respire());
 }
 
+TEST_F(BandeauGui, BreathingStopsWhileNothingIsDrawn) {
+    // Ends with the window's notice of the finished load, or, without one, found by the timer.
+    for (const bool notice : {true, false}) {
+        fenetre->set_visible(true);
+        ASSERT_TRUE(attendre([&] { return bandeau->get_mapped(); }));
+        tuiles[0].charge = true;
+        redessiner();
+        ASSERT_TRUE(bandeau->respire());
+        fenetre->set_visible(false);  // no more frames, as in a minimised window
+        ASSERT_TRUE(attendre([&] { return !bandeau->get_mapped(); }));
+
+        tuiles[0].charge = false;
+        if (notice) {
+            bandeau->redessiner();
+            EXPECT_FALSE(bandeau->respire());
+        } else {
+            EXPECT_TRUE(attendre([&] { return !bandeau->respire(); }));
+        }
+    }
+}
+
 TEST_F(BandeauGui, TimerDiesWithTheStrip) {
     tuiles[1].charge = true;
     redessiner();

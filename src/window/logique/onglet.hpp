@@ -9,6 +9,7 @@
 
 #include "interfaces/horloge.hpp"
 #include "interfaces/vue_web.hpp"
+#include "window/logique/garde_chargement.hpp"
 
 namespace sorvenia {
 
@@ -20,6 +21,8 @@ struct VisiteEnAttente {
 
 struct Onglet {
     std::unique_ptr<VueWeb> vue;  // none while unloaded or not yet shown
+    // Gives up `vue`'s loads that get no answer; declared after it so that it goes first.
+    std::unique_ptr<GardeChargement> garde;
     std::string url;              // absolute; follows the page, survives unloading
     std::string titre = "Nouvel onglet";
     bool charge = false;    // the page is loading

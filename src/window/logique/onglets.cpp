@@ -15,6 +15,7 @@ Onglets::~Onglets() {
         for (auto& c : o->observations) c.disconnect();
         o->observations.clear();
         o->visites.clear();
+        o->garde.reset();
         if (o->vue) o->vue->nouvelleFenetre = nullptr;
     }
 }
@@ -145,6 +146,7 @@ void Onglets::oublierVue(Onglet& onglet) {
     for (auto& c : onglet.observations) c.disconnect();
     onglet.observations.clear();
     onglet.visites.clear();
+    onglet.garde.reset();
     if (!onglet.vue) return;
     onglet.vue->nouvelleFenetre = nullptr;
     vueRetiree.emit(*onglet.vue);

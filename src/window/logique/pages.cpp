@@ -17,6 +17,7 @@ void Onglets::creer(Onglet& onglet, VueWeb* apparentee) {
     auto vue = services_.fabrique.creer(apparentee);
     if (!vue) return;
     onglet.vue = std::move(vue);
+    onglet.garde = std::make_unique<GardeChargement>(*onglet.vue, services_.horloge);
     vueCreee.emit(*onglet.vue);
     observer(partagee);
 }
