@@ -145,6 +145,7 @@ void Onglets::oublierVue(Onglet& onglet) {
     for (auto& c : onglet.observations) c.disconnect();
     onglet.observations.clear();
     onglet.visites.clear();
+    onglet.question.reset();
     if (!onglet.vue) return;
     onglet.vue->nouvelleFenetre = nullptr;
     hote_.retirerVue(*onglet.vue);
