@@ -104,6 +104,7 @@ protected:
         serveur_.page("/bip.wav", "audio/wav", wav(60));
         serveur_.page("/son.html", "text/html", "<title>Son</title><audio id=a src='/bip.wav'></audio>");
         serveur_.page("/saisie.html", "text/html", "<title>Saisie</title><textarea id=t></textarea>");
+        serveur_.page("/edition.html", "text/html", "<title>Edition</title><div id=e contenteditable>Brouillon</div>");
         // Text the page put there itself, and a page trying to pass for the browser's check.
         serveur_.page("/simple.html", "text/html",
                       "<title>Simple</title><textarea id=t>par défaut</textarea><input id=i>"
@@ -154,7 +155,7 @@ TEST_F(FenetreE2e, DechargerLibereLeProcessusWeb) {
     EXPECT_TRUE(attendre([&] { return charge(a) && a.vue->titre() == "Page A"; }));
 }
 
-// Hidden long enough, the plain page goes; the one playing a track and the one holding
+// Hidden long enough, the plain page goes; the one playing a track and those holding
 // typed text stay, and go at a later tick once the track is paused and the text sent.
 TEST_F(FenetreE2e, DechargementEpargneLeSonEtLaSaisie) {
     test::EntreesX11 x;
@@ -165,39 +166,45 @@ TEST_F(FenetreE2e, DechargementEpargneLeSonEtLaSaisie) {
     ASSERT_TRUE(attendre([&] { return son.vue->joueDuSon(); })) << "no sound reported";
 
     auto& simple = f.onglets().ouvrir(serveur_.adresse("/simple.html"));
-    auto& saisie = f.onglets().ouvrir(serveur_.adresse("/saisie.html"));
-    ASSERT_TRUE(attendre([&] { return charge(simple) && charge(saisie); }));
+    ASSERT_TRUE(attendre([&] { return charge(simple); }));
+    // Real key presses into a field, then into an editable area, each in its shown tab.
     x.focaliser(f);
-    evaluer(*saisie.vue, "document.getElementById('t').focus(); 0");
-    for (KeySym k : {XK_b, XK_o, XK_n, XK_j, XK_o, XK_u, XK_r}) x.taper({k});
-    ASSERT_TRUE(attendre([&] {
-        return evaluer(*saisie.vue, "document.getElementById('t').value") == "\"bonjour\"";
-    }));
+    auto taper = [&](const std::string& page, const std::string& focaliser, const std::string& lire,
+                     const std::string& attendu) -> Onglet& {
+        auto& o = f.onglets().ouvrir(serveur_.adresse(page));
+        EXPECT_TRUE(attendre([&] { return charge(o); }));
+        evaluer(*o.vue, focaliser + "; 0");
+        for (KeySym k : {XK_o, XK_u, XK_i}) x.taper({k});
+        EXPECT_TRUE(attendre([&] { return evaluer(*o.vue, lire) == attendu; }))
+            << page << ": " << evaluer(*o.vue, lire).value_or("-");
+        return o;
+    };
+    auto& saisie = taper("/saisie.html", "document.getElementById('t').focus()",
+                         "document.getElementById('t').value", "\"oui\"");
+    auto& edition = taper("/edition.html",
+                          "const e = document.getElementById('e'); e.focus(); getSelection().collapse(e, 1)",
+                          "document.getElementById('e').textContent", "\"Brouillonoui\"");
 
     f.onglets().ouvrir(serveur_.adresse("/a.html"));
-    auto longtemps = [&] {
-        for (Onglet* o : {&son, &simple, &saisie}) o->cacheDepuis = horlogeSysteme().maintenant() - 1h;
-    };
-    longtemps();
+    for (Onglet* o : {&son, &simple, &saisie, &edition}) o->cacheDepuis = horlogeSysteme().maintenant() - 1h;
     f.onglets().entretien();
     EXPECT_TRUE(attendre([&] { return simple.decharge; }));
-    EXPECT_TRUE(attendre([&] { return !saisie.question; }));  // answered
-    EXPECT_FALSE(son.decharge);
-    EXPECT_FALSE(saisie.decharge);
-    EXPECT_EQ(f.onglets().decrire(), "0 1u 2 3*");
+    EXPECT_TRUE(attendre([&] { return !saisie.question && !edition.question; }));  // answered
+    EXPECT_EQ(f.onglets().decrire(), "0 1u 2 3 4*");
 
     // Still playing and still typed at the next tick.
     f.onglets().entretien();
-    EXPECT_TRUE(attendre([&] { return !saisie.question; }));
-    EXPECT_EQ(f.onglets().decrire(), "0 1u 2 3*");
+    EXPECT_TRUE(attendre([&] { return !saisie.question && !edition.question; }));
+    EXPECT_EQ(f.onglets().decrire(), "0 1u 2 3 4*");
 
-    // The track paused, the message sent (the page empties its field).
+    // The track paused, the messages sent (the pages put back what was there).
     evaluer(*son.vue, "document.getElementById('a').pause(); 0");
     evaluer(*saisie.vue, "document.getElementById('t').value = ''; 0");
+    evaluer(*edition.vue, "document.getElementById('e').textContent = 'Brouillon'; 0");
     ASSERT_TRUE(attendre([&] { return !son.vue->joueDuSon(); }));
     f.onglets().entretien();
-    EXPECT_TRUE(attendre([&] { return son.decharge && saisie.decharge; }));
-    EXPECT_EQ(f.onglets().decrire(), "0u 1u 2u 3*");
+    EXPECT_TRUE(attendre([&] { return son.decharge && saisie.decharge && edition.decharge; }));
+    EXPECT_EQ(f.onglets().decrire(), "0u 1u 2u 3u 4*");
 }
 
 TEST_F(FenetreE2e, VisiteEnregistreeEtPopupEnOnglet) {
