@@ -3,6 +3,7 @@
 // the engine and the account code use. The real one wraps WebKitGTK (vue_webkit); tests use
 // a fake. This header stays free of GTK and WebKit so that the tab model can use it.
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -61,6 +62,15 @@ public:
     // The menu's editing commands, chosen in the menu or pressed as a shortcut the page left
     // unhandled, reach the page through this. Views that cannot edit ignore it.
     virtual void editer(Edition) {}
+
+    // What dropping the view would take from the user. Views that cannot tell say nothing.
+    virtual bool joueDuSon() const { return false; }
+    virtual bool capture() const { return false; }  // camera, microphone or screen in use
+    // Asks the page whether it holds text the user typed and did not send. `fin` is called
+    // exactly once: with the answer, or nothing when the page did not answer within `delai`.
+    virtual void texteSaisi(std::chrono::milliseconds /*delai*/, std::function<void(std::optional<bool>)> fin) {
+        fin(false);
+    }
 
     virtual std::string titre() const = 0;                 // "" when the page has none
     virtual std::optional<std::string> adresse() const = 0; // absolute; none before any load

@@ -6,6 +6,7 @@
 #include <webkit/webkit.h>
 
 #include "interfaces/gobjet.hpp"
+#include "platform/saisie.hpp"
 #include "platform/telechargement_webkit.hpp"
 #include "platform/vue_webkit.hpp"
 
@@ -81,6 +82,7 @@ struct MoteurWebkit::Etat {
     GObjet<WebKitUserContentFilterStore> magasin;
     GObjet<GCancellable> annulation = GObjet<GCancellable>::adopter(g_cancellable_new());
     std::vector<ScriptWebkit> scripts;
+    ScriptWebkit suiviSaisie;  // always there, whatever `scripts` holds
     std::vector<std::shared_ptr<FiltreContenu>> filtres;
     std::vector<VueWebkit*> vues;
     std::vector<std::unique_ptr<TelechargementWebkit>> telechargements;
@@ -100,6 +102,7 @@ struct MoteurWebkit::Etat {
     void appliquer(WebKitUserContentManager* contenu) const {
         webkit_user_content_manager_remove_all_scripts(contenu);
         for (const ScriptWebkit& s : scripts) webkit_user_content_manager_add_script(contenu, s.get());
+        webkit_user_content_manager_add_script(contenu, suiviSaisie.get());
         poserFiltres(contenu);
     }
 
@@ -135,6 +138,9 @@ MoteurWebkit::MoteurWebkit(Configuration configuration) : etat_(std::make_shared
     e.gestionnaire = configuration.gestionnaire;
     e.monde = configuration.monde;
     e.message = std::move(configuration.message);
+    e.suiviSaisie.reset(webkit_user_script_new_for_world(saisie::kSuivi, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                                                         WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
+                                                         saisie::kMonde, nullptr, nullptr));
 
     e.contexte = GObjet<WebKitWebContext>::adopter(webkit_web_context_new());
     webkit_web_context_set_cache_model(e.contexte.get(), WEBKIT_CACHE_MODEL_WEB_BROWSER);

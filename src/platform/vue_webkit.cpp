@@ -4,6 +4,8 @@
 #include <gtkmm/widget.h>
 #include <webkit/webkit.h>
 
+#include "platform/saisie.hpp"
+
 namespace sorvenia {
 
 namespace {
@@ -247,8 +249,31 @@ void VueWebkit::expirer() {
 }
 
 void VueWebkit::evaluer(const std::string& script, std::function<void(std::optional<std::string>)> fin) {
+    evaluerDans(script, nullptr, delaiEvaluation_, std::move(fin));
+}
+
+void VueWebkit::texteSaisi(std::chrono::milliseconds delai, std::function<void(std::optional<bool>)> fin) {
+    evaluerDans(saisie::kQuestion, saisie::kMonde, delai, [fin = std::move(fin)](std::optional<std::string> r) {
+        if (r == "true") fin(true);
+        else if (r == "false") fin(false);
+        else fin(std::nullopt);
+    });
+}
+
+bool VueWebkit::joueDuSon() const { return webkit_web_view_is_playing_audio(vue_.get()); }
+
+bool VueWebkit::capture() const {
+    // A muted capture is still a call or a recording in progress.
+    WebKitWebView* v = vue_.get();
+    return webkit_web_view_get_camera_capture_state(v) != WEBKIT_MEDIA_CAPTURE_STATE_NONE ||
+           webkit_web_view_get_microphone_capture_state(v) != WEBKIT_MEDIA_CAPTURE_STATE_NONE ||
+           webkit_web_view_get_display_capture_state(v) != WEBKIT_MEDIA_CAPTURE_STATE_NONE;
+}
+
+void VueWebkit::evaluerDans(const std::string& script, const char* monde, std::chrono::milliseconds delai,
+                            std::function<void(std::optional<std::string>)> fin) {
     if (!fin) {
-        webkit_web_view_evaluate_javascript(vue_.get(), script.data(), static_cast<gssize>(script.size()), nullptr,
+        webkit_web_view_evaluate_javascript(vue_.get(), script.data(), static_cast<gssize>(script.size()), monde,
                                             nullptr, nullptr, nullptr, nullptr);
         return;
     }
@@ -257,7 +282,7 @@ void VueWebkit::evaluer(const std::string& script, std::function<void(std::optio
     evaluation->muette = muette_;
     // Each side holds the evaluation; neither holds the view, which may go first.
     evaluation->minuterie = g_timeout_add_full(
-        G_PRIORITY_DEFAULT, static_cast<guint>(delaiEvaluation_.count()),
+        G_PRIORITY_DEFAULT, static_cast<guint>(delai.count()),
         [](gpointer donnee) -> gboolean {
             auto& e = *static_cast<std::shared_ptr<Evaluation>*>(donnee);
             e->minuterie = 0;
@@ -269,7 +294,7 @@ void VueWebkit::evaluer(const std::string& script, std::function<void(std::optio
         new std::shared_ptr<Evaluation>(evaluation),
         [](gpointer donnee) { delete static_cast<std::shared_ptr<Evaluation>*>(donnee); });
     webkit_web_view_evaluate_javascript(
-        vue_.get(), script.data(), static_cast<gssize>(script.size()), nullptr, nullptr,
+        vue_.get(), script.data(), static_cast<gssize>(script.size()), monde, nullptr,
         evaluation->annulation.get(),
         [](GObject* source, GAsyncResult* resultat, gpointer donnee) {
             std::unique_ptr<std::shared_ptr<Evaluation>> e(static_cast<std::shared_ptr<Evaluation>*>(donnee));

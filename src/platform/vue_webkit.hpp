@@ -36,6 +36,10 @@ public:
     // Races `delaiEvaluation`: a page that never answers gets `fin(nothing)` when it runs out.
     void evaluer(const std::string& script, std::function<void(std::optional<std::string>)> fin = {}) override;
     void editer(Edition edition) override;
+    bool joueDuSon() const override;
+    bool capture() const override;
+    // Asked in the typed-text script world, racing `delai` instead of `delaiEvaluation`.
+    void texteSaisi(std::chrono::milliseconds delai, std::function<void(std::optional<bool>)> fin) override;
 
     std::string titre() const override;
     std::optional<std::string> adresse() const override;
@@ -63,6 +67,10 @@ public:
 
 private:
     struct Rappels;
+
+    // `monde`: a script world's name, or null for the page's own.
+    void evaluerDans(const std::string& script, const char* monde, std::chrono::milliseconds delai,
+                     std::function<void(std::optional<std::string>)> fin);
 
     GObjet<WebKitWebView> vue_;
     GObjet<WebKitUserContentManager> contenu_;

@@ -1,6 +1,7 @@
 #include "support/vue_factice.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include <glib.h>
 #include <gtkmm/drawingarea.h>
@@ -31,6 +32,20 @@ void VueFactice::evaluer(const std::string& script,
                          std::function<void(std::optional<std::string>)> fin) {
     scripts.push_back(script);
     if (fin) fin(std::nullopt);
+}
+
+void VueFactice::texteSaisi(std::chrono::milliseconds, std::function<void(std::optional<bool>)> fin) {
+    ++questionsPosees;
+    if (muette) {
+        questions.push_back(std::move(fin));
+    } else {
+        fin(saisie);
+    }
+}
+
+void VueFactice::repondre(std::optional<bool> reponse) {
+    // Answers may unload the tab and so drop this view: it is freed on a later turn only.
+    for (auto& fin : std::exchange(questions, {})) fin(reponse);
 }
 
 Gtk::Widget* VueFactice::widget() {

@@ -55,6 +55,19 @@ public:
                  std::function<void(std::optional<std::string>)> fin) override;
     void editer(Edition e) override { editions.push_back(e); }
 
+    // What unloading would lose, as the page sets it.
+    bool son = false, capte = false;
+    bool joueDuSon() const override { return son; }
+    bool capture() const override { return capte; }
+    // The page's answer about typed text: given at once, unless `muette` keeps the questions
+    // in `questions` until `repondre` (nothing: the time-out's answer).
+    std::optional<bool> saisie = false;
+    bool muette = false;
+    int questionsPosees = 0;
+    std::vector<std::function<void(std::optional<bool>)>> questions;
+    void texteSaisi(std::chrono::milliseconds delai, std::function<void(std::optional<bool>)> fin) override;
+    void repondre(std::optional<bool> reponse);
+
     std::string titre() const override { return titre_; }
     std::optional<std::string> adresse() const override { return adresse_; }
     bool enChargement() const override { return charge_; }

@@ -1,7 +1,9 @@
 // A browser window on the real engine and a loopback server: an unloaded tab's web process
-// goes, pop-ups become tabs, visits reach the history, downloads land in Downloads, and a
-// page's alert waits for its dialog.
+// goes, tabs playing sound or holding typed text stay loaded, pop-ups become tabs, visits
+// reach the history, downloads land in Downloads, and a page's alert waits for its dialog.
 
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -19,6 +21,7 @@
 #include "support/webkit_banc.hpp"
 #include "window/fenetre.hpp"
 #include "window/logique/studio.hpp"
+#include "app/entrees_x11.hpp"  // last: X macros
 
 namespace sorvenia {
 namespace {
@@ -58,6 +61,33 @@ int processusWeb() {
     return n;
 }
 
+// A mono 16-bit WAV of a 440 Hz tone.
+std::string wav(int secondes) {
+    const std::uint32_t frequence = 8000;
+    const std::uint32_t octets = frequence * 2 * static_cast<std::uint32_t>(secondes);
+    std::string f;
+    auto mot = [&f](std::uint32_t v, int n) {
+        for (int i = 0; i < n; ++i) f.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+    };
+    f += "RIFF";
+    mot(36 + octets, 4);
+    f += "WAVEfmt ";
+    mot(16, 4);
+    mot(1, 2);  // PCM
+    mot(1, 2);  // mono
+    mot(frequence, 4);
+    mot(frequence * 2, 4);
+    mot(2, 2);
+    mot(16, 2);
+    f += "data";
+    mot(octets, 4);
+    for (std::uint32_t i = 0; i < octets / 2; ++i) {
+        const double t = static_cast<double>(i) / frequence;
+        mot(static_cast<std::uint16_t>(static_cast<std::int16_t>(8000 * std::sin(2 * M_PI * 440 * t))), 2);
+    }
+    return f;
+}
+
 class FenetreE2e : public test::BancWebkit {
 protected:
     FenetreE2e() {
@@ -72,6 +102,15 @@ protected:
         serveur_.page("/alerte.html", "text/html",
                       "<title>avant</title><script>setTimeout(function () { alert('Coucou.'); "
                       "document.title = 'apres'; }, 10)</script>");
+        serveur_.page("/bip.wav", "audio/wav", wav(60));
+        serveur_.page("/son.html", "text/html", "<title>Son</title><audio id=a src='/bip.wav'></audio>");
+        serveur_.page("/saisie.html", "text/html", "<title>Saisie</title><textarea id=t></textarea>");
+        serveur_.page("/edition.html", "text/html", "<title>Edition</title><div id=e contenteditable>Brouillon</div>");
+        // Text the page put there itself, and a page trying to pass for the browser's check.
+        serveur_.page("/simple.html", "text/html",
+                      "<title>Simple</title><textarea id=t>par défaut</textarea><input id=i>"
+                      "<script>t.value = 'rempli par la page'; i.value = 'aussi';"
+                      "window.sorvenia_saisie = function () { return true; };</script>");
         moteur_ = std::make_unique<Moteur>(reglages(), [this] {
             const auto& t = fenetres_.toutes();
             return std::vector<DestinatairePont*>(t.begin(), t.end());
@@ -117,6 +156,58 @@ TEST_F(FenetreE2e, DechargerLibereLeProcessusWeb) {
 
     f.onglets().activer(a);  // shown again: loaded anew
     EXPECT_TRUE(attendre([&] { return charge(a) && a.vue->titre() == "Page A"; }));
+}
+
+// Hidden long enough, the plain page goes; the one playing a track and those holding
+// typed text stay, and go at a later tick once the track is paused and the text sent.
+TEST_F(FenetreE2e, DechargementEpargneLeSonEtLaSaisie) {
+    test::EntreesX11 x;
+    auto& f = fenetre({serveur_.adresse("/son.html")});
+    auto& son = *f.onglets().onglets()[0];
+    ASSERT_TRUE(attendre([&] { return charge(son); }));
+    evaluer(*son.vue, "document.getElementById('a').play(); 0");
+    ASSERT_TRUE(attendre([&] { return son.vue->joueDuSon(); })) << "no sound reported";
+
+    auto& simple = f.onglets().ouvrir(serveur_.adresse("/simple.html"));
+    ASSERT_TRUE(attendre([&] { return charge(simple); }));
+    // Real key presses into a field, then into an editable area, each in its shown tab.
+    x.focaliser(f);
+    auto taper = [&](const std::string& page, const std::string& focaliser, const std::string& lire,
+                     const std::string& attendu) -> Onglet& {
+        auto& o = f.onglets().ouvrir(serveur_.adresse(page));
+        EXPECT_TRUE(attendre([&] { return charge(o); }));
+        evaluer(*o.vue, focaliser + "; 0");
+        for (KeySym k : {XK_o, XK_u, XK_i}) x.taper({k});
+        EXPECT_TRUE(attendre([&] { return evaluer(*o.vue, lire) == attendu; }))
+            << page << ": " << evaluer(*o.vue, lire).value_or("-");
+        return o;
+    };
+    auto& saisie = taper("/saisie.html", "document.getElementById('t').focus()",
+                         "document.getElementById('t').value", "\"oui\"");
+    auto& edition = taper("/edition.html",
+                          "const e = document.getElementById('e'); e.focus(); getSelection().collapse(e, 1)",
+                          "document.getElementById('e').textContent", "\"Brouillonoui\"");
+
+    f.onglets().ouvrir(serveur_.adresse("/a.html"));
+    for (Onglet* o : {&son, &simple, &saisie, &edition}) o->cacheDepuis = horlogeSysteme().maintenant() - 1h;
+    f.onglets().entretien();
+    EXPECT_TRUE(attendre([&] { return simple.decharge; }));
+    EXPECT_TRUE(attendre([&] { return !saisie.question && !edition.question; }));  // answered
+    EXPECT_EQ(f.onglets().decrire(), "0 1u 2 3 4*");
+
+    // Still playing and still typed at the next tick.
+    f.onglets().entretien();
+    EXPECT_TRUE(attendre([&] { return !saisie.question && !edition.question; }));
+    EXPECT_EQ(f.onglets().decrire(), "0 1u 2 3 4*");
+
+    // The track paused, the messages sent (the pages put back what was there).
+    evaluer(*son.vue, "document.getElementById('a').pause(); 0");
+    evaluer(*saisie.vue, "document.getElementById('t').value = ''; 0");
+    evaluer(*edition.vue, "document.getElementById('e').textContent = 'Brouillon'; 0");
+    ASSERT_TRUE(attendre([&] { return !son.vue->joueDuSon(); }));
+    f.onglets().entretien();
+    EXPECT_TRUE(attendre([&] { return son.decharge && saisie.decharge && edition.decharge; }));
+    EXPECT_EQ(f.onglets().decrire(), "0u 1u 2u 3u 4*");
 }
 
 TEST_F(FenetreE2e, VisiteEnregistreeEtPopupEnOnglet) {

@@ -54,7 +54,7 @@ void Onglets::entretien() {
     for (const auto& o : onglets_) {
         if (o == actif_ || !o->vue) continue;
         if (o->cacheDepuis > maintenant) continue;  // never hidden
-        if (maintenant - o->cacheDepuis > delai) decharger(*o);
+        if (maintenant - o->cacheDepuis > delai) dechargerSiRienNeSePerd(o);
     }
 }
 

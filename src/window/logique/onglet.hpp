@@ -33,6 +33,10 @@ struct Onglet {
     std::vector<sigc::connection> observations;
     // Pending history records of finished loads, cancelled with the view.
     std::vector<VisiteEnAttente> visites;
+    int telechargements = 0;  // downloads started here and still running
+    // Set while the page is asked about typed text before unloading; dropped with the view,
+    // which makes a late answer void.
+    std::shared_ptr<void> question;
 
     Onglet() = default;
     Onglet(const Onglet&) = delete;

@@ -147,6 +147,7 @@ void Onglets::oublierVue(Onglet& onglet) {
     onglet.observations.clear();
     onglet.visites.clear();
     onglet.garde.reset();
+    onglet.question.reset();
     if (!onglet.vue) return;
     onglet.vue->nouvelleFenetre = nullptr;
     vueRetiree.emit(*onglet.vue);

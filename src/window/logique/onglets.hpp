@@ -91,6 +91,9 @@ public:
 private:
     void creer(Onglet& onglet, VueWeb* apparentee);
     void observer(const std::shared_ptr<Onglet>& onglet);
+    // Unloads a tab hidden too long, unless that would lose what the user is doing there.
+    void dechargerSiRienNeSePerd(const std::shared_ptr<Onglet>& onglet);
+    bool retenu(const Onglet& onglet) const;  // sound, capture or a running download
     void enregistrerVisite(const std::shared_ptr<Onglet>& onglet);
     void oublierVue(Onglet& onglet);
     std::shared_ptr<Onglet> partage(const Onglet& onglet) const;

@@ -1,6 +1,8 @@
 // The tab logic's side of the pages: making a tab's web view and following its events.
 
 #include <chrono>
+#include <filesystem>
+#include <utility>
 
 #include "interfaces/vue_web.hpp"
 #include "window/logique/onglets.hpp"
@@ -9,7 +11,27 @@ namespace sorvenia {
 
 namespace {
 constexpr std::chrono::milliseconds kDelaiVisite{1500};
-}
+
+// Counts a download on its tab, which stays loaded, until the download ends, fails, is
+// refused, or the engine lets go of it unannounced.
+class TelechargementEnCours {
+public:
+    explicit TelechargementEnCours(std::weak_ptr<Onglet> onglet) : onglet_(std::move(onglet)) {
+        if (auto o = onglet_.lock()) ++o->telechargements;
+    }
+    ~TelechargementEnCours() { terminer(); }
+    TelechargementEnCours(const TelechargementEnCours&) = delete;
+    TelechargementEnCours& operator=(const TelechargementEnCours&) = delete;
+    void terminer() {
+        if (std::exchange(termine_, true)) return;
+        if (auto o = onglet_.lock()) --o->telechargements;
+    }
+
+private:
+    std::weak_ptr<Onglet> onglet_;
+    bool termine_ = false;
+};
+}  // namespace
 
 void Onglets::creer(Onglet& onglet, VueWeb* apparentee) {
     auto partagee = partage(onglet);
@@ -65,21 +87,27 @@ void Onglets::observer(const std::shared_ptr<Onglet>& onglet) {
     };
 
     std::weak_ptr<Onglets*> soi = soi_;
-    obs.push_back(vue.telechargement.connect([soi](Telechargement& t) {
+    obs.push_back(vue.telechargement.connect([soi, faible](Telechargement& t) {
         // The download may outlive the view, the tab and the window: hold them weakly.
-        t.destination = [soi](const std::string& nom) -> std::optional<std::string> {
+        auto enCours = std::make_shared<TelechargementEnCours>(faible);
+        t.destination = [soi, enCours](const std::string& nom) -> std::optional<std::string> {
             auto s = soi.lock();
-            if (!s || !*s || !(*s)->services_.destination) return std::nullopt;
-            const auto chemin = (*s)->services_.destination(nom);
-            if (!chemin) return std::nullopt;
+            std::optional<std::filesystem::path> chemin;
+            if (s && *s && (*s)->services_.destination) chemin = (*s)->services_.destination(nom);
+            if (!chemin) {
+                enCours->terminer();  // refused: it will not run
+                return std::nullopt;
+            }
             (*s)->notice.emit("Téléchargement : " + chemin->filename().string());
             return chemin->string();
         };
-        t.fini.connect([soi] {
+        t.fini.connect([soi, enCours] {
+            enCours->terminer();
             if (auto s = soi.lock(); s && *s) {
                 (*s)->notice.emit("Téléchargement terminé, dans Téléchargements.");
             }
         });
+        t.echoue.connect([enCours] { enCours->terminer(); });
     }));
 }
 
