@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <gtkmm/settings.h>
+#include <sigc++/adaptors/track_obj.h>
 
 #include "app/menu.hpp"
 #include "settings/da.hpp"
@@ -37,9 +38,12 @@ Delegue::Delegue(Glib::RefPtr<Gtk::Application> application, Lancement lancement
     application_->signal_shutdown().connect(sigc::mem_fun(*this, &Delegue::quitter));
     Fenetre::listeChangee().connect(sigc::mem_fun(*this, &Delegue::majListeFenetres));
     // The last browser window gone, the application ends, even with its about box open.
-    Fenetre::listeChangee().connect([this] {
-        if (pret_ && Fenetre::toutes().empty()) application_->quit();
-    });
+    // The list outlives us: the connection is cut with this object.
+    Fenetre::listeChangee().connect(sigc::track_obj(
+        [this] {
+            if (pret_ && Fenetre::toutes().empty()) application_->quit();
+        },
+        *this));
 }
 
 Delegue::~Delegue() = default;
