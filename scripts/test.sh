@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: unit, gui and e2e on the normal build,
-# then unit and gui again on the AddressSanitizer + UBSan build.
+# then unit and gui again on the AddressSanitizer + UBSan build, the gui tests there both one
+# process per test and all in one process (which shows state one case leaves to the next).
 set -euo pipefail
 racine=$(cd "$(dirname "$0")/.." && pwd)
 cd "$racine"
@@ -19,3 +20,5 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 echo "== unit + gui under sanitizers"
 (cd build-asan && ctest -L unit --output-on-failure -j2)
 scripts/isole.sh bash -c 'cd build-asan && ctest -L gui --output-on-failure'
+echo "== gui tests in one process under sanitizers"
+scripts/isole.sh build-asan/tests/tests_gui

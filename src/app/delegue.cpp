@@ -4,6 +4,7 @@
 
 #include <giomm/applicationcommandline.h>
 #include <gtkmm/settings.h>
+#include <sigc++/adaptors/track_obj.h>
 
 #include "app/logique/arguments.hpp"
 #include "app/menu.hpp"

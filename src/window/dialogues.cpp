@@ -4,15 +4,14 @@
 
 #include <glibmm/main.h>
 #include <giomm/file.h>
-#include <gtkmm/filechoosernative.h>
+#include <gtkmm/filechooserdialog.h>
 #include <gtkmm/messagedialog.h>
 
 namespace sorvenia {
 
-// One open dialog: the widget (or native chooser) and how to answer the page from a response.
+// One open dialog: its window and how to answer the page from a response.
 struct Dialogues::Ouvert {
     std::unique_ptr<Gtk::Window> fenetre;
-    Glib::RefPtr<Gtk::FileChooserNative> selecteur;
     std::function<void(int reponse)> repondre;  // called once, then emptied
 };
 
@@ -22,7 +21,6 @@ Dialogues::~Dialogues() {
     auto ouverts = std::move(ouverts_);
     for (auto& o : ouverts) {
         if (auto r = std::move(o->repondre)) r(GTK_RESPONSE_CANCEL);
-        if (o->selecteur) o->selecteur->hide();
     }
 }
 
@@ -72,12 +70,19 @@ void Dialogues::confirmation(const std::string& message, std::function<void(bool
 void Dialogues::fichiers(DemandeFichiers demande,
                          std::function<void(std::optional<std::vector<std::string>>)> fin) {
     auto o = std::make_unique<Ouvert>();
-    const auto action =
-        demande.dossiers ? Gtk::FileChooser::Action::SELECT_FOLDER : Gtk::FileChooser::Action::OPEN;
-    auto s = Gtk::FileChooserNative::create(demande.plusieurs ? "Choisir des fichiers" : "Choisir un fichier",
-                                            parent_, action, "Choisir", "Annuler");
+    // The chooser runs in our process. GTK's native chooser goes through the desktop portal in
+    // a sandbox, and GTK 4.8 mishandles a portal chooser hidden before the portal has answered
+    // its request (as when its window closes right after a page opens it). It is made from C
+    // as a plain GtkFileChooserDialog: GTK 4.8 cannot dispose of a derived type of it.
+    auto* c = gtk_file_chooser_dialog_new(
+        demande.plusieurs ? "Choisir des fichiers" : "Choisir un fichier", parent_.gobj(),
+        demande.dossiers ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER : GTK_FILE_CHOOSER_ACTION_OPEN,
+        "Annuler", GTK_RESPONSE_CANCEL, "Choisir", GTK_RESPONSE_ACCEPT, nullptr);
+    std::unique_ptr<Gtk::FileChooserDialog> s(Glib::wrap(GTK_FILE_CHOOSER_DIALOG(c)));
+    s->set_default_response(Gtk::ResponseType::ACCEPT);
     s->set_modal(true);
     s->set_select_multiple(demande.plusieurs);
+    s->set_hide_on_close(true);
     o->repondre = [fin = std::move(fin), s = s.get()](int r) {
         if (r != GTK_RESPONSE_ACCEPT) {
             fin(std::nullopt);
@@ -102,9 +107,9 @@ void Dialogues::fichiers(DemandeFichiers demande,
         }
     };
     s->signal_response().connect([this, p = o.get()](int r) { finir(p, r); });
-    o->selecteur = s;
+    s->present();
+    o->fenetre = std::move(s);
     ouverts_.push_back(std::move(o));
-    s->show();
 }
 
 void Dialogues::repondre(int reponse) {

@@ -24,9 +24,10 @@
 
 namespace sorvenia::test {
 
-// Runs the main loop until `condition` holds or `delai` has passed; says which.
+// Runs the main loop until `condition` holds or `delai` has passed; says which. The delay is
+// generous: the machine running the tests may be loaded, and a met condition returns at once.
 inline bool attendre(const std::function<bool()>& condition,
-                     std::chrono::milliseconds delai = std::chrono::milliseconds{3000}) {
+                     std::chrono::milliseconds delai = std::chrono::milliseconds{20000}) {
     const auto fin = std::chrono::steady_clock::now() + delai;
     while (!condition()) {
         if (std::chrono::steady_clock::now() > fin) return false;
@@ -51,6 +52,7 @@ public:
         charger(x11_, "XKeysymToKeycode", keycode_);
         charger(x11_, "XFlush", flush_);
         charger(x11_, "XSync", sync_);
+        charger(x11_, "XPending", enAttente_);
         charger(x11_, "XTranslateCoordinates", traduire_);
         charger(x11_, "XSetInputFocus", focus_);
         charger(x11_, "XRaiseWindow", lever_);
@@ -70,13 +72,13 @@ public:
     // Windows shown just before may still be taking the focus as they appear: let them
     // settle first, then check that the focus stays.
     void focaliser(Gtk::Window& fenetre) {
-        attendre([&] { return fenetre.get_mapped(); });
+        if (!attendre([&] { return fenetre.get_mapped(); })) throw std::runtime_error("window never mapped");
         laisserTourner(std::chrono::milliseconds{100});
         const Window xid = xid_(fenetre);
         lever_(dpy_, xid);
         focus_(dpy_, xid, /*RevertToParent*/ 2, CurrentTime);
         sync_(dpy_, False);
-        attendre([&] { return fenetre.is_active(); });
+        if (!attendre([&] { return fenetre.is_active(); })) throw std::runtime_error("window never took the focus");
         laisserTourner(std::chrono::milliseconds{50});
     }
 
@@ -86,8 +88,7 @@ public:
         for (auto it = touches.rbegin(); it != touches.rend(); ++it) {
             touche_(dpy_, keycode_(dpy_, *it), False, CurrentTime);
         }
-        flush_(dpy_);
-        laisserTourner();
+        livrer();
     }
 
     // A click with `bouton` at (x, y) in `widget`'s coordinates.
@@ -99,7 +100,7 @@ public:
         laisserTourner(std::chrono::milliseconds{30});
         bouton_(dpy_, bouton, True, CurrentTime);
         bouton_(dpy_, bouton, False, CurrentTime);
-        flush_(dpy_);
+        livrer();
         laisserTourner(std::chrono::milliseconds{80});
     }
 
@@ -112,6 +113,17 @@ public:
     }
 
 private:
+    // Returns once GTK has handled the events the server made from what was sent: after the
+    // round trip they all wait in our connection's queue, which the main loop then empties.
+    // Waiting a fixed time instead loses keys on a loaded machine.
+    void livrer() {
+        sync_(dpy_, False);
+        attendre([&] { return enAttente_(dpy_) == 0; });
+        for (int i = 0; i < 200 && g_main_context_iteration(nullptr, FALSE); ++i) {
+        }
+        laisserTourner();
+    }
+
     template <typename F>
     void charger(void* lib, const char* nom, F& f) {
         f = reinterpret_cast<F>(dlsym(lib, nom));
@@ -144,6 +156,7 @@ private:
     KeyCode (*keycode_)(Display*, KeySym) = nullptr;
     int (*flush_)(Display*) = nullptr;
     int (*sync_)(Display*, Bool) = nullptr;
+    int (*enAttente_)(Display*) = nullptr;
     Bool (*traduire_)(Display*, Window, Window, int, int, int*, int*, Window*) = nullptr;
     int (*focus_)(Display*, Window, int, Time) = nullptr;
     int (*lever_)(Display*, Window) = nullptr;

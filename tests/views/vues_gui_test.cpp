@@ -25,7 +25,7 @@ using namespace std::chrono_literals;
 // Runs the main loop until `condition` holds, for at most two seconds.
 template <typename F>
 bool attendre(F condition) {
-    const auto fin = std::chrono::steady_clock::now() + 2s;
+    const auto fin = std::chrono::steady_clock::now() + 20s;  // generous: the machine may be loaded
     while (!condition()) {
         if (std::chrono::steady_clock::now() > fin) return false;
         while (g_main_context_iteration(nullptr, false)) {

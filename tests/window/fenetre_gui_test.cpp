@@ -1,6 +1,7 @@
 // A real window with fake web views: layout, the tab strip under the mouse, the toolbar and
 // the address field following the active tab, the page's dialogs, closing.
 
+#include <gtkmm/filechooserdialog.h>
 #include <gtkmm/messagedialog.h>
 
 #include "app/banc_application.hpp"
@@ -203,6 +204,43 @@ TEST_F(FenetreGui, LaFenetreQuiPartRepondAuxDialogues) {
     EXPECT_EQ(fichiers->appels, 1);
     ASSERT_TRUE(fichiers->fichiers.has_value());
     EXPECT_EQ(*fichiers->fichiers, std::nullopt);
+}
+
+// The file chooser is a dialog of its window, in our process: what the user picks reaches
+// the page, and a chooser left open goes with its window.
+TEST_F(FenetreGui, LeSelecteurDeFichiersAppartientASaFenetre) {
+    const auto selecteurs = [](Fenetre& f) {
+        std::vector<Gtk::FileChooserDialog*> trouves;
+        for (auto* w : Gtk::Window::list_toplevels()) {
+            auto* s = dynamic_cast<Gtk::FileChooserDialog*>(w);
+            if (s && s->get_visible() && s->get_transient_for() == &f) trouves.push_back(s);
+        }
+        return trouves;
+    };
+    auto& f = ouvrir({"https://a.test/"});
+    auto& v = vue(onglet(f, 0));
+    const auto fichier = Gio::File::create_for_path((temp_ / "choisi.txt").string());
+    DossierTemp::ecrire(fichier->get_path(), "x");
+    auto choix = v.choisirFichiers({});
+    ASSERT_EQ(selecteurs(f).size(), 1u);
+    auto* s = selecteurs(f).front();
+    EXPECT_TRUE(s->get_modal());
+    s->set_file(fichier);  // selected once its folder is read
+    ASSERT_TRUE(attendre([&] { return s->get_files()->get_n_items() == 1; }, 20s));
+    s->response(Gtk::ResponseType::ACCEPT);
+    ASSERT_EQ(choix->appels, 1);
+    ASSERT_TRUE(choix->fichiers.has_value());
+    EXPECT_EQ(*choix->fichiers, std::vector<std::string>{fichier->get_uri()});
+    laisser();
+    EXPECT_TRUE(selecteurs(f).empty());
+
+    v.choisirFichiers({});
+    ASSERT_EQ(selecteurs(f).size(), 1u);
+    const auto avant = Gtk::Window::list_toplevels().size();
+    f.fermerFenetre();
+    fenetres().viderCorbeille();
+    laisser();
+    EXPECT_LT(Gtk::Window::list_toplevels().size(), avant - 1);  // the window and its chooser
 }
 
 TEST_F(FenetreGui, FermerLeDernierOngletFermeLaFenetre) {
