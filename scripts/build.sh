@@ -3,5 +3,11 @@
 set -euo pipefail
 racine=$(cd "$(dirname "$0")/.." && pwd)
 dir=${1:-build}; shift || true
-cmake -S "$racine" -B "$racine/$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+lanceur=()
+if command -v ccache >/dev/null; then
+  # Paths relative to the tree, so that every clone of it shares the cache.
+  export CCACHE_BASEDIR=$racine
+  lanceur=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+fi
+cmake -S "$racine" -B "$racine/$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${lanceur[@]}" "$@" >/dev/null
 cmake --build "$racine/$dir" -j"$(nproc)"

@@ -141,6 +141,24 @@ TEST_F(Delegue_, AdressesSansFenetreOuvrentUneFenetre) {
     EXPECT_EQ(fenetres().toutes()[0]->onglets().decrire(), "0 1*");
 }
 
+// The desktop hands an address over before any window: the launch ends on it, in place of
+// the saved session.
+class LancementParUnLien : public BancApplication {
+public:
+    LancementParUnLien()
+        : BancApplication(identifiant(), Gio::Application::Flags::NON_UNIQUE | Gio::Application::Flags::HANDLES_OPEN) {}
+};
+
+TEST_F(LancementParUnLien, LeLienOuvreLaPremiereFenetre) {
+    reglages().poser("Session", sessionSauvee({"https://ancien.test/"}));
+    application->register_application();
+    EXPECT_FALSE(delegue.pret());
+    application->open(Gio::File::create_for_uri("https://lien.test/page"));
+    EXPECT_TRUE(delegue.pret());
+    ASSERT_EQ(fenetres().toutes().size(), 1u);
+    EXPECT_EQ(urls(*fenetres().toutes()[0]), std::vector<std::string>{"https://lien.test/page"});
+}
+
 // The process's working folder, changed for one case.
 class DossierCourant {
 public:
