@@ -7,6 +7,8 @@
 #include <gtkmm/filechooserdialog.h>
 #include <gtkmm/messagedialog.h>
 
+#include "window/logique/texte_dialogue.hpp"
+
 namespace sorvenia {
 
 // One open dialog: its window and how to answer the page from a response.
@@ -39,7 +41,7 @@ void Dialogues::finir(Ouvert* ouvert, int reponse) {
 
 void Dialogues::alerte(const std::string& message, std::function<void()> fin) {
     auto o = std::make_unique<Ouvert>();
-    auto d = std::make_unique<Gtk::MessageDialog>(parent_, message, false, Gtk::MessageType::OTHER,
+    auto d = std::make_unique<Gtk::MessageDialog>(parent_, couperTexteDialogue(message), false, Gtk::MessageType::OTHER,
                                                   Gtk::ButtonsType::NONE, true);
     d->add_button("OK", Gtk::ResponseType::OK);
     d->set_default_response(Gtk::ResponseType::OK);
@@ -53,7 +55,7 @@ void Dialogues::alerte(const std::string& message, std::function<void()> fin) {
 
 void Dialogues::confirmation(const std::string& message, std::function<void(bool)> fin) {
     auto o = std::make_unique<Ouvert>();
-    auto d = std::make_unique<Gtk::MessageDialog>(parent_, message, false, Gtk::MessageType::OTHER,
+    auto d = std::make_unique<Gtk::MessageDialog>(parent_, couperTexteDialogue(message), false, Gtk::MessageType::OTHER,
                                                   Gtk::ButtonsType::NONE, true);
     // The desktop puts the affirmative button last, on the right.
     d->add_button("Annuler", Gtk::ResponseType::CANCEL);
