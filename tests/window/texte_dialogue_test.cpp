@@ -47,5 +47,21 @@ TEST(TexteDialogue, CoupeAuxDeuxLimites) {
     }
 }
 
+TEST(TexteDialogue, OrigineDeLaPage) {
+    const std::pair<std::optional<std::string>, std::string> cas[] = {
+        {"http://exemple.fr/a/b?c#d", "http://exemple.fr"},
+        {"HTTPS://Exemple.FR:443/", "https://exemple.fr"},
+        {"http://127.0.0.1:8080/x", "http://127.0.0.1:8080"},
+        {"http://alice:secret@exemple.fr/", "http://exemple.fr"},
+        {"http://[::1]:81/", "http://[::1]:81"},
+        {"file:///home/a.html", "cette page"},
+        {"data:text/html,x", "cette page"},
+        {std::nullopt, "cette page"},
+    };
+    for (const auto& [adresse, attendu] : cas) {
+        EXPECT_EQ(origineDialogue(adresse), attendu) << adresse.value_or("(aucune)");
+    }
+}
+
 }  // namespace
 }  // namespace sorvenia

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <glib.h>
+
 namespace sorvenia {
 
 namespace {
@@ -86,6 +88,29 @@ std::string couperTexteDialogue(std::string_view texte, LimitesTexte limites) {
         }
     }
     return sortie;
+}
+
+std::string origineDialogue(const std::optional<std::string>& adresse) {
+    const std::string sansHote = "cette page";
+    if (!adresse) return sansHote;
+    GUri* uri = g_uri_parse(adresse->c_str(), G_URI_FLAGS_SCHEME_NORMALIZE, nullptr);
+    if (!uri) return sansHote;
+    std::string origine = sansHote;
+    const char* hote = g_uri_get_host(uri);
+    if (hote && *hote) {
+        gchar* bas = g_ascii_strdown(hote, -1);  // host names are case-free
+        const std::string h = bas;
+        g_free(bas);
+        origine = std::string(g_uri_get_scheme(uri)) + "://" +
+                  (h.find(':') != std::string::npos ? "[" + h + "]" : h);
+        const std::string schema = g_uri_get_scheme(uri);
+        const int port = g_uri_get_port(uri);
+        const bool propre = (port == 80 && (schema == "http" || schema == "ws")) ||
+                            (port == 443 && (schema == "https" || schema == "wss"));
+        if (port > 0 && !propre) origine += ":" + std::to_string(port);
+    }
+    g_uri_unref(uri);
+    return origine;
 }
 
 }  // namespace sorvenia

@@ -3,6 +3,7 @@
 // can hand over megabytes, and laying them out freezes the interface.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,5 +18,13 @@ struct LimitesTexte {
 // inside a UTF-8 sequence nor before a combining mark), followed by "…". Bytes that are not
 // UTF-8 become U+FFFD.
 std::string couperTexteDialogue(std::string_view texte, LimitesTexte limites = {});
+
+}  // namespace sorvenia
+
+namespace sorvenia {
+
+// Who speaks in a page's dialog: the page's origin as scheme://host[:port] (the port only
+// when not the scheme's own), or "cette page" for an address without a host.
+std::string origineDialogue(const std::optional<std::string>& adresse);
 
 }  // namespace sorvenia
