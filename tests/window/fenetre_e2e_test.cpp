@@ -271,15 +271,14 @@ TEST_F(FenetreE2e, UneAlerteGeanteSAfficheCoupee) {
     EXPECT_EQ(f.dialogues().ouverts(), 0u);
 }
 
-// A page that alerts without end still lets its tab be closed (Ctrl+W), which answers the
-// alert; from its second alert within a second it is offered to be silenced.
+// A page that alerts without end still lets its tab be closed (as its cross does; this
+// window has no application, so no accelerators), which answers the alert; from its second
+// alert within a second it is offered to be silenced.
 TEST_F(FenetreE2e, UneBoucleDAlertesNeRetientPasSonOnglet) {
     serveur_.page("/boucle.html", "text/html",
                   "<title>Boucle</title><script>setTimeout(function () {"
                   " for (var i = 0; ; ++i) alert('encore ' + i); }, 10)</script>");
     auto& f = fenetre({serveur_.adresse("/a.html"), serveur_.adresse("/boucle.html")});
-    test::EntreesX11 x;
-    x.focaliser(f);
     ASSERT_TRUE(attendre([&] { return f.dialogues().ouverts() == 1; }, 60s));
     EXPECT_FALSE(f.dialogues().apercu().at(0).silence);
     f.dialogues().repondre(GTK_RESPONSE_OK);
@@ -288,8 +287,7 @@ TEST_F(FenetreE2e, UneBoucleDAlertesNeRetientPasSonOnglet) {
         return a.size() == 1 && a[0].texte == "encore 1";
     }, 60s));
     EXPECT_TRUE(f.dialogues().apercu().at(0).silence);
-    laisserTourner(200ms);
-    x.taper({XK_Control_L, XK_w});
+    f.onglets().fermer(*f.onglets().onglets()[1]);
     ASSERT_TRUE(attendre([&] { return f.onglets().onglets().size() == 1; }, 30s));
     laisserTourner(500ms);
     EXPECT_EQ(f.dialogues().ouverts(), 0u);
