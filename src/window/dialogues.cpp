@@ -1,27 +1,119 @@
 #include "window/dialogues.hpp"
 
 #include <algorithm>
+#include <set>
 
 #include <glibmm/main.h>
 #include <giomm/file.h>
+#include <gtkmm/box.h>
+#include <gtkmm/button.h>
+#include <gtkmm/checkbutton.h>
+#include <gtkmm/eventcontrollerkey.h>
 #include <gtkmm/filechooserdialog.h>
-#include <gtkmm/messagedialog.h>
+#include <gtkmm/label.h>
+#include <gtkmm/scrolledwindow.h>
+
+#include "window/logique/texte_dialogue.hpp"
 
 namespace sorvenia {
 
-// One open dialog: its window and how to answer the page from a response.
+// One open dialog: what shows it and how to answer the page from a response.
 struct Dialogues::Ouvert {
-    std::unique_ptr<Gtk::Window> fenetre;
+    VueWeb* vue = nullptr;
+    std::unique_ptr<Gtk::Widget> widget;  // a card in the page area, or the chooser window
+    bool fenetre = false;                 // the file chooser, a window of its own
+    Gtk::CheckButton* silence = nullptr;  // the offer to silence the page, if made
+    Gtk::Widget* defaut = nullptr;        // takes the keyboard when shown
     std::function<void(int reponse)> repondre;  // called once, then emptied
+    std::string entete, texte;
 };
 
-Dialogues::Dialogues(Gtk::Window& parent) : parent_(parent) {}
+// What is known of a page's dialogs, until it loads a new page.
+struct Dialogues::Page {
+    bool deja = false;        // it opened one before
+    Horloge::Instant dernier;  // when its last one opened or was answered
+    bool silencieuse = false;
+    std::vector<sigc::connection> connexions;
+};
+
+Dialogues::Dialogues(Gtk::Window& parent, Plan& zone, Horloge& horloge)
+    : parent_(parent), zone_(zone), horloge_(horloge) {}
 
 Dialogues::~Dialogues() {
-    auto ouverts = std::move(ouverts_);
-    for (auto& o : ouverts) {
-        if (auto r = std::move(o->repondre)) r(GTK_RESPONSE_CANCEL);
+    toutAnnuler();
+    for (auto& [vue, page] : pages_) {
+        for (auto& c : page->connexions) c.disconnect();
     }
+}
+
+void Dialogues::suivre(VueWeb& vue) {
+    auto& page = pages_[&vue];
+    page = std::make_unique<Page>();
+    auto& c = page->connexions;
+    c.push_back(vue.alerte.connect(sigc::track_obj(
+        [this, &vue](const std::string& m, std::function<void()> fin) { alerte(vue, m, std::move(fin)); },
+        *this)));
+    c.push_back(vue.confirmation.connect(sigc::track_obj(
+        [this, &vue](const std::string& m, std::function<void(bool)> fin) {
+            confirmation(vue, m, std::move(fin));
+        },
+        *this)));
+    c.push_back(vue.choixFichiers.connect(sigc::track_obj(
+        [this, &vue](DemandeFichiers d, std::function<void(std::optional<std::vector<std::string>>)> fin) {
+            fichiers(vue, d, std::move(fin));
+        },
+        *this)));
+    // A new page in the view is heard afresh.
+    c.push_back(vue.chargementDemarre.connect(sigc::track_obj(
+        [this, &vue] {
+            if (const auto it = pages_.find(&vue); it != pages_.end()) {
+                auto connexions = std::move(it->second->connexions);
+                *it->second = Page{};
+                it->second->connexions = std::move(connexions);
+            }
+        },
+        *this)));
+}
+
+void Dialogues::oublier(VueWeb& vue) {
+    if (const auto it = pages_.find(&vue); it != pages_.end()) {
+        for (auto& c : it->second->connexions) c.disconnect();
+        pages_.erase(it);
+    }
+    if (active_ == &vue) active_ = nullptr;
+    std::vector<Ouvert*> siens;
+    for (auto& o : ouverts_) {
+        if (o->vue == &vue) siens.push_back(o.get());
+    }
+    for (auto* o : siens) finir(o, GTK_RESPONSE_CANCEL);
+}
+
+void Dialogues::activer(VueWeb* vue) {
+    active_ = vue;
+    afficher();
+    // The tab's dialog keeps the keyboard over its page.
+    for (auto& o : ouverts_) {
+        if (o->vue != vue) continue;
+        if (!o->fenetre && o->defaut) o->defaut->grab_focus();
+        break;
+    }
+}
+
+void Dialogues::toutAnnuler() {
+    while (!ouverts_.empty()) finir(ouverts_.front().get(), GTK_RESPONSE_CANCEL);
+}
+
+bool Dialogues::admettre(VueWeb& vue, bool& offrir) {
+    offrir = false;
+    const auto it = pages_.find(&vue);
+    if (it == pages_.end()) return true;
+    auto& page = *it->second;
+    if (page.silencieuse) return false;
+    const auto maintenant = horloge_.maintenant();
+    offrir = page.deja && maintenant - page.dernier < std::chrono::seconds(1);
+    page.deja = true;
+    page.dernier = maintenant;
+    return true;
 }
 
 void Dialogues::finir(Ouvert* ouvert, int reponse) {
@@ -30,57 +122,157 @@ void Dialogues::finir(Ouvert* ouvert, int reponse) {
     if (it == ouverts_.end()) return;
     std::unique_ptr<Ouvert> fini = std::move(*it);
     ouverts_.erase(it);
-    if (fini->fenetre) fini->fenetre->set_visible(false);
+    if (fini->fenetre) {
+        fini->widget->set_visible(false);
+    } else if (zone_.contient(*fini->widget)) {
+        zone_.retirer(*fini->widget);
+    }
+    const bool silencer = fini->silence && fini->silence->get_active();
+    if (const auto page = pages_.find(fini->vue); page != pages_.end()) {
+        page->second->dernier = horloge_.maintenant();  // a loop's next dialog comes right after
+        if (silencer) page->second->silencieuse = true;
+    }
     auto r = std::move(fini->repondre);
-    // The dialog is in its own response handler: free it on the next turn.
+    VueWeb* vue = fini->vue;
+    // The dialog may be in its own handler: free it on the next turn.
     Glib::signal_idle().connect_once([garde = std::shared_ptr<Ouvert>(std::move(fini))] {});
     if (r) r(reponse);
+    if (silencer) {
+        // What else the page asked is answered as from now on.
+        std::vector<Ouvert*> siens;
+        for (auto& o : ouverts_) {
+            if (o->vue == vue) siens.push_back(o.get());
+        }
+        for (auto* o : siens) finir(o, GTK_RESPONSE_CANCEL);
+    }
+    afficher();
 }
 
-void Dialogues::alerte(const std::string& message, std::function<void()> fin) {
-    auto o = std::make_unique<Ouvert>();
-    auto d = std::make_unique<Gtk::MessageDialog>(parent_, message, false, Gtk::MessageType::OTHER,
-                                                  Gtk::ButtonsType::NONE, true);
-    d->add_button("OK", Gtk::ResponseType::OK);
-    d->set_default_response(Gtk::ResponseType::OK);
-    o->repondre = [fin = std::move(fin)](int) { fin(); };
-    d->signal_response().connect([this, p = o.get()](int r) { finir(p, r); });
-    d->set_hide_on_close(true);
-    d->present();
-    o->fenetre = std::move(d);
-    ouverts_.push_back(std::move(o));
+void Dialogues::afficher() {
+    std::set<const VueWeb*> vues;  // a page's oldest dialog shows first
+    for (auto& o : ouverts_) {
+        const bool montrer = vues.insert(o->vue).second && o->vue == active_;
+        if (o->fenetre) {
+            auto* w = static_cast<Gtk::Window*>(o->widget.get());
+            if (montrer && !w->get_visible()) {
+                w->present();
+            } else if (!montrer && w->get_visible()) {
+                w->set_visible(false);
+            }
+        } else {
+            const bool avant = o->widget->get_visible();
+            o->widget->set_visible(montrer);
+            if (montrer && !avant && o->defaut) o->defaut->grab_focus();
+        }
+    }
 }
 
-void Dialogues::confirmation(const std::string& message, std::function<void(bool)> fin) {
+Dialogues::Ouvert& Dialogues::message(VueWeb& vue, const std::string& texte, bool offrir,
+                                      bool question, std::function<void(int)> repondre) {
     auto o = std::make_unique<Ouvert>();
-    auto d = std::make_unique<Gtk::MessageDialog>(parent_, message, false, Gtk::MessageType::OTHER,
-                                                  Gtk::ButtonsType::NONE, true);
+    auto* p = o.get();
+    o->vue = &vue;
+    o->entete = "Message de " + origineDialogue(vue.adresse()) + " :";
+    o->texte = couperTexteDialogue(texte);  // before any layout: a page may send megabytes
+    o->repondre = std::move(repondre);
+
+    // A veil over the whole page area takes the clicks meant for the page; the card on it.
+    auto voile = std::make_unique<Gtk::Box>(Gtk::Orientation::VERTICAL);
+    voile->add_css_class("sorvenia-voile");
+    voile->set_visible(false);
+    auto* carte = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 12);
+    carte->add_css_class("sorvenia-dialogue");
+    carte->set_halign(Gtk::Align::CENTER);
+    carte->set_valign(Gtk::Align::START);
+    carte->set_margin_top(48);
+    carte->set_size_request(420, -1);
+    auto etiquette = [](const std::string& t) {
+        auto* l = Gtk::make_managed<Gtk::Label>(t);
+        l->set_xalign(0);
+        l->set_wrap(true);
+        l->set_wrap_mode(Pango::WrapMode::WORD_CHAR);
+        l->set_max_width_chars(60);
+        return l;
+    };
+    auto* entete = etiquette(o->entete);
+    entete->add_css_class("sorvenia-dialogue-entete");
+    carte->append(*entete);
+    auto* corps = etiquette(o->texte);
+    corps->set_selectable(true);
+    auto* defile = Gtk::make_managed<Gtk::ScrolledWindow>();
+    defile->set_policy(Gtk::PolicyType::NEVER, Gtk::PolicyType::AUTOMATIC);
+    defile->set_propagate_natural_height(true);
+    defile->set_max_content_height(360);
+    defile->set_child(*corps);
+    carte->append(*defile);
+    if (offrir) {
+        o->silence = Gtk::make_managed<Gtk::CheckButton>("Empêcher cette page d'ouvrir d'autres dialogues");
+        carte->append(*o->silence);
+    }
+    auto* boutons = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 8);
+    boutons->set_halign(Gtk::Align::END);
+    auto bouton = [&](const char* libelle, int reponse) {
+        auto* b = Gtk::make_managed<Gtk::Button>(libelle);
+        b->signal_clicked().connect(sigc::track_obj([this, p, reponse] { finir(p, reponse); }, *this));
+        boutons->append(*b);
+        return b;
+    };
     // The desktop puts the affirmative button last, on the right.
-    d->add_button("Annuler", Gtk::ResponseType::CANCEL);
-    d->add_button("OK", Gtk::ResponseType::OK);
-    d->set_default_response(Gtk::ResponseType::OK);
-    o->repondre = [fin = std::move(fin)](int r) { fin(r == GTK_RESPONSE_OK); };
-    d->signal_response().connect([this, p = o.get()](int r) { finir(p, r); });
-    d->set_hide_on_close(true);
-    d->present();
-    o->fenetre = std::move(d);
+    if (question) bouton("Annuler", GTK_RESPONSE_CANCEL);
+    o->defaut = bouton("OK", GTK_RESPONSE_OK);
+    carte->append(*boutons);
+    voile->append(*carte);
+    auto touches = Gtk::EventControllerKey::create();
+    touches->signal_key_pressed().connect(
+        sigc::track_obj(
+            [this, p](guint touche, guint, Gdk::ModifierType) {
+                if (touche != GDK_KEY_Escape) return false;
+                finir(p, GTK_RESPONSE_CANCEL);
+                return true;
+            },
+            *this),
+        false);
+    voile->add_controller(touches);
+    zone_.ajouter(*voile);  // above its view, made before it
+    o->widget = std::move(voile);
     ouverts_.push_back(std::move(o));
+    afficher();
+    return *p;
 }
 
-void Dialogues::fichiers(DemandeFichiers demande,
+void Dialogues::alerte(VueWeb& vue, const std::string& texte, std::function<void()> fin) {
+    bool offrir;
+    if (!admettre(vue, offrir)) return fin();
+    message(vue, texte, offrir, false, [fin = std::move(fin)](int) { fin(); });
+}
+
+void Dialogues::confirmation(VueWeb& vue, const std::string& texte, std::function<void(bool)> fin) {
+    bool offrir;
+    if (!admettre(vue, offrir)) return fin(false);
+    message(vue, texte, offrir, true, [fin = std::move(fin)](int r) { fin(r == GTK_RESPONSE_OK); });
+}
+
+void Dialogues::fichiers(VueWeb& vue, DemandeFichiers demande,
                          std::function<void(std::optional<std::vector<std::string>>)> fin) {
+    bool offrir;
+    if (!admettre(vue, offrir)) return fin(std::nullopt);
     auto o = std::make_unique<Ouvert>();
+    o->vue = &vue;
+    o->fenetre = true;
     // The chooser runs in our process. GTK's native chooser goes through the desktop portal in
     // a sandbox, and GTK 4.8 mishandles a portal chooser hidden before the portal has answered
     // its request (as when its window closes right after a page opens it). It is made from C
-    // as a plain GtkFileChooserDialog: GTK 4.8 cannot dispose of a derived type of it.
+    // as a plain GtkFileChooserDialog: GTK 4.8 cannot dispose of a derived type of it. It is
+    // not modal: it waits hidden while its tab is not shown, and the window stays usable.
     auto* c = gtk_file_chooser_dialog_new(
         demande.plusieurs ? "Choisir des fichiers" : "Choisir un fichier", parent_.gobj(),
         demande.dossiers ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER : GTK_FILE_CHOOSER_ACTION_OPEN,
         "Annuler", GTK_RESPONSE_CANCEL, "Choisir", GTK_RESPONSE_ACCEPT, nullptr);
     std::unique_ptr<Gtk::FileChooserDialog> s(Glib::wrap(GTK_FILE_CHOOSER_DIALOG(c)));
+    s->set_title(s->get_title() + " — " + Glib::ustring(origineDialogue(vue.adresse())));
+    o->entete = s->get_title();
     s->set_default_response(Gtk::ResponseType::ACCEPT);
-    s->set_modal(true);
+    s->set_modal(false);
     s->set_select_multiple(demande.plusieurs);
     s->set_hide_on_close(true);
     o->repondre = [fin = std::move(fin), s = s.get()](int r) {
@@ -106,14 +298,26 @@ void Dialogues::fichiers(DemandeFichiers demande,
             fin(std::move(choisis));
         }
     };
-    s->signal_response().connect([this, p = o.get()](int r) { finir(p, r); });
-    s->present();
-    o->fenetre = std::move(s);
+    s->signal_response().connect(sigc::track_obj([this, p = o.get()](int r) { finir(p, r); }, *this));
+    o->widget = std::move(s);
     ouverts_.push_back(std::move(o));
+    afficher();
 }
 
-void Dialogues::repondre(int reponse) {
-    if (!ouverts_.empty()) finir(ouverts_.front().get(), reponse);
+std::vector<Dialogues::Apercu> Dialogues::apercu() const {
+    std::vector<Apercu> a;
+    for (const auto& o : ouverts_) {
+        a.push_back({o->vue, o->entete, o->texte, o->silence != nullptr,
+                     o->widget->get_visible()});
+    }
+    return a;
+}
+
+void Dialogues::repondre(int reponse, bool silencer) {
+    if (ouverts_.empty()) return;
+    auto* o = ouverts_.front().get();
+    if (silencer && o->silence) o->silence->set_active(true);
+    finir(o, reponse);
 }
 
 }  // namespace sorvenia

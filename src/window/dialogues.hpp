@@ -1,42 +1,82 @@
 #pragma once
-// A page's alert, confirmation and file choice, as modal dialogs over its window. Each page
-// completion is called exactly once: with the user's answer, or with "cancelled" when the
-// window goes away before the user answers.
+// A page's alert, confirmation and file choice, as its tab's own: shown only while that tab
+// is active, the message and its buttons over the page area, never holding up the strip, the
+// window or the other tabs. Each page completion is called exactly once: with the user's
+// answer, or as cancelled when its tab or its window goes first. A page that opens a dialog
+// again within a second of its last one is offered to be silenced: its dialogs are then
+// answered as cancelled until it loads a new page.
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <gtkmm/window.h>
+#include <sigc++/trackable.h>
 
+#include "interfaces/horloge.hpp"
 #include "interfaces/vue_web.hpp"
+#include "window/plan.hpp"
 
 namespace sorvenia {
 
-class Dialogues {
+class Dialogues : public sigc::trackable {
 public:
-    explicit Dialogues(Gtk::Window& parent);
+    // `zone` is the page area the messages cover; `parent`, the window the file chooser
+    // belongs to.
+    Dialogues(Gtk::Window& parent, Plan& zone, Horloge& horloge);
     ~Dialogues();  // answers what is still open, as cancelled
     Dialogues(const Dialogues&) = delete;
     Dialogues& operator=(const Dialogues&) = delete;
 
-    void alerte(const std::string& message, std::function<void()> fin);
-    void confirmation(const std::string& message, std::function<void(bool)> fin);
-    void fichiers(DemandeFichiers demande,
-                  std::function<void(std::optional<std::vector<std::string>>)> fin);
+    // Hears a view's dialogs; `oublier` answers them as cancelled when the view goes.
+    void suivre(VueWeb& vue);
+    void oublier(VueWeb& vue);
+    // The view shown in the page area now (none: no tab shown): its oldest dialog shows,
+    // every other dialog waits hidden.
+    void activer(VueWeb* vue);
+    void desactiver(const VueWeb& vue) {
+        if (active_ == &vue) activer(nullptr);
+    }
+    void toutAnnuler();
 
     std::size_t ouverts() const { return ouverts_.size(); }
-    // For tests: answers the oldest open dialog as the user would, by its response id.
-    void repondre(int reponse);
+
+    // What tests look at and do.
+    struct Apercu {
+        const VueWeb* vue;
+        std::string entete;  // who asks
+        std::string texte;   // what the page says, as shown
+        bool silence;        // the offer to silence the page is there
+        bool montre;         // on screen
+    };
+    std::vector<Apercu> apercu() const;
+    // Answers the oldest open dialog as the user would, by its response id, with the offer
+    // to silence the page ticked or not.
+    void repondre(int reponse, bool silencer = false);
 
 private:
     struct Ouvert;
+    struct Page;
+    // Whether the page may open a dialog now; tells whether to offer silencing it.
+    bool admettre(VueWeb& vue, bool& offrir);
+    Ouvert& message(VueWeb& vue, const std::string& texte, bool offrir, bool question,
+                    std::function<void(int)> repondre);
+    void alerte(VueWeb& vue, const std::string& texte, std::function<void()> fin);
+    void confirmation(VueWeb& vue, const std::string& texte, std::function<void(bool)> fin);
+    void fichiers(VueWeb& vue, DemandeFichiers demande,
+                  std::function<void(std::optional<std::vector<std::string>>)> fin);
     void finir(Ouvert* ouvert, int reponse);
+    void afficher();
 
     Gtk::Window& parent_;
-    std::vector<std::unique_ptr<Ouvert>> ouverts_;
+    Plan& zone_;
+    Horloge& horloge_;
+    std::vector<std::unique_ptr<Ouvert>> ouverts_;  // in the order asked
+    std::map<const VueWeb*, std::unique_ptr<Page>> pages_;
+    VueWeb* active_ = nullptr;
 };
 
 }  // namespace sorvenia

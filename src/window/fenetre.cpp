@@ -168,6 +168,7 @@ std::vector<TuileOnglet> Fenetre::tuiles() const {
 // --- Web views in the page area ---
 
 void Fenetre::retirerVue(VueWeb& vue) {
+    dialogues_.oublier(vue);  // the tab goes: what its page asked is answered
     if (auto* w = vue.widget()) zone_.retirer(*w);
 }
 
@@ -176,10 +177,12 @@ void Fenetre::montrerVue(VueWeb& vue) {
         w->set_visible(true);
         w->grab_focus();
     }
+    dialogues_.activer(&vue);  // its dialog, if any, shows and takes the keyboard
 }
 
 void Fenetre::cacherVue(VueWeb& vue) {
     if (auto* w = vue.widget()) w->set_visible(false);
+    dialogues_.desactiver(vue);
 }
 
 void Fenetre::observerOnglets() {
@@ -205,17 +208,7 @@ void Fenetre::placerVue(VueWeb& vue) {
         w->set_visible(false);
         zone_.ajouter(*w);
     }
-    // Connected to the view's own signals: they go with the view, and `this` outlives it.
-    vue.alerte.connect([this](const std::string& m, std::function<void()> fin) {
-        dialogues_.alerte(m, std::move(fin));
-    });
-    vue.confirmation.connect([this](const std::string& m, std::function<void(bool)> fin) {
-        dialogues_.confirmation(m, std::move(fin));
-    });
-    vue.choixFichiers.connect(
-        [this](DemandeFichiers d, std::function<void(std::optional<std::vector<std::string>>)> fin) {
-            dialogues_.fichiers(d, std::move(fin));
-        });
+    dialogues_.suivre(vue);
 }
 
 // --- Layout and refresh ---
@@ -353,6 +346,7 @@ void Fenetre::liberer() {
     if (fermee_) return;
     fermee_ = true;
     onglets_.arreterEntretien();
+    dialogues_.toutAnnuler();
     onglets_.libererVues();  // freed on the next turn: we may be in a view's own notice
     liste_.retirer(*this);
 }

@@ -104,7 +104,7 @@ private:
     Gtk::Entry champ_;
     Bulle bulle_;
     std::map<std::string, std::unique_ptr<Gtk::Button>> boutons_;
-    Dialogues dialogues_{*this};
+    Dialogues dialogues_{*this, zone_, services_.horloge};
     Onglets onglets_;  // its views are released by the destructor, before the widgets go
     bool fermee_ = false;
 };

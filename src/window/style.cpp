@@ -49,7 +49,13 @@ std::string feuille() {
         "; outline: none; box-shadow: none; }\n"
         "entry.sorvenia-champ > text > placeholder { color: " + rgb(DA::eteint) + "; opacity: 1; }\n"
         "entry.sorvenia-champ > text > selection { background-color: " +
-        rgba(DA::braise(), 0.45) + "; color: " + rgb(DA::brume) + "; }\n";
+        rgba(DA::braise(), 0.45) + "; color: " + rgb(DA::brume) + "; }\n"
+        // A page's dialog: a card over its own tab's page, which it dims.
+        "box.sorvenia-voile { background-color: rgba(0, 0, 0, 0.35); }\n"
+        "box.sorvenia-dialogue { padding: 16px; border-radius: 12px; background-color: " +
+        rgb(DA::fond) + "; color: " + rgb(DA::brume) + "; border: 1px solid " + rgb(DA::filet) +
+        "; }\n"
+        "label.sorvenia-dialogue-entete { font-weight: bold; }\n";
 }
 
 }  // namespace

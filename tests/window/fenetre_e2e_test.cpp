@@ -1,7 +1,9 @@
 // A browser window on the real engine and a loopback server: an unloaded tab's web process
 // goes, tabs playing sound or holding typed text stay loaded, pop-ups become tabs, visits
-// reach the history, downloads land in Downloads, and a page's alert waits for its dialog.
+// reach the history, downloads land in Downloads, and a page's alert waits for its dialog,
+// cut to a readable length, without locking its window.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -247,6 +249,49 @@ TEST_F(FenetreE2e, LAlerteAttendSonDialogue) {
     EXPECT_EQ(o.titre, "avant");
     f.dialogues().repondre(GTK_RESPONSE_OK);
     EXPECT_TRUE(attendre([&] { return o.titre == "apres"; }));
+}
+
+// A 200,000-line alert from a frame of another origin shows at once, its text cut, named
+// after the top page's origin.
+TEST_F(FenetreE2e, UneAlerteGeanteSAfficheCoupee) {
+    serveur_.page("/cadre.html", "text/html",
+                  "<script>alert('ligne\\n'.repeat(200000));</script>");
+    serveur_.page("/geante.html", "text/html",
+                  "<title>Geante</title><iframe src='" + serveur_.adresse("/cadre.html", "localhost") +
+                      "'></iframe>");
+    const auto adresse = serveur_.adresse("/geante.html");
+    auto& f = fenetre({adresse});
+    ASSERT_TRUE(attendre([&] { return f.dialogues().ouverts() == 1; }, 60s));
+    const auto a = f.dialogues().apercu().at(0);
+    EXPECT_TRUE(a.montre);
+    EXPECT_EQ(a.entete, "Message de " + adresse.substr(0, adresse.find('/', 8)) + " :");
+    EXPECT_EQ(std::count(a.texte.begin(), a.texte.end(), '\n'), 39);
+    EXPECT_TRUE(a.texte.ends_with("ligne\xE2\x80\xA6"));
+    f.dialogues().repondre(GTK_RESPONSE_OK);
+    EXPECT_EQ(f.dialogues().ouverts(), 0u);
+}
+
+// A page that alerts without end still lets its tab be closed (as its cross does; this
+// window has no application, so no accelerators), which answers the alert; from its second
+// alert within a second it is offered to be silenced.
+TEST_F(FenetreE2e, UneBoucleDAlertesNeRetientPasSonOnglet) {
+    serveur_.page("/boucle.html", "text/html",
+                  "<title>Boucle</title><script>setTimeout(function () {"
+                  " for (var i = 0; ; ++i) alert('encore ' + i); }, 10)</script>");
+    auto& f = fenetre({serveur_.adresse("/a.html"), serveur_.adresse("/boucle.html")});
+    ASSERT_TRUE(attendre([&] { return f.dialogues().ouverts() == 1; }, 60s));
+    EXPECT_FALSE(f.dialogues().apercu().at(0).silence);
+    f.dialogues().repondre(GTK_RESPONSE_OK);
+    ASSERT_TRUE(attendre([&] {
+        const auto a = f.dialogues().apercu();
+        return a.size() == 1 && a[0].texte == "encore 1";
+    }, 60s));
+    EXPECT_TRUE(f.dialogues().apercu().at(0).silence);
+    f.onglets().fermer(*f.onglets().onglets()[1]);
+    ASSERT_TRUE(attendre([&] { return f.onglets().onglets().size() == 1; }, 30s));
+    laisserTourner(500ms);
+    EXPECT_EQ(f.dialogues().ouverts(), 0u);
+    EXPECT_EQ(f.onglets().onglets()[0]->titre, "Page A");
 }
 
 }  // namespace

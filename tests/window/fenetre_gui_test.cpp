@@ -206,6 +206,116 @@ TEST_F(FenetreGui, LaFenetreQuiPartRepondAuxDialogues) {
     EXPECT_EQ(*fichiers->fichiers, std::nullopt);
 }
 
+// A page's dialog is its tab's: named after the page's origin, shown over the page area only
+// while its tab is active, never holding up the strip.
+TEST_F(FenetreGui, LeDialogueAppartientASonOnglet) {
+    auto& f = ouvrir({"https://a.test/", "https://b.test/"});
+    auto& a = vue(onglet(f, 0));
+    a.visiter("http://exemple.test:8080/p", "P");
+    std::string long_;
+    for (int i = 0; i < 200000; ++i) long_ += "ligne\n";
+    auto alerte = a.alerter(long_);
+    ASSERT_EQ(f.dialogues().apercu().size(), 1u);
+    auto apercu = [&] { return f.dialogues().apercu().at(0); };
+    EXPECT_EQ(apercu().entete, "Message de http://exemple.test:8080 :");
+    EXPECT_LT(apercu().texte.size(), 2000u);
+    EXPECT_TRUE(apercu().texte.ends_with("ligne\xE2\x80\xA6"));
+    EXPECT_FALSE(apercu().montre);  // its tab is in the background
+    EXPECT_TRUE(vue(onglet(f, 1)).widget()->get_visible());
+
+    const bandeau::Geometrie g(f.bandeau().get_width(), f.bandeau().get_height(), 2);
+    auto centre = [&](const Rectangle& r) { return std::pair{r.x + r.largeur / 2, r.y + r.hauteur / 2}; };
+    auto [x0, y0] = centre(g.onglet(0));
+    x.cliquer(f.bandeau(), x0, y0);
+    EXPECT_EQ(f.onglets().decrire(), "0* 1");
+    EXPECT_TRUE(apercu().montre);
+    laisser();
+    // The strip still answers the mouse while the dialog shows.
+    auto [x1, y1] = centre(g.onglet(1));
+    x.cliquer(f.bandeau(), x1, y1);
+    EXPECT_EQ(f.onglets().decrire(), "0 1*");
+    EXPECT_FALSE(apercu().montre);
+    EXPECT_EQ(alerte->appels, 0);  // waiting, unanswered
+    f.onglets().activer(onglet(f, 0));
+    EXPECT_TRUE(apercu().montre);
+    f.dialogues().repondre(GTK_RESPONSE_OK);
+    EXPECT_EQ(alerte->appels, 1);
+    laisser();
+}
+
+// Closing a tab, by its cross or by Ctrl+W, while its dialog shows answers it as cancelled.
+TEST_F(FenetreGui, FermerLOngletRepondASonDialogue) {
+    auto& f = ouvrir({"https://a.test/", "https://b.test/", "https://c.test/"});
+    auto confirmation = vue(onglet(f, 2)).confirmer("Rester ?");
+    ASSERT_TRUE(f.dialogues().apercu().at(0).montre);
+    laisser();
+    x.taper({XK_Control_L, XK_w});
+    EXPECT_EQ(f.onglets().decrire(), "0 1*");
+    EXPECT_EQ(confirmation->appels, 1);
+    EXPECT_EQ(confirmation->confirme, false);
+    EXPECT_EQ(f.dialogues().ouverts(), 0u);
+
+    auto alerte = vue(onglet(f, 1)).alerter("Encore.");
+    auto fichiers = vue(onglet(f, 0)).choisirFichiers({});  // in the background
+    laisser();
+    const bandeau::Geometrie g(f.bandeau().get_width(), f.bandeau().get_height(), 2);
+    const auto croix = bandeau::boiteCroix(g.onglet(1));
+    x.survoler(f.bandeau(), croix.x + croix.largeur / 2, croix.y + croix.hauteur / 2);
+    x.cliquer(f.bandeau(), croix.x + croix.largeur / 2, croix.y + croix.hauteur / 2);
+    EXPECT_EQ(f.onglets().decrire(), "0*");
+    EXPECT_EQ(alerte->appels, 1);
+    EXPECT_EQ(fichiers->appels, 0);  // its tab is still there
+    f.close();  // as the window's close button
+    fenetres().viderCorbeille();
+    EXPECT_EQ(fichiers->appels, 1);
+    ASSERT_TRUE(fichiers->fichiers.has_value());
+    EXPECT_EQ(*fichiers->fichiers, std::nullopt);
+}
+
+// A page that opens dialogs one after another is offered to be silenced from its second one
+// within a second; once silenced, its dialogs are answered as cancelled until it loads a page.
+TEST_F(FenetreGui, UnePageInsistantePeutEtreReduiteAuSilence) {
+    auto& f = ouvrir({"https://a.test/", "https://b.test/"});
+    auto& b = vue(onglet(f, 1));
+    auto offre = [&] { return f.dialogues().apercu().at(0).silence; };
+
+    b.alerter("1");
+    EXPECT_FALSE(offre());
+    horloge.avancer(5s);  // the user reads it
+    f.dialogues().repondre(GTK_RESPONSE_OK);
+    horloge.avancer(2s);
+    b.alerter("2");
+    EXPECT_FALSE(offre());  // more than a second after the last one
+    f.dialogues().repondre(GTK_RESPONSE_OK);
+    horloge.avancer(500ms);
+    auto troisieme = b.alerter("3");
+    EXPECT_TRUE(offre());
+    f.dialogues().repondre(GTK_RESPONSE_OK, true);
+    EXPECT_EQ(troisieme->appels, 1);
+
+    auto alerte = b.alerter("4");
+    auto question = b.confirmer("5 ?");
+    auto fichiers = b.choisirFichiers({});
+    EXPECT_EQ(f.dialogues().ouverts(), 0u);
+    EXPECT_EQ(alerte->appels, 1);
+    EXPECT_EQ(question->confirme, false);
+    ASSERT_TRUE(fichiers->fichiers.has_value());
+    EXPECT_EQ(*fichiers->fichiers, std::nullopt);
+
+    vue(onglet(f, 0)).alerter("Autre page.");  // another tab's page is heard
+    EXPECT_EQ(f.dialogues().ouverts(), 1u);
+    f.dialogues().repondre(GTK_RESPONSE_OK);
+
+    b.visiter("https://b.test/suite", "Suite");  // a new page is heard again
+    horloge.avancer(100ms);
+    auto nouvelle = b.alerter("6");
+    ASSERT_EQ(f.dialogues().ouverts(), 1u);
+    EXPECT_FALSE(offre());
+    f.dialogues().repondre(GTK_RESPONSE_OK);
+    EXPECT_EQ(nouvelle->appels, 1);
+    laisser();
+}
+
 // The file chooser is a dialog of its window, in our process: what the user picks reaches
 // the page, and a chooser left open goes with its window.
 TEST_F(FenetreGui, LeSelecteurDeFichiersAppartientASaFenetre) {
@@ -224,7 +334,7 @@ TEST_F(FenetreGui, LeSelecteurDeFichiersAppartientASaFenetre) {
     auto choix = v.choisirFichiers({});
     ASSERT_EQ(selecteurs(f).size(), 1u);
     auto* s = selecteurs(f).front();
-    EXPECT_TRUE(s->get_modal());
+    EXPECT_FALSE(s->get_modal());  // the window and its other tabs stay usable
     s->set_file(fichier);  // selected once its folder is read
     ASSERT_TRUE(attendre([&] { return s->get_files()->get_n_items() == 1; }, 20s));
     s->response(Gtk::ResponseType::ACCEPT);
