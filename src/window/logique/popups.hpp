@@ -15,7 +15,7 @@ public:
     bool accepter(const DemandeFenetre& demande);
 
 private:
-    std::uint64_t dernier_ = 0;  // the gesture that last opened a window; 0 matches none
+    std::uint64_t dernier_ = 0;  // the gesture that last opened a window
 };
 
 }  // namespace sorvenia
