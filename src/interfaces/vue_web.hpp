@@ -4,6 +4,7 @@
 // a fake. This header stays free of GTK and WebKit so that the tab model can use it.
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -26,6 +27,14 @@ struct DemandeFichiers {
 enum class Edition { annuler, retablir, couper, copier, coller, toutSelectionner };
 
 class VueWeb;
+
+// A page's request for a new window, as the engine hands it over.
+struct DemandeFenetre {
+    // The user's input the request answers, when the engine counts it as the user's: the id of
+    // the last key, mouse button or touch press on the view (ids grow with each press, across
+    // all views; 0 before any). None when the page asks on its own.
+    std::optional<std::uint64_t> geste;
+};
 
 // A download the engine started from one of our views. Owned by the platform; the browser
 // answers through these two calls and listens to the notices.
@@ -93,7 +102,7 @@ public:
     sigc::signal<void()> chargementFini;     // the main-frame load ended, loaded or failed
     // A page asks for a new window; the handler returns the view that will show it (made
     // with `FabriqueVues::creer(this)`), or null to refuse.
-    std::function<VueWeb*()> nouvelleFenetre;
+    std::function<VueWeb*(const DemandeFenetre&)> nouvelleFenetre;
     sigc::signal<void()> fermeture;  // the page closed itself
     // Dialogs. The completion must be called exactly once, whatever happens. Chosen files
     // are given as file URLs or absolute paths; none (or an empty list) cancels the choice.

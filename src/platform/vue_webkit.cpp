@@ -76,6 +76,9 @@ struct Evaluation {
 
 // The C callbacks, with access to the view's members.
 struct VueWebkit::Rappels {
+    // Ids of the user's presses, across all views, so that no two presses share one.
+    static inline std::uint64_t gestes = 0;
+
     static void titre(GObject*, GParamSpec*, VueWebkit* v) { v->titreChange.emit(); }
     static void adresse(GObject*, GParamSpec*, VueWebkit* v) { v->adresseChange.emit(); }
     static void chargement(GObject*, GParamSpec*, VueWebkit* v) { v->chargementChange.emit(); }
@@ -91,11 +94,24 @@ struct VueWebkit::Rappels {
         }
     }
 
-    static GtkWidget* creation(WebKitWebView*, WebKitNavigationAction*, VueWebkit* v) {
+    static GtkWidget* creation(WebKitWebView*, WebKitNavigationAction* action, VueWebkit* v) {
         if (!v->nouvelleFenetre) return nullptr;
-        auto* nouvelle = dynamic_cast<VueWebkit*>(v->nouvelleFenetre());
+        DemandeFenetre demande;
+        if (webkit_navigation_action_is_user_gesture(action)) demande.geste = v->geste_;
+        auto* nouvelle = dynamic_cast<VueWebkit*>(v->nouvelleFenetre(demande));
         // The engine adopts no reference: the new view stays owned by its tab.
         return nouvelle ? GTK_WIDGET(nouvelle->webkit()) : nullptr;
+    }
+    // Seen before the engine's own handlers, so that a page's handler run by this press finds
+    // its gesture already counted.
+    static gboolean entree(GtkEventControllerLegacy*, GdkEvent* evenement, VueWebkit* v) {
+        switch (gdk_event_get_event_type(evenement)) {
+        case GDK_BUTTON_PRESS:
+        case GDK_KEY_PRESS:
+        case GDK_TOUCH_BEGIN: v->geste_ = ++gestes; break;
+        default: break;
+        }
+        return FALSE;
     }
     static void fermeture(WebKitWebView*, VueWebkit* v) { v->fermeture.emit(); }
 
@@ -195,6 +211,11 @@ VueWebkit::VueWebkit(GObjet<WebKitWebView> vue, GObjet<WebKitUserContentManager>
     connexions_.emplace_back(v, "script-dialog", Rappels::dialogue, this);
     connexions_.emplace_back(v, "run-file-chooser", Rappels::fichiers, this);
     connexions_.emplace_back(v, "decide-policy", Rappels::politique, this);
+    // The widget takes the controller; our connection to it goes with this object.
+    GtkEventController* entrees = gtk_event_controller_legacy_new();
+    gtk_event_controller_set_propagation_phase(entrees, GTK_PHASE_CAPTURE);
+    gtk_widget_add_controller(GTK_WIDGET(v), entrees);
+    connexions_.emplace_back(entrees, "event", Rappels::entree, this);
 }
 
 VueWebkit::~VueWebkit() {

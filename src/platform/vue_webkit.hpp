@@ -4,6 +4,7 @@
 // includes WebKit: the engine layer sees only the types' names.
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -84,6 +85,7 @@ private:
     std::shared_ptr<bool> muette_ = std::make_shared<bool>(false);
     // Shared by the views of one web process: the last one to go ends the process.
     std::shared_ptr<int> processus_ = std::make_shared<int>(0);
+    std::uint64_t geste_ = 0;  // the user's last press on this view; 0 before any
     std::vector<std::shared_ptr<void>> jetons_;  // last: released first
 };
 

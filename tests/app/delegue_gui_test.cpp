@@ -11,6 +11,7 @@
 #include <thread>
 
 #include <glibmm/main.h>
+#include <giomm/init.h>
 #include <gtkmm/aboutdialog.h>
 #include <gtkmm/eventcontrollerkey.h>
 #include <gtkmm/settings.h>
@@ -530,6 +531,7 @@ TEST_F(Raccourcis, LEditionAgitSurLeChampQuandIlALeClavier) {
 
 // The menu shows each item's first shortcut, also those that pages see first.
 TEST(Menu, ChaqueElementMontreSonPremierRaccourci) {
+    Gio::init();  // alone in its process, nothing else has brought gtkmm's wrappers up
     Glib::RefPtr<Gio::Menu> fenetres;
     const auto barre = construireMenu(barreDeMenus(), fenetres);
     std::map<std::string, std::string> montres;

@@ -115,7 +115,7 @@ TEST_F(VueE2e, ChargementSansReponseAbandonneSurLaPageDErreurDuMoteur) {
 
 TEST_F(VueE2e, FenetreDemandeeParLaPagePuisFermeeParElle) {
     std::unique_ptr<VueWeb> nouvelle;
-    vue_->nouvelleFenetre = [&]() -> VueWeb* {
+    vue_->nouvelleFenetre = [&](const DemandeFenetre&) -> VueWeb* {
         nouvelle = moteur_->fabrique().creer(vue_.get());
         return nouvelle.get();
     };

@@ -98,7 +98,11 @@ void VueFactice::visiter(const std::string& adresse, const std::string& titre) {
     finir();
 }
 
-VueWeb* VueFactice::ouvrirPopup() { return nouvelleFenetre ? nouvelleFenetre() : nullptr; }
+std::uint64_t VueFactice::toucher() { return ++registre_->gestes; }
+
+VueWeb* VueFactice::ouvrirPopup(const DemandeFenetre& demande) {
+    return nouvelleFenetre ? nouvelleFenetre(demande) : nullptr;
+}
 
 std::shared_ptr<Reponses> VueFactice::alerter(const std::string& message) {
     auto r = std::make_shared<Reponses>();

@@ -3,6 +3,7 @@
 // the page's part (title, address, loading state, dialogs, pop-ups, downloads).
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -88,8 +89,13 @@ public:
     void visiter(const std::string& adresse, const std::string& titre);
     void finir() { chargementFini.emit(); }
     void fermerPage() { fermeture.emit(); }
+    // The user presses a key or a button in the page: a new gesture, which the engine hands
+    // with every request for a window until the next one.
+    std::uint64_t toucher();
     // The page opens a window: what the browser gave back (null when refused or unhandled).
-    VueWeb* ouvrirPopup();
+    // Without a request, as a click on a link: a new gesture and its one window.
+    VueWeb* ouvrirPopup(const DemandeFenetre& demande);
+    VueWeb* ouvrirPopup() { return ouvrirPopup({toucher()}); }
     std::shared_ptr<Reponses> alerter(const std::string& message);
     std::shared_ptr<Reponses> confirmer(const std::string& message);
     std::shared_ptr<Reponses> choisirFichiers(DemandeFichiers demande);
@@ -107,6 +113,7 @@ private:
 struct RegistreVues {
     std::vector<VueFactice*> vivantes;  // in order of creation
     std::vector<std::unique_ptr<TelechargementFactice>> telechargements;
+    std::uint64_t gestes = 0;  // the last gesture's id, across the views
 };
 
 class FabriqueFactice : public FabriqueVues {

@@ -1,7 +1,7 @@
 // A browser window on the real engine and a loopback server: an unloaded tab's web process
-// goes, tabs playing sound or holding typed text stay loaded, pop-ups become tabs, visits
-// reach the history, downloads land in Downloads, and a page's alert waits for its dialog,
-// cut to a readable length, without locking its window.
+// goes, tabs playing sound or holding typed text stay loaded, pop-ups become tabs (one per
+// click), visits reach the history, downloads land in Downloads, and a page's alert waits
+// for its dialog, cut to a readable length, without locking its window.
 
 #include <algorithm>
 #include <cmath>
@@ -98,8 +98,20 @@ protected:
         serveur_.page("/a.html", "text/html", "<title>Page A</title><p>A</p>");
         serveur_.page("/b.html", "text/html", "<title>Page B</title><p>B</p>");
         serveur_.page("/ouvre.html", "text/html",
-                      "<title>Ouvre</title><a id=l href='/b.html' target=_blank>b</a>"
+                      "<title>Ouvre</title><a id=l style='position: fixed; top: 120px; left: 0; width: 200px; "
+                      "height: 80px; display: block' href='/b.html' target=_blank>b</a>"
                       "<a id=d href='/archive.bin'>d</a>");
+        // A button whose handler asks for two hundred windows, a link to a new window, and a
+        // page that asks for windows as it loads.
+        serveur_.page("/tempete.html", "text/html",
+                      "<title>Tempete</title><style>#t, #l { position: fixed; left: 0; width: 200px; "
+                      "height: 80px; display: block }</style>"
+                      "<button id=t style='top: 0' onclick=\"for (let i = 0; i < 200; ++i) "
+                      "window.open('/b.html')\">t</button>"
+                      "<a id=l style='top: 120px' href='/b.html' target=_blank>b</a>");
+        serveur_.page("/seul.html", "text/html",
+                      "<title>Seul</title><script>for (let i = 0; i < 3; ++i) window.open('/b.html');"
+                      "setTimeout(function () { window.open('/b.html'); document.title = 'fini'; }, 50)</script>");
         serveur_.page("/archive.bin", "application/octet-stream", std::string(4096, 'z'));
         serveur_.page("/alerte.html", "text/html",
                       "<title>avant</title><script>setTimeout(function () { alert('Coucou.'); "
@@ -220,12 +232,48 @@ TEST_F(FenetreE2e, VisiteEnregistreeEtPopupEnOnglet) {
     EXPECT_EQ(Historique::chercher("")[0].u, serveur_.adresse("/ouvre.html"));
     EXPECT_EQ(Historique::chercher("")[0].ti, "Ouvre");
 
-    evaluer(*o.vue, "document.getElementById('l').click(); 0");
+    test::EntreesX11 x;
+    x.focaliser(f);
+    x.cliquer(*o.vue->widget(), 100, 160);
     ASSERT_TRUE(attendre([&] { return f.onglets().onglets().size() == 2; }));
     auto& popup = *f.onglets().onglets()[1];
     EXPECT_EQ(f.onglets().actif(), &popup);
     EXPECT_TRUE(attendre([&] { return popup.titre == "Page B"; }));
     EXPECT_EQ(popup.url, serveur_.adresse("/b.html"));
+}
+
+// One new tab per click, whatever the page's handler asks; none for a page asking on its own.
+TEST_F(FenetreE2e, UneFenetreParClic) {
+    test::EntreesX11 x;
+    auto& f = fenetre({serveur_.adresse("/tempete.html")});
+    auto& o = *f.onglets().onglets()[0];
+    ASSERT_TRUE(attendre([&] { return charge(o); }));
+    x.focaliser(f);
+    struct Cas {
+        const char* quoi;
+        double y;  // where to click in the page
+        std::size_t onglets;
+    };
+    const Cas cas[] = {
+        {"a click on the button asking 200 times", 40, 2},
+        {"a second click on it", 40, 3},
+        {"a click on a link to a new window", 160, 4},
+    };
+    for (const Cas& c : cas) {
+        f.onglets().activer(o);  // each window opened is shown in front of its opener
+        ASSERT_TRUE(attendre([&] { return o.vue->widget()->get_mapped(); })) << c.quoi;
+        laisserTourner(300ms);
+        x.cliquer(*o.vue->widget(), 100, c.y);
+        EXPECT_TRUE(attendre([&] { return f.onglets().onglets().size() == c.onglets; })) << c.quoi;
+        laisserTourner(1s);  // the refused ones would be in by now
+        EXPECT_EQ(f.onglets().onglets().size(), c.onglets) << c.quoi;
+        EXPECT_TRUE(attendre([&] { return f.onglets().onglets()[1]->titre == "Page B"; })) << c.quoi;
+    }
+
+    auto& seul = f.onglets().ouvrir(serveur_.adresse("/seul.html"));
+    EXPECT_TRUE(attendre([&] { return seul.titre == "fini"; }));
+    laisserTourner(500ms);
+    EXPECT_EQ(f.onglets().onglets().size(), 5u);
 }
 
 TEST_F(FenetreE2e, TelechargementDansTelechargements) {

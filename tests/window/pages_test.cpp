@@ -119,6 +119,33 @@ TEST_F(Pages, PopupRefuseeSansVue) {
     EXPECT_EQ(v.ouvrirPopup(), nullptr);
 }
 
+// One window per press of the user's: the rest asked in answer to the same press are refused
+// before any view is made for them.
+TEST_F(Pages, UneFenetreParGeste) {
+    ouvrirSites(1);
+    auto& v = vue(0);
+    const std::uint64_t clic = v.toucher();
+    ASSERT_NE(v.ouvrirPopup({clic}), nullptr);
+    for (int i = 0; i < 199; ++i) EXPECT_EQ(v.ouvrirPopup({clic}), nullptr);
+    EXPECT_EQ(fabrique.creees, 2u);
+    EXPECT_EQ(onglets.decrire(), "0 1*");
+
+    struct Cas {
+        const char* quoi;
+        std::optional<std::uint64_t> geste;
+        bool accepte;
+    };
+    const std::uint64_t autre = v.toucher();
+    const Cas cas[] = {
+        {"a later press", autre, true},
+        {"that press again", autre, false},
+        {"the press before it", clic, false},
+        {"a gesture the view never saw", 0, false},
+        {"no gesture: the engine, which refuses those itself, passed it on", std::nullopt, true},
+    };
+    for (const Cas& c : cas) EXPECT_EQ(v.ouvrirPopup({c.geste}) != nullptr, c.accepte) << c.quoi;
+}
+
 TEST_F(Pages, LaPageQuiSeFermeFermeSonOnglet) {
     ouvrirSites(3);
     VueWeb* v = &vue(1);

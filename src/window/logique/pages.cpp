@@ -6,6 +6,7 @@
 
 #include "interfaces/vue_web.hpp"
 #include "window/logique/onglets.hpp"
+#include "window/logique/popups.hpp"
 
 namespace sorvenia {
 
@@ -78,9 +79,10 @@ void Onglets::observer(const std::shared_ptr<Onglet>& onglet) {
     obs.push_back(vue.fermeture.connect([this, faible] {
         if (auto o = faible.lock()) fermer(*o);
     }));
-    vue.nouvelleFenetre = [this, faible]() -> VueWeb* {
+    vue.nouvelleFenetre = [this, faible, filtre = FiltrePopups{}](const DemandeFenetre& demande) mutable -> VueWeb* {
         auto o = faible.lock();
         if (!o || !o->vue) return nullptr;
+        if (!filtre.accepter(demande)) return nullptr;
         std::optional<std::size_t> position;
         if (const auto i = index(*o)) position = *i + 1;
         return ouvrir(std::nullopt, position, o->vue.get()).vue.get();
