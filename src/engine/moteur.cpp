@@ -67,6 +67,8 @@ Moteur& Moteur::partage() {
 
 FabriqueVues& Moteur::fabrique() { return *webkit_; }
 
+std::size_t Moteur::demandesInternes() const { return schema_->demandes(); }
+
 void Moteur::recevoir(VueWeb& vue, const std::optional<std::string>& corps) {
     Pont::recevoir(vue, corps, fenetres_ ? fenetres_() : std::vector<DestinatairePont*>{});
 }

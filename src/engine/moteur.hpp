@@ -69,6 +69,8 @@ public:
     bool bloqueurPret() const { return !regles_.empty(); }
 
     MoteurWebkit& plateforme() { return *webkit_; }
+    // Requests that reached the internal scheme's handler so far (for tests).
+    std::size_t demandesInternes() const;
 
 private:
     struct Compilation;

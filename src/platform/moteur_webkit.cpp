@@ -55,6 +55,9 @@ void repondreSchema(WebKitURISchemeRequest* requete, gpointer donnee) {
     SoupMessageHeaders* entetes = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
     soup_message_headers_replace(entetes, "Content-Type", reponse->typeMedia.c_str());
     soup_message_headers_replace(entetes, "Cache-Control", "no-cache");
+    // A local scheme makes each address its own origin: without this, internal pages could
+    // not fetch each other's files. Other pages never get this far (see the registration).
+    soup_message_headers_replace(entetes, "Access-Control-Allow-Origin", "*");
     webkit_uri_scheme_response_set_http_headers(sortie.get(), entetes);  // takes them
     webkit_uri_scheme_request_finish_with_response(requete, sortie.get());
 }
@@ -86,6 +89,7 @@ struct MoteurWebkit::Etat {
     std::vector<std::shared_ptr<FiltreContenu>> filtres;
     std::vector<VueWebkit*> vues;
     std::vector<std::unique_ptr<TelechargementWebkit>> telechargements;
+    std::string schema;  // the internal one
     std::string gestionnaire;
     std::string monde;
     std::function<void(VueWeb&, std::optional<std::string>)> message;
@@ -148,6 +152,14 @@ MoteurWebkit::MoteurWebkit(Configuration configuration) : etat_(std::make_shared
         webkit_web_context_register_uri_scheme(e.contexte.get(), configuration.schema.c_str(), repondreSchema,
                                                new Repondeur(std::move(configuration.repondre)),
                                                [](gpointer r) { delete static_cast<Repondeur*>(r); });
+        // The browser's own pages are out of reach of web content: local, so no remote page
+        // may load, embed, fetch or redirect to them, and display-isolated, so no page of
+        // another scheme (file, data) may either. Navigations left over are checked by each
+        // view's policy.
+        WebKitSecurityManager* securite = webkit_web_context_get_security_manager(e.contexte.get());
+        webkit_security_manager_register_uri_scheme_as_local(securite, configuration.schema.c_str());
+        webkit_security_manager_register_uri_scheme_as_display_isolated(securite, configuration.schema.c_str());
+        e.schema = configuration.schema;
     }
 
     g_mkdir_with_parents(configuration.donnees.c_str(), 0700);
@@ -211,6 +223,7 @@ std::unique_ptr<VueWeb> MoteurWebkit::creer(VueWeb* apparentee) {
     auto vue = std::make_unique<VueWebkit>(GObjet<WebKitWebView>::adopter(WEBKIT_WEB_VIEW(widget)),
                                            std::move(contenu));
     vue->reglagesSelonAffichage(e.reglages.get(), e.reglagesGestes.get());
+    vue->schemaInterne(e.schema);
     if (parent) vue->partagerProcessus(*parent);
     VueWebkit* brute = vue.get();
     std::weak_ptr<Etat> faible = etat_;

@@ -96,9 +96,15 @@ struct VueWebkit::Rappels {
 
     static GtkWidget* creation(WebKitWebView*, WebKitNavigationAction* action, VueWebkit* v) {
         if (!v->nouvelleFenetre) return nullptr;
+        const char* cible = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+        const bool interne = v->interne(cible);
+        // Only an internal page may open an internal one in a new window.
+        if (interne && !v->admettre(cible, false)) return nullptr;
         DemandeFenetre demande;
         if (webkit_navigation_action_is_user_gesture(action)) demande.geste = v->geste_;
         auto* nouvelle = dynamic_cast<VueWebkit*>(v->nouvelleFenetre(demande));
+        // The new view has no page of its own yet: its first load is its opener's choice.
+        if (nouvelle && interne) nouvelle->annonce_ = cible;
         // The engine adopts no reference: the new view stays owned by its tab.
         return nouvelle ? GTK_WIDGET(nouvelle->webkit()) : nullptr;
     }
@@ -175,8 +181,17 @@ struct VueWebkit::Rappels {
         return TRUE;
     }
 
-    static gboolean politique(WebKitWebView*, WebKitPolicyDecision* d, WebKitPolicyDecisionType type, VueWebkit*) {
-        if (type != WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;  // the engine's own choice
+    static gboolean politique(WebKitWebView*, WebKitPolicyDecision* d, WebKitPolicyDecisionType type, VueWebkit* v) {
+        if (type != WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
+            WebKitNavigationAction* action =
+                webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(d));
+            const char* cible = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+            if (!v->interne(cible) || v->admettre(cible, webkit_navigation_action_is_redirect(action))) {
+                return FALSE;  // the engine's own choice
+            }
+            webkit_policy_decision_ignore(d);
+            return TRUE;
+        }
         // Whatever the engine cannot show is saved instead of failing in the page.
         if (webkit_response_policy_decision_is_mime_type_supported(WEBKIT_RESPONSE_POLICY_DECISION(d))) {
             webkit_policy_decision_use(d);
@@ -246,15 +261,55 @@ void VueWebkit::ecouterMessages(const char* nom, const char* monde,
     webkit_user_content_manager_register_script_message_handler(contenu_.get(), nom, monde);
 }
 
+bool VueWebkit::interne(const char* adresse) const {
+    if (schemaInterne_.empty() || !adresse) return false;
+    const char* schema = g_uri_peek_scheme(adresse);  // lower case
+    return schema && schemaInterne_ == schema;
+}
+
+void VueWebkit::annoncer(const char* adresse) {
+    if (interne(adresse)) annonce_ = adresse;
+}
+
+bool VueWebkit::admettre(const char* cible, bool redirection) {
+    // Nothing of ours redirects: a redirection comes from a server.
+    if (redirection) return false;
+    if (annonce_ && *annonce_ == cible) {
+        annonce_.reset();
+        return true;
+    }
+    // Otherwise the page that asks is the one the view shows (or is loading): one of ours,
+    // or refused.
+    return interne(webkit_web_view_get_uri(vue_.get()));
+}
+
 void VueWebkit::charger(const std::string& adresse) {
     if (adresse.find('\0') != std::string::npos) return;
     if (!g_uri_is_valid(adresse.c_str(), G_URI_FLAGS_PARSE_RELAXED, nullptr)) return;
+    annoncer(adresse.c_str());
     webkit_web_view_load_uri(vue_.get(), adresse.c_str());
 }
 
-void VueWebkit::retour() { webkit_web_view_go_back(vue_.get()); }
-void VueWebkit::avance() { webkit_web_view_go_forward(vue_.get()); }
-void VueWebkit::recharger() { webkit_web_view_reload(vue_.get()); }
+namespace {
+
+const char* adresseDe(WebKitBackForwardListItem* element) {
+    return element ? webkit_back_forward_list_item_get_uri(element) : nullptr;
+}
+
+}  // namespace
+
+void VueWebkit::retour() {
+    annoncer(adresseDe(webkit_back_forward_list_get_back_item(webkit_web_view_get_back_forward_list(vue_.get()))));
+    webkit_web_view_go_back(vue_.get());
+}
+void VueWebkit::avance() {
+    annoncer(adresseDe(webkit_back_forward_list_get_forward_item(webkit_web_view_get_back_forward_list(vue_.get()))));
+    webkit_web_view_go_forward(vue_.get());
+}
+void VueWebkit::recharger() {
+    annoncer(webkit_web_view_get_uri(vue_.get()));
+    webkit_web_view_reload(vue_.get());
+}
 void VueWebkit::arreter() { webkit_web_view_stop_loading(vue_.get()); }
 
 void VueWebkit::expirer() {
@@ -265,6 +320,7 @@ void VueWebkit::expirer() {
     }
     // The page the engine itself shows for a failed load; loading it in the failed address's
     // place cancels the load that hung, and reloading it tries that address again.
+    annoncer(adresse);
     webkit_web_view_load_alternate_html(vue_.get(), "<html><body>La requête a expiré.</body></html>",
                                         std::string(adresse).c_str(), nullptr);
 }

@@ -63,6 +63,10 @@ public:
     // A view made from another one (a pop-up) runs in that view's web process.
     void partagerProcessus(const VueWebkit& parent) { processus_ = parent.processus_; }
 
+    // Addresses of `schema` open only when the browser itself asks (`charger`, history,
+    // reload) or when the page asking is itself one of them; empty: no such scheme.
+    void schemaInterne(std::string schema) { schemaInterne_ = std::move(schema); }
+
     // `horsEcran` while the view is not realized, `aLEcran` while it is.
     void reglagesSelonAffichage(WebKitSettings* horsEcran, WebKitSettings* aLEcran);
 
@@ -73,6 +77,12 @@ private:
     void evaluerDans(const std::string& script, const char* monde, std::chrono::milliseconds delai,
                      std::function<void(std::optional<std::string>)> fin);
 
+    bool interne(const char* adresse) const;
+    // The browser itself is about to load `adresse` (when internal): its navigation passes.
+    void annoncer(const char* adresse);
+    // Whether the navigation to the internal address `cible` may go on; uses up the announce.
+    bool admettre(const char* cible, bool redirection);
+
     GObjet<WebKitWebView> vue_;
     GObjet<WebKitUserContentManager> contenu_;
     std::vector<ConnexionG> connexions_;
@@ -80,6 +90,8 @@ private:
     GObjet<WebKitSettings> aLEcran_;
     std::function<void(std::optional<std::string>)> messages_;
     std::chrono::milliseconds delaiEvaluation_{10000};
+    std::string schemaInterne_;
+    std::optional<std::string> annonce_;  // internal address the browser asked for, not yet decided
     Gtk::Widget* widget_ = nullptr;  // gtkmm's wrapper, made on first use, owned by the widget
     // Set while the page has let an evaluation run out without answering since.
     std::shared_ptr<bool> muette_ = std::make_shared<bool>(false);

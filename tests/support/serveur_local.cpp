@@ -67,7 +67,9 @@ void ServeurLocal::repondre(SoupServer*, void* brut, const char* chemin, void*, 
     SoupMessageHeaders* entetes = soup_server_message_get_response_headers(message);
     soup_message_headers_replace(entetes, "Cache-Control", "no-store");
     for (const auto& [nom, valeur] : p.entetes) soup_message_headers_replace(entetes, nom.c_str(), valeur.c_str());
-    soup_server_message_set_status(message, 200, nullptr);
+    // A page given a Location header is a redirection.
+    const bool redirige = soup_message_headers_get_one(entetes, "Location") != nullptr;
+    soup_server_message_set_status(message, redirige ? 302 : 200, nullptr);
     soup_server_message_set_response(message, p.type.c_str(), SOUP_MEMORY_COPY, p.corps.data(), p.corps.size());
 }
 

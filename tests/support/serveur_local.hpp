@@ -30,7 +30,7 @@ public:
     std::string adresse(const std::string& chemin, const std::string& hote = "127.0.0.1") const;
 
     // Serves `corps` with `type` at `chemin` (path only; the query plays no part), never
-    // from a cache. Unknown paths answer 404.
+    // from a cache; with a "Location" header, as a 302 redirection. Unknown paths answer 404.
     void page(const std::string& chemin, const std::string& type, const std::string& corps,
               std::vector<std::pair<std::string, std::string>> entetes = {});
 

@@ -97,6 +97,7 @@ std::optional<fs::path> Schema::fichier(const std::string& adresse) const {
 }
 
 std::optional<ReponseInterne> Schema::repondre(const std::string& adresse) const {
+    ++demandes_;
     const std::optional<Demande> demande = analyser(adresse, pages_, fichiers_);
     if (!demande) return std::nullopt;
     const std::optional<fs::path> chemin = contenir(*demande->dossier, demande->chemin.substr(1));

@@ -3,6 +3,7 @@
 // "sorvenia://accueil/…" serves the shipped pages, "sorvenia://fichiers/…" the user's files;
 // nothing outside those two folders is ever served.
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -23,6 +24,10 @@ public:
     // its path still percent-encoded); nothing when the request must fail.
     std::optional<ReponseInterne> repondre(const std::string& adresse) const;
 
+    // How many requests reached `repondre` so far, answered or not: lets tests see that a
+    // refused load never got this far.
+    std::size_t demandes() const { return demandes_; }
+
     // The file that `adresse` names, after checking that it lies inside its folder.
     std::optional<std::filesystem::path> fichier(const std::string& adresse) const;
 
@@ -38,6 +43,7 @@ public:
 private:
     std::filesystem::path pages_;
     std::filesystem::path fichiers_;
+    mutable std::size_t demandes_ = 0;
 };
 
 }  // namespace sorvenia
