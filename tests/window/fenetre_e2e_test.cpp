@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include <unistd.h>
@@ -237,6 +238,29 @@ TEST_F(FenetreE2e, TelechargementDansTelechargements) {
     ASSERT_TRUE(attendre([&] { return fs::exists(fichier) && fs::file_size(fichier) == 4096; }));
     EXPECT_EQ(f.onglets().onglets().size(), 1u);  // the page stays
     EXPECT_TRUE(attendre([&] { return f.bulle().etat().texte() == "Téléchargement terminé, dans Téléchargements."; }));
+}
+
+// The page keeps the user name and password of its address; the history file and the saved
+// session never hold them.
+TEST_F(FenetreE2e, IdentifiantsNiDansLHistoriqueNiDansLaSession) {
+    const std::string propre = serveur_.adresse("/a.html");
+    const std::string avecIdentifiants = "http://alice:secret@" + propre.substr(std::string("http://").size());
+    auto& f = fenetre({avecIdentifiants});
+    auto& o = *f.onglets().onglets()[0];
+    ASSERT_TRUE(attendre([&] { return charge(o); }));
+    ASSERT_TRUE(attendre([&] { return !Historique::chercher("").empty(); }, 10s));
+    EXPECT_EQ(Historique::chercher("")[0].u, propre);
+    f.onglets().sauverSession();
+
+    const auto lire = [](const fs::path& p) {
+        std::ifstream e(p);
+        return std::string(std::istreambuf_iterator<char>(e), {});
+    };
+    const std::string historique = lire(Historique::fichier());
+    const std::string session = lire(reglages().fichier());
+    EXPECT_NE(historique.find(propre), std::string::npos) << historique;
+    EXPECT_NE(session.find(propre), std::string::npos) << session;
+    for (const std::string& texte : {historique, session}) EXPECT_EQ(texte.find("secret"), std::string::npos) << texte;
 }
 
 TEST_F(FenetreE2e, LAlerteAttendSonDialogue) {
