@@ -15,6 +15,7 @@
 #include <glib.h>
 
 #include "history/texte.hpp"
+#include "history/url.hpp"
 #include "settings/chemins.hpp"
 #include "settings/fichier_atomique.hpp"
 #include "settings/json_sur.hpp"
@@ -200,12 +201,14 @@ void Historique::ajouter(const std::string& u, const std::string& ti) {
     if (!u.starts_with("http://") && !u.starts_with("https://")) return;
     // Held in memory as the file will hold it, so that what the pages send back (to forget a
     // visit) matches.
-    std::string adresse = Texte::utf8Valide(u);
+    // Never a user name or password on disk; a title that only repeats the address loses them too.
+    std::string adresse = Texte::utf8Valide(Url::sansIdentifiants(u));
     Etat& etat = tout();
     if (!etat.lignes.empty() && etat.lignes.back().e.u == adresse) return;
 
     const std::int64_t t = etat.horloge ? etat.horloge() : maintenantSysteme();
-    Entree entree{t, std::move(adresse), Texte::utf8Valide(Texte::couper(ti, kTitreMax))};
+    const std::string titre = ti == u ? adresse : ti;
+    Entree entree{t, std::move(adresse), Texte::utf8Valide(Texte::couper(titre, kTitreMax))};
     const std::size_t avant = etat.lignes.size();
     const std::string ligne = encoder(entree) + "\n";
     etat.pousser(std::move(entree));

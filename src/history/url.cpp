@@ -1,5 +1,7 @@
 #include "history/url.hpp"
 
+#include <algorithm>
+
 #include <glib.h>
 
 namespace sorvenia::Url {
@@ -16,6 +18,22 @@ std::optional<Parties> analyser(const std::string& texte) {
     if (hote && *hote) parties.hote = hote;
     g_uri_unref(uri);
     return parties;
+}
+
+std::string sansIdentifiants(const std::string& adresse) {
+    const std::size_t schema = adresse.find("://");
+    if (schema == std::string::npos || schema == 0 || !g_ascii_isalpha(adresse[0])) return adresse;
+    for (std::size_t i = 1; i < schema; ++i) {
+        const char c = adresse[i];
+        if (!g_ascii_isalnum(c) && c != '+' && c != '-' && c != '.') return adresse;
+    }
+    const std::size_t debut = schema + 3;
+    // Browsers end the authority at a backslash as well.
+    const std::size_t fin = std::min(adresse.find_first_of("/?#\\", debut), adresse.size());
+    // The last '@': a password may hold an unescaped one.
+    const std::size_t arobase = adresse.rfind('@', fin == 0 ? 0 : fin - 1);
+    if (arobase == std::string::npos || arobase < debut) return adresse;
+    return adresse.substr(0, debut) + adresse.substr(arobase + 1);
 }
 
 }  // namespace sorvenia::Url

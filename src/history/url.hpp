@@ -15,4 +15,9 @@ struct Parties {
 // a tab) is not a URL, whatever GUri would make of it.
 std::optional<Parties> analyser(const std::string& texte);
 
+// `adresse` without the user name and password of its authority ("http://a:b@h/" gives
+// "http://h/"), everything else kept byte for byte, for what is written to disk. Works on the
+// text, so an address GUri refuses loses them too.
+std::string sansIdentifiants(const std::string& adresse);
+
 }  // namespace sorvenia::Url

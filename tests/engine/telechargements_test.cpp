@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <set>
+#include <string>
 
 #include <glib.h>
 #include <gtest/gtest.h>
@@ -34,6 +36,62 @@ TEST(Telechargements, NomsLibresNumerotesAvantLaDerniereExtension) {
     EXPECT_EQ(destinationTelechargement(d, "photos.zip"), d / "photos (1).zip");
     fs::create_symlink(d / "nulle-part", d / "lien.txt");  // so does a dangling link
     EXPECT_EQ(destinationTelechargement(d, "lien.txt"), d / "lien (1).txt");
+}
+
+// Two downloads of one name started together, and links planted under the final or the
+// engine's temporary name: each gets a name of its own that nothing else holds.
+TEST(Telechargements, NomsReservesEtLiensEvites) {
+    DossierTemp dossier;
+    const fs::path d = dossier.chemin();
+    std::set<fs::path> reserves;
+    for (const char* attendu : {"same.txt", "same (1).txt", "same (2).txt", "same (3).txt"}) {
+        const fs::path p = destinationTelechargement(d, "same.txt", reserves);
+        EXPECT_EQ(p, d / attendu);
+        reserves.insert(p);
+    }
+
+    DossierTemp::ecrire(d / "cible", "garde");
+    fs::create_symlink(d / "cible", d / "a.txt.wkdownload");
+    fs::create_symlink(d / "cible", d / "a (1).txt");
+    fs::create_symlink(d / "nulle-part", d / "a (2).txt.wkdownload");
+    fs::create_directory(d / "a (3).txt.wkdownload");
+    EXPECT_EQ(destinationTelechargement(d, "a.txt"), d / "a (4).txt");
+
+}
+
+// A name the file system cannot hold is cut, extension and number kept, so that the name and
+// its temporary name both fit and no UTF-8 character is split.
+TEST(Telechargements, NomsTropLongsRaccourcis) {
+    DossierTemp dossier;
+    const fs::path d = dossier.chemin();
+    const std::size_t max = 255 - std::string(".wkdownload").size();
+    const std::string e(300, 'e');
+    std::string accents;
+    while (accents.size() < 300) accents += "é";  // two bytes each
+    struct Cas {
+        std::string suggere;
+        std::string attendu;
+    };
+    const Cas cas[] = {
+        {e + ".pdf", e.substr(0, max - 4) + ".pdf"},
+        {e, e.substr(0, max)},
+        {accents + ".txt", accents.substr(0, max - 4) + ".txt"},  // 240 bytes: 120 whole "é"
+        {"x" + accents, "x" + accents.substr(0, max - 2)},  // 243 bytes would split one
+        {"a." + e, ("a." + e).substr(0, max)},                        // too long to be an extension
+        {"court.txt", "court.txt"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.suggere.substr(0, 20));
+        const fs::path p = destinationTelechargement(d, c.suggere);
+        EXPECT_EQ(p, d / c.attendu);
+        EXPECT_LE(p.filename().string().size(), max);
+        EXPECT_TRUE(g_utf8_validate(p.filename().c_str(), -1, nullptr));
+        DossierTemp::ecrire(p.string() + ".wkdownload", "");  // the engine's file: it must fit
+        EXPECT_TRUE(fs::exists(p.string() + ".wkdownload"));
+    }
+    // Numbered, the name still fits.
+    const fs::path p = destinationTelechargement(d, e + ".pdf");
+    EXPECT_EQ(p, d / (e.substr(0, max - 8) + " (1).pdf"));
 }
 
 TEST(Telechargements, UnNomVenuDuReseauNeSortJamaisDuDossier) {

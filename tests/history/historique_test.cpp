@@ -63,6 +63,16 @@ TEST_F(HistoriqueTest, RecordsHttpVisitsAsOneLineEach) {
     EXPECT_EQ(contenu().back(), '\n');
 }
 
+TEST_F(HistoriqueTest, UserNamesAndPasswordsNeverReachTheFile) {
+    Historique::ajouter("http://alice:secret@a.fr:8080/p?q=1#f", "Page");
+    Historique::ajouter("https://bob:pw@b.fr/", "https://bob:pw@b.fr/");  // untitled: the address
+    Historique::ajouter("https://b.fr/", "");  // the same address once cleaned: a repeat
+    EXPECT_EQ(tout(), (std::vector<Entree>{{1700000000001, "http://a.fr:8080/p?q=1#f", "Page"},
+                                           {1700000000002, "https://b.fr/", "https://b.fr/"}}));
+    EXPECT_EQ(contenu().find("secret"), std::string::npos);
+    EXPECT_EQ(contenu().find("pw"), std::string::npos);
+}
+
 TEST_F(HistoriqueTest, RepeatOfTheLastAddressIsSkipped) {
     Historique::ajouter("https://a.fr/", "Premier");
     Historique::ajouter("https://a.fr/", "Second");

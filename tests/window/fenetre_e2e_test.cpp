@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include <unistd.h>
@@ -287,6 +288,80 @@ TEST_F(FenetreE2e, TelechargementDansTelechargements) {
     ASSERT_TRUE(attendre([&] { return fs::exists(fichier) && fs::file_size(fichier) == 4096; }));
     EXPECT_EQ(f.onglets().onglets().size(), 1u);  // the page stays
     EXPECT_TRUE(attendre([&] { return f.bulle().etat().texte() == "Téléchargement terminé, dans Téléchargements."; }));
+}
+
+// Downloads are never lost nor written through a planted link: four of one name started
+// together keep four files, a link under the engine's temporary name leaves its target alone,
+// and a name too long for the file system is saved shortened.
+TEST_F(FenetreE2e, TelechargementsJamaisPerdusNiDetournes) {
+    const std::string corps(256 * 1024, 's');
+    const auto piece = [](const std::string& nom) {
+        return std::vector<std::pair<std::string, std::string>>{
+            {"Content-Disposition", "attachment; filename=\"" + nom + "\""}};
+    };
+    const std::string longNom = std::string(296, 'l') + ".bin";
+    serveur_.page("/same.txt", "application/octet-stream", corps, piece("same.txt"));
+    serveur_.page("/long.bin", "application/octet-stream", std::string(4096, 'z'), piece(longNom));
+    serveur_.page("/telecharge.html", "text/html",
+                  "<title>Telecharge</title>");
+    const auto dossier = dossierTelechargements();
+    ASSERT_TRUE(dossier);
+    const fs::path cible = application() / "cible";
+    std::ofstream(cible) << "garde";
+    fs::create_symlink(cible, *dossier / "archive.bin.wkdownload");
+
+    auto& f = fenetre({serveur_.adresse("/telecharge.html")});
+    auto& o = *f.onglets().onglets()[0];
+    ASSERT_TRUE(attendre([&] { return charge(o); }));
+    // One frame each, so that they all run at once.
+    evaluer(*o.vue, "for (const u of ['/same.txt?1', '/same.txt?2', '/same.txt?3', '/same.txt?4', '/archive.bin',"
+                    " '/long.bin']) { const f = document.createElement('iframe'); f.src = u;"
+                    " document.body.appendChild(f); } 0");
+
+    const auto complet = [](const fs::path& p, std::uintmax_t taille) {
+        std::error_code e;
+        return fs::is_regular_file(fs::symlink_status(p, e)) && fs::file_size(p, e) == taille;
+    };
+    const auto contenu = [&] {
+        std::string noms;
+        for (const auto& e : fs::directory_iterator(*dossier)) noms += e.path().filename().string().substr(0, 40) + " | ";
+        return noms;
+    };
+    const std::vector<fs::path> attendus = {*dossier / "same.txt", *dossier / "same (1).txt",
+                                            *dossier / "same (2).txt", *dossier / "same (3).txt"};
+    for (const auto& p : attendus) EXPECT_TRUE(attendre([&] { return complet(p, corps.size()); }, 30s)) << p << ": " << contenu();
+    EXPECT_TRUE(attendre([&] { return complet(*dossier / "archive (1).bin", 4096); }, 30s));
+    const fs::path court = *dossier / (std::string(240, 'l') + ".bin");
+    EXPECT_TRUE(attendre([&] { return complet(court, 4096); }, 30s));
+    EXPECT_TRUE(attendre([&] { return o.telechargements == 0; }, 30s));
+
+    std::ifstream lue(cible);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(lue), {}), "garde");
+    EXPECT_TRUE(fs::is_symlink(*dossier / "archive.bin.wkdownload"));
+    EXPECT_FALSE(fs::exists(*dossier / "archive.bin"));
+}
+
+// The page keeps the user name and password of its address; the history file and the saved
+// session never hold them.
+TEST_F(FenetreE2e, IdentifiantsNiDansLHistoriqueNiDansLaSession) {
+    const std::string propre = serveur_.adresse("/a.html");
+    const std::string avecIdentifiants = "http://alice:secret@" + propre.substr(std::string("http://").size());
+    auto& f = fenetre({avecIdentifiants});
+    auto& o = *f.onglets().onglets()[0];
+    ASSERT_TRUE(attendre([&] { return charge(o); }));
+    ASSERT_TRUE(attendre([&] { return !Historique::chercher("").empty(); }, 10s));
+    EXPECT_EQ(Historique::chercher("")[0].u, propre);
+    f.onglets().sauverSession();
+
+    const auto lire = [](const fs::path& p) {
+        std::ifstream e(p);
+        return std::string(std::istreambuf_iterator<char>(e), {});
+    };
+    const std::string historique = lire(Historique::fichier());
+    const std::string session = lire(reglages().fichier());
+    EXPECT_NE(historique.find(propre), std::string::npos) << historique;
+    EXPECT_NE(session.find(propre), std::string::npos) << session;
+    for (const std::string& texte : {historique, session}) EXPECT_EQ(texte.find("secret"), std::string::npos) << texte;
 }
 
 TEST_F(FenetreE2e, LAlerteAttendSonDialogue) {

@@ -33,6 +33,18 @@ TEST_F(Session, SeulsLesOngletsWebSontSauves) {
     EXPECT_EQ(Reglages(reglages.fichier()).n("SessionActif"), 0);
 }
 
+TEST_F(Session, LesIdentifiantsDesAdressesNeSontPasSauves) {
+    onglets.ouvrir("https://alice:secret@a.test:8443/x?q=1#f");
+    vue(0).poserTitre("A");
+    onglets.ouvrir("http://bob:pw@b.test/");  // untitled: its title is its address
+    onglet(1).titre = "http://bob:pw@b.test/";
+    onglets.sauverSession();
+    EXPECT_EQ(Reglages(reglages.fichier()).valeurs()["Session"],
+              json::parse(R"([{"Url":"https://a.test:8443/x?q=1#f","Titre":"A"},
+                              {"Url":"http://b.test/","Titre":"http://b.test/"}])"));
+    EXPECT_EQ(onglet(0).url, "https://alice:secret@a.test:8443/x?q=1#f");  // the page keeps them
+}
+
 TEST_F(Session, RestaurerCreeDesOngletsDecharges) {
     struct Cas {
         const char* session;

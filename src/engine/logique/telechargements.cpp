@@ -1,7 +1,10 @@
 #include "engine/logique/telechargements.hpp"
 
 #include <cstdlib>
+#include <cstring>
 #include <system_error>
+
+#include <unistd.h>
 
 #include <glib.h>
 #include <glib/gstdio.h>
@@ -15,6 +18,22 @@ bool existe(const fs::path& chemin) {
     std::error_code erreur;
     // A dangling link counts: writing through it would land somewhere else.
     return fs::exists(fs::symlink_status(chemin, erreur));
+}
+
+// Neither the file nor the engine's temporary file may exist: the engine would write through
+// a link planted under either name.
+bool pris(const fs::path& chemin, const std::set<fs::path>& reserves) {
+    return reserves.contains(chemin) || existe(chemin) || existe(chemin.string() + kSuffixeTemporaire);
+}
+
+std::size_t longueurMax(const fs::path& dossier) {
+    const long max = pathconf(dossier.c_str(), _PC_NAME_MAX);
+    return max > 0 ? static_cast<std::size_t>(max) : 255;
+}
+
+std::set<fs::path>& reservesDuProcessus() {
+    static std::set<fs::path> reserves;
+    return reserves;
 }
 
 std::optional<fs::path> dossierUtilisable(const fs::path& dossier) {
@@ -44,24 +63,44 @@ std::string nomSur(const std::string& nomSuggere) {
     return nom;
 }
 
-fs::path destinationTelechargement(const fs::path& dossier, const std::string& nomSuggere) {
+std::string couperUtf8(const std::string& nom, std::size_t octets) {
+    if (nom.size() <= octets) return nom;
+    std::size_t fin = octets;
+    while (fin > 0 && (static_cast<unsigned char>(nom[fin]) & 0xC0) == 0x80) --fin;
+    return nom.substr(0, fin);
+}
+
+fs::path destinationTelechargement(const fs::path& dossier, const std::string& nomSuggere,
+                                   const std::set<fs::path>& reserves) {
     const std::string nom = nomSur(nomSuggere);
-    fs::path candidat = dossier / nom;
-    // The extension follows the last dot, unless that dot starts the name.
+    // The temporary name must fit as well.
+    const std::size_t max = longueurMax(dossier) - std::strlen(kSuffixeTemporaire);
+    // The extension follows the last dot, unless that dot starts the name; one longer than
+    // half the room is no extension worth keeping whole.
     const std::size_t point = nom.find_last_of('.');
-    const bool avecExtension = point != std::string::npos && point > 0;
+    const bool avecExtension = point != std::string::npos && point > 0 && nom.size() - point <= max / 2;
     const std::string base = avecExtension ? nom.substr(0, point) : nom;
     const std::string extension = avecExtension ? nom.substr(point) : std::string();
-    for (unsigned long n = 1; existe(candidat); ++n) {
-        candidat = dossier / (base + " (" + std::to_string(n) + ")" + extension);
-    }
+    const auto nomNumero = [&](unsigned long n) {
+        const std::string numero = n == 0 ? std::string() : " (" + std::to_string(n) + ")";
+        return dossier / (couperUtf8(base, max - numero.size() - extension.size()) + numero + extension);
+    };
+    fs::path candidat = nomNumero(0);
+    for (unsigned long n = 1; pris(candidat, reserves); ++n) candidat = nomNumero(n);
     return candidat;
 }
 
 std::optional<fs::path> destinationTelechargement(const std::string& nomSuggere) {
     const std::optional<fs::path> dossier = dossierTelechargements();
     if (!dossier) return std::nullopt;
-    return destinationTelechargement(*dossier, nomSuggere);
+    auto& reserves = reservesDuProcessus();
+    fs::path chemin = destinationTelechargement(*dossier, nomSuggere, reserves);
+    reserves.insert(chemin);
+    return chemin;
+}
+
+void libererTelechargement(const fs::path& chemin) {
+    reservesDuProcessus().erase(chemin);
 }
 
 }  // namespace sorvenia

@@ -1,9 +1,11 @@
 #pragma once
 // Where downloads go: the user's Downloads folder, under the name the engine suggests, never
-// over an existing file or folder.
+// over an existing file, folder or link, nor over a name given to a download still running.
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace sorvenia {
@@ -12,13 +14,26 @@ namespace sorvenia {
 // folder. Created when missing. Nothing when no such folder can be had.
 std::optional<std::filesystem::path> dossierTelechargements();
 
-// A free path for `nomSuggere` in the Downloads folder; nothing when there is no folder.
-std::optional<std::filesystem::path> destinationTelechargement(const std::string& nomSuggere);
+// The engine writes "<destination>.wkdownload" and renames it when done.
+inline constexpr const char* kSuffixeTemporaire = ".wkdownload";
 
-// The same inside `dossier`. The suggested name comes from the network: only its last path
-// component is used, so the file always lands directly in `dossier`.
+// A free path for `nomSuggere` in the Downloads folder, reserved until
+// `libererTelechargement` (main thread only); nothing when there is no folder.
+std::optional<std::filesystem::path> destinationTelechargement(const std::string& nomSuggere);
+// Gives back a name reserved above, once its download has ended in whatever way.
+void libererTelechargement(const std::filesystem::path& chemin);
+
+// A free path for `nomSuggere` inside `dossier`: neither it nor its temporary name exists
+// (as anything, a link included) and it is not in `reserves`. The suggested name comes from
+// the network: only its last path component is used, so the file always lands directly in
+// `dossier`; a name too long for `dossier` (temporary suffix and number included) is shortened
+// at a character boundary, its extension kept.
 std::filesystem::path destinationTelechargement(const std::filesystem::path& dossier,
-                                                const std::string& nomSuggere);
+                                                const std::string& nomSuggere,
+                                                const std::set<std::filesystem::path>& reserves = {});
+
+// `nom` cut to at most `octets` bytes without splitting a UTF-8 sequence.
+std::string couperUtf8(const std::string& nom, std::size_t octets);
 
 // The last path component of `nomSuggere`; "telechargement" when nothing usable is left.
 std::string nomSur(const std::string& nomSuggere);

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "engine/logique/telechargements.hpp"
 #include "interfaces/vue_web.hpp"
 #include "window/logique/onglets.hpp"
 #include "window/logique/popups.hpp"
@@ -23,13 +24,17 @@ public:
     ~TelechargementEnCours() { terminer(); }
     TelechargementEnCours(const TelechargementEnCours&) = delete;
     TelechargementEnCours& operator=(const TelechargementEnCours&) = delete;
+    // Its name stays taken until it ends: a second download of the same name must not pick it.
+    void reserver(std::filesystem::path chemin) { chemin_ = std::move(chemin); }
     void terminer() {
         if (std::exchange(termine_, true)) return;
+        if (!chemin_.empty()) libererTelechargement(chemin_);
         if (auto o = onglet_.lock()) --o->telechargements;
     }
 
 private:
     std::weak_ptr<Onglet> onglet_;
+    std::filesystem::path chemin_;
     bool termine_ = false;
 };
 }  // namespace
@@ -100,6 +105,7 @@ void Onglets::observer(const std::shared_ptr<Onglet>& onglet) {
                 enCours->terminer();  // refused: it will not run
                 return std::nullopt;
             }
+            enCours->reserver(*chemin);
             (*s)->notice.emit("Téléchargement : " + chemin->filename().string());
             return chemin->string();
         };

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "history/url.hpp"
 #include "settings/reglages.hpp"
 #include "window/logique/onglets.hpp"
 
@@ -18,7 +19,9 @@ void Onglets::sauverSession() {
     for (const auto& o : onglets_) {
         if (o->url.empty() || estInterne(o->url)) continue;
         if (o == actif_) actifGarde = n;
-        session.push_back({{"Url", o->url}, {"Titre", o->titre}});
+        // The page keeps its user name and password; the settings file does not.
+        const std::string url = Url::sansIdentifiants(o->url);
+        session.push_back({{"Url", url}, {"Titre", o->titre == o->url ? url : o->titre}});
         ++n;
     }
     auto& reglages = services_.reglages;
