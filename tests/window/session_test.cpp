@@ -1,6 +1,7 @@
 // The saved session: which tabs are saved, how they come back, and that a crash between two
 // saves leaves the last complete one.
 
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -118,17 +119,30 @@ TEST_F(Session, UnPlantageEntreDeuxSauvegardesGardeLaDerniere) {
     const auto fichier = reglages.fichier();
     ouvrirSites(3);
     onglets.sauverSession();
-    int changees = 0;  // sessions written by a child: the children did get to save
+    int changees = 0;  // sessions written by a child
     for (int essai = 0; essai < 20; ++essai) {
+        // The child says when its first save is done, so that each one gets to save however
+        // slow the build; the kill then lands at a random point of the later saves.
+        int tube[2];
+        ASSERT_EQ(::pipe(tube), 0);
         const pid_t enfant = ::fork();
         ASSERT_GE(enfant, 0);
         if (enfant == 0) {
+            ::close(tube[0]);
             for (int i = 0;; ++i) {
                 onglet(i % 3).titre = std::string(static_cast<std::size_t>(500 + i % 3000), 'x');
                 onglets.sauverSession();
+                if (i == 0) {
+                    [[maybe_unused]] const auto n = ::write(tube[1], "x", 1);
+                    ::close(tube[1]);
+                }
             }
         }
-        ::usleep(static_cast<useconds_t>(2000 + essai * 700));
+        ::close(tube[1]);
+        pollfd attente{tube[0], POLLIN, 0};
+        EXPECT_EQ(::poll(&attente, 1, 30000), 1) << "essai " << essai;
+        ::close(tube[0]);
+        ::usleep(static_cast<useconds_t>(essai * 700));
         ::kill(enfant, SIGKILL);
         ::waitpid(enfant, nullptr, 0);
 
@@ -143,7 +157,7 @@ TEST_F(Session, UnPlantageEntreDeuxSauvegardesGardeLaDerniere) {
         ASSERT_TRUE(fenetre.restaurerSession());
         EXPECT_EQ(fenetre.decrire(), "0u 1u 2*");
     }
-    EXPECT_GT(changees, 0);
+    EXPECT_EQ(changees, 20);
 }
 
 }  // namespace
