@@ -41,9 +41,14 @@ struct DemandeFenetre {
 class Telechargement {
 public:
     virtual ~Telechargement() = default;
-    // Asked once with the name the engine suggests; answer with an absolute path, or nothing
-    // to refuse (which cancels the download).
-    std::function<std::optional<std::string>(const std::string& nomSuggere)> destination;
+    using Reponse = std::function<void(std::optional<std::string> chemin)>;
+    // The user's press that started it, as `DemandeFenetre::geste`, when the press is recent;
+    // none when the page started it on its own.
+    std::optional<std::uint64_t> geste;
+    // Asked once with the name the engine suggests; answer once, now or later (the download
+    // waits), with an absolute path, or nothing to refuse (which cancels the download). An
+    // answer after the download has gone is ignored.
+    std::function<void(const std::string& nomSuggere, Reponse repondre)> destination;
     sigc::signal<void()> fini;
     sigc::signal<void()> echoue;
 };

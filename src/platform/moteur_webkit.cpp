@@ -131,6 +131,8 @@ void MoteurWebkit::Etat::surTelechargement(WebKitNetworkSession*, WebKitDownload
             std::erase_if(e->telechargements, [fini](const auto& p) { return p.get() == fini; });
         }
     });
+    // A press this recent may be what started it (a slow server answers after a while).
+    t->geste = vue->gesteRecent(std::chrono::seconds(10));
     TelechargementWebkit& reference = *t;
     etat->telechargements.push_back(std::move(t));
     vue->telechargement.emit(reference);

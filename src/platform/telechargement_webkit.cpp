@@ -5,16 +5,17 @@
 namespace sorvenia {
 
 struct TelechargementWebkit::Rappels {
-    static gboolean destination(WebKitDownload* d, const gchar* suggere, TelechargementWebkit* t) {
-        std::optional<std::string> chemin;
-        if (t->destination) chemin = t->destination(suggere ? suggere : "");
-        if (!chemin || chemin->empty()) {
-            // No place decided: the engine must not pick one by itself.
-            webkit_download_cancel(d);
+    static gboolean destination(WebKitDownload*, const gchar* suggere, TelechargementWebkit* t) {
+        if (!t->destination) {
+            t->repondre(std::nullopt);
             return TRUE;
         }
-        webkit_download_set_allow_overwrite(d, FALSE);
-        webkit_download_set_destination(d, chemin->c_str());
+        // The answer may come later (the user's consent): the download waits until then. It
+        // holds this object weakly, which goes when the download ends or the engine stops.
+        std::weak_ptr<TelechargementWebkit*> faible = t->vivant_;
+        t->destination(suggere ? suggere : "", [faible](std::optional<std::string> chemin) {
+            if (auto v = faible.lock()) (*v)->repondre(std::move(chemin));
+        });
         return TRUE;
     }
     static void echec(WebKitDownload*, GError*, TelechargementWebkit* t) {
@@ -46,8 +47,21 @@ TelechargementWebkit::TelechargementWebkit(WebKitDownload* telechargement,
 }
 
 TelechargementWebkit::~TelechargementWebkit() {
+    vivant_.reset();
     if (liberation_) g_source_remove(liberation_);
     connexions_.clear();
+}
+
+void TelechargementWebkit::repondre(std::optional<std::string> chemin) {
+    if (std::exchange(repondu_, true) || termine_) return;
+    WebKitDownload* d = telechargement_.get();
+    if (!chemin || chemin->empty()) {
+        // No place decided: the engine must not pick one by itself.
+        webkit_download_cancel(d);
+        return;
+    }
+    webkit_download_set_allow_overwrite(d, FALSE);
+    webkit_download_set_destination(d, chemin->c_str());
 }
 
 void TelechargementWebkit::abandonner() {

@@ -1,9 +1,12 @@
 #pragma once
-// One download on WebKitGTK: asks `destination` once the engine suggests a name, refuses
-// (cancels) when the answer is none, and tells how it ended. A failure is never followed by
+// One download on WebKitGTK: asks `destination` once the engine suggests a name, waits for the
+// answer, refuses (cancels) when it is none, and tells how it ended. A failure is never followed by
 // a completion notice, although the engine reports both.
 
 #include <functional>
+#include <memory>
+#include <optional>
+#include <string>
 
 #include "interfaces/gobjet.hpp"
 #include "interfaces/vue_web.hpp"
@@ -28,6 +31,10 @@ public:
 
 private:
     struct Rappels;
+    void repondre(std::optional<std::string> chemin);
+    // Lets a late answer know whether this object is still there.
+    std::shared_ptr<TelechargementWebkit*> vivant_ = std::make_shared<TelechargementWebkit*>(this);
+    bool repondu_ = false;
     GObjet<WebKitDownload> telechargement_;
     std::function<void(TelechargementWebkit*)> auTerme_;
     std::vector<ConnexionG> connexions_;

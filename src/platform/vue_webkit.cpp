@@ -114,7 +114,10 @@ struct VueWebkit::Rappels {
         switch (gdk_event_get_event_type(evenement)) {
         case GDK_BUTTON_PRESS:
         case GDK_KEY_PRESS:
-        case GDK_TOUCH_BEGIN: v->geste_ = ++gestes; break;
+        case GDK_TOUCH_BEGIN:
+            v->geste_ = ++gestes;
+            v->gesteA_ = g_get_monotonic_time();
+            break;
         default: break;
         }
         return FALSE;
@@ -242,6 +245,13 @@ VueWebkit::~VueWebkit() {
     // not cost. Pop-ups share their opener's process: only the last view of it ends it.
     if (*muette_ || processus_.use_count() == 1) webkit_web_view_terminate_web_process(vue_.get());
     else webkit_web_view_stop_loading(vue_.get());
+}
+
+std::optional<std::uint64_t> VueWebkit::gesteRecent(std::chrono::milliseconds delai) const {
+    if (geste_ == 0 || g_get_monotonic_time() - gesteA_ > std::chrono::microseconds(delai).count()) {
+        return std::nullopt;
+    }
+    return geste_;
 }
 
 void VueWebkit::reglagesSelonAffichage(WebKitSettings* horsEcran, WebKitSettings* aLEcran) {

@@ -51,6 +51,9 @@ public:
 
     WebKitWebView* webkit() const { return vue_.get(); }
     WebKitUserContentManager* contenu() const { return contenu_.get(); }
+    // The user's last press on this view if it came within `delai`: what a download starting
+    // now may be the answer to. The engine's own gesture flag does not reach downloads.
+    std::optional<std::uint64_t> gesteRecent(std::chrono::milliseconds delai) const;
 
     // Messages posted to the script-message handler `nom` (registered in the private world
     // `monde`) of this view's content manager: the body when it is a string.
@@ -98,6 +101,7 @@ private:
     // Shared by the views of one web process: the last one to go ends the process.
     std::shared_ptr<int> processus_ = std::make_shared<int>(0);
     std::uint64_t geste_ = 0;  // the user's last press on this view; 0 before any
+    gint64 gesteA_ = 0;        // when, in monotonic microseconds
     std::vector<std::shared_ptr<void>> jetons_;  // last: released first
 };
 

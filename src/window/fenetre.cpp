@@ -195,6 +195,9 @@ void Fenetre::observerOnglets() {
     onglets_.vueCachee.connect(sigc::mem_fun(*this, &Fenetre::cacherVue));
     onglets_.studioChange.connect(sigc::mem_fun(*this, &Fenetre::majStudio));
     onglets_.notice.connect([this](const std::string& m) { bulle_.montrer(m); });
+    onglets_.noticeAction.connect([this](const std::string& m, const std::string& titre, std::function<void()> action) {
+        bulle_.montrer(m, titre, std::move(action));
+    });
     onglets_.etatPages.connect(sigc::mem_fun(*this, &Fenetre::envoyerEtatAuxPagesInternes));
     onglets_.vide.connect(sigc::mem_fun(*this, &Fenetre::fermerFenetre));
 }

@@ -10,6 +10,7 @@
 #include "engine/logique/telechargements.hpp"
 #include "engine/moteur.hpp"
 #include "interfaces/gobjet.hpp"
+#include "platform/horloge_glib.hpp"
 #include "platform/vue_webkit.hpp"
 #include "support/dossier_temp.hpp"
 #include "support/webkit_banc.hpp"
@@ -215,12 +216,16 @@ TEST_F(VueE2e, ReponseQueLeMoteurNeSaitPasMontrerDevientUnTelechargement) {
     std::vector<std::string> suggeres;
     std::vector<fs::path> places;
     int finis = 0, echecs = 0;
+    std::vector<std::unique_ptr<Minuterie>> attentes;
     vue_->telechargement.connect([&](Telechargement& t) {
-        t.destination = [&](const std::string& nom) -> std::optional<std::string> {
+        t.destination = [&](const std::string& nom, Telechargement::Reponse repondre) {
             suggeres.push_back(nom);
             auto chemin = destinationTelechargement(nom);
             if (chemin) places.push_back(*chemin);
-            return chemin ? std::optional<std::string>(chemin->string()) : std::nullopt;
+            // Answered a while later, as when the user is asked first: the download waits.
+            attentes.push_back(horlogeSysteme().apres(300ms, [repondre, chemin] {
+                repondre(chemin ? std::optional<std::string>(chemin->string()) : std::nullopt);
+            }));
         };
         t.fini.connect([&] { ++finis; });
         t.echoue.connect([&] { ++echecs; });
@@ -253,9 +258,9 @@ TEST_F(VueE2e, TelechargementRefuseSansDestination) {
     ASSERT_TRUE(charger(*vue_, serveur_.adresse("/liens.html")));
     int finis = 0, echecs = 0, demandes = 0;
     vue_->telechargement.connect([&](Telechargement& t) {
-        t.destination = [&](const std::string&) -> std::optional<std::string> {
+        t.destination = [&](const std::string&, Telechargement::Reponse repondre) {
             ++demandes;
-            return std::nullopt;
+            repondre(std::nullopt);
         };
         t.fini.connect([&] { ++finis; });
         t.echoue.connect([&] { ++echecs; });
@@ -272,9 +277,9 @@ TEST_F(VueE2e, LienAvecAttributDownloadTelecharge) {
     ASSERT_TRUE(charger(*vue_, serveur_.adresse("/liens.html")));
     std::optional<std::string> suggere;
     vue_->telechargement.connect([&](Telechargement& t) {
-        t.destination = [&](const std::string& nom) -> std::optional<std::string> {
+        t.destination = [&](const std::string& nom, Telechargement::Reponse repondre) {
             suggere = nom;
-            return (temp_ / "note.txt").string();
+            repondre((temp_ / "note.txt").string());
         };
     });
     evaluer(*vue_, "document.getElementById('attribut').click(); 0");

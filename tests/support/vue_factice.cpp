@@ -4,12 +4,23 @@
 #include <utility>
 
 #include <glib.h>
+#include <gtest/gtest.h>
 #include <gtkmm/drawingarea.h>
 
 namespace sorvenia::test {
 
 std::optional<std::string> TelechargementFactice::demarrer(const std::string& nomSuggere) {
-    reponse = destination ? destination(nomSuggere) : std::nullopt;
+    reponse.reset();
+    repondu = !destination;
+    if (destination) {
+        std::weak_ptr<int> vivant = vivant_;
+        destination(nomSuggere, [this, vivant](std::optional<std::string> chemin) {
+            if (vivant.expired()) return;
+            EXPECT_FALSE(repondu) << "a download is answered once";
+            repondu = true;
+            reponse = std::move(chemin);
+        });
+    }
     return reponse;
 }
 
@@ -128,8 +139,9 @@ std::shared_ptr<Reponses> VueFactice::choisirFichiers(DemandeFichiers demande) {
     return r;
 }
 
-TelechargementFactice& VueFactice::telecharger(const std::string& nomSuggere) {
+TelechargementFactice& VueFactice::telecharger(const std::string& nomSuggere, std::optional<std::uint64_t> geste) {
     auto& t = *registre_->telechargements.emplace_back(std::make_unique<TelechargementFactice>());
+    t.geste = geste;
     telechargement.emit(t);
     t.demarrer(nomSuggere);
     return t;

@@ -18,11 +18,16 @@ struct RegistreVues;
 
 class TelechargementFactice : public Telechargement {
 public:
-    // What the browser answered when asked for the destination (asked once, by `demarrer`).
+    // What the browser answered when asked for the destination (asked once, by `demarrer`),
+    // and whether it has answered yet (it may wait for the user).
     std::optional<std::string> reponse;
+    bool repondu = false;
     std::optional<std::string> demarrer(const std::string& nomSuggere);
     void terminer() { fini.emit(); }
     void echouer() { echoue.emit(); }
+
+private:
+    std::shared_ptr<int> vivant_ = std::make_shared<int>(0);
 };
 
 // Counts how often a page's completion was called: exactly once is the rule.
@@ -100,7 +105,9 @@ public:
     std::shared_ptr<Reponses> confirmer(const std::string& message);
     std::shared_ptr<Reponses> choisirFichiers(DemandeFichiers demande);
     // Starts a download from this view; the object outlives the view, as the engine's does.
-    TelechargementFactice& telecharger(const std::string& nomSuggere);
+    // As the engine: a download from this view, `geste` being the press that started it.
+    TelechargementFactice& telecharger(const std::string& nomSuggere,
+                                       std::optional<std::uint64_t> geste = std::nullopt);
 
 private:
     std::shared_ptr<RegistreVues> registre_;

@@ -39,6 +39,9 @@ public:
     // change of the list or of the active tab).
     int affichages = 0, redessins = 0, majStudios = 0, envoisEtat = 0, fermetures = 0;
     std::vector<std::string> notices;
+    // Notices with a button: their texts, and the last one's action.
+    std::vector<std::string> noticesAction;
+    std::function<void()> action;
 
     explicit HoteFactice(Onglets& onglets) {
         onglets.vueCreee.connect([this](VueWeb& v) { placees.push_back(&v); });
@@ -56,6 +59,10 @@ public:
         });
         onglets.studioChange.connect([this] { ++majStudios; });
         onglets.notice.connect([this](const std::string& m) { notices.push_back(m); });
+        onglets.noticeAction.connect([this](const std::string& m, const std::string& titre, std::function<void()> a) {
+            noticesAction.push_back(m + " [" + titre + "]");
+            action = std::move(a);
+        });
         onglets.etatPages.connect([this] { ++envoisEtat; });
         onglets.vide.connect([this] { ++fermetures; });
     }

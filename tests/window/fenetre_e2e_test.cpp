@@ -149,6 +149,12 @@ protected:
         f.present();
         return f;
     }
+    static inline const std::string kAutresFichiers = "Cette page veut télécharger d'autres fichiers.";
+    // A press on the bubble's button.
+    static void autoriser(Fenetre& f) {
+        const auto zone = f.bulle().zoneAction();
+        f.bulle().pression(zone.milieuX(), zone.milieuY());
+    }
     static bool charge(Onglet& o) { return o.vue && !o.charge && !o.url.empty() && o.titre != "Nouvel onglet"; }
 
     DetecteurDaw studio_{applicationsBureau(), horlogeSysteme()};
@@ -318,6 +324,9 @@ TEST_F(FenetreE2e, TelechargementsJamaisPerdusNiDetournes) {
                     " '/long.bin']) { const f = document.createElement('iframe'); f.src = u;"
                     " document.body.appendChild(f); } 0");
 
+    // Started by script: past the first, they wait for the user's consent.
+    ASSERT_TRUE(attendre([&] { return f.bulle().etat().texte() == kAutresFichiers; }, 30s));
+    autoriser(f);
     const auto complet = [](const fs::path& p, std::uintmax_t taille) {
         std::error_code e;
         return fs::is_regular_file(fs::symlink_status(p, e)) && fs::file_size(p, e) == taille;
@@ -339,6 +348,51 @@ TEST_F(FenetreE2e, TelechargementsJamaisPerdusNiDetournes) {
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(lue), {}), "garde");
     EXPECT_TRUE(fs::is_symlink(*dossier / "archive.bin.wkdownload"));
     EXPECT_FALSE(fs::exists(*dossier / "archive.bin"));
+}
+
+// A page that starts downloads as it loads gets its first one; the others wait for the user,
+// and are dropped when the page goes. The user's own click still downloads at once.
+TEST_F(FenetreE2e, RafaleDeTelechargementsAttendLAccord) {
+    test::EntreesX11 x;
+    const auto piece = [](const std::string& nom) {
+        return std::vector<std::pair<std::string, std::string>>{
+            {"Content-Disposition", "attachment; filename=\"" + nom + "\""}};
+    };
+    std::string cadres;
+    for (int i = 1; i <= 6; ++i) {
+        const std::string nom = "rafale" + std::to_string(i) + ".bin";
+        serveur_.page("/" + nom, "application/octet-stream", std::string(1024, 'r'), piece(nom));
+        cadres += "<iframe src='/" + nom + "'></iframe>";
+    }
+    serveur_.page("/clic.bin", "application/octet-stream", std::string(1024, 'c'), piece("clic.bin"));
+    serveur_.page("/rafale.html", "text/html",
+                  "<title>Rafale</title><a id=d style='position: fixed; top: 0; left: 0; width: 200px; "
+                  "height: 80px; display: block' href='/clic.bin'>d</a>" + cadres);
+    const auto dossier = dossierTelechargements();
+    ASSERT_TRUE(dossier);
+    const auto fichiers = [&] {
+        int n = 0;
+        for (const auto& e : fs::directory_iterator(*dossier)) n += e.path().extension() == ".bin";
+        return n;
+    };
+
+    auto& f = fenetre({serveur_.adresse("/rafale.html")});
+    auto& o = *f.onglets().onglets()[0];
+    ASSERT_TRUE(attendre([&] { return f.bulle().etat().texte() == kAutresFichiers; }, 30s));
+    ASSERT_TRUE(attendre([&] { return fichiers() == 1 && o.telechargements == 5; }, 30s));
+    laisserTourner(500ms);
+    EXPECT_EQ(fichiers(), 1);
+
+    x.focaliser(f);
+    x.cliquer(*o.vue->widget(), 100, 40);
+    EXPECT_TRUE(attendre([&] { return fs::exists(*dossier / "clic.bin"); }, 30s));
+    EXPECT_TRUE(attendre([&] { return fichiers() == 2 && o.telechargements == 5; }, 30s));
+
+    // Another page: the five waiting are refused, nothing more is written.
+    f.onglets().naviguer(*o.vue, serveur_.adresse("/a.html"));
+    EXPECT_TRUE(attendre([&] { return o.telechargements == 0; }, 30s));
+    laisserTourner(500ms);
+    EXPECT_EQ(fichiers(), 2);
 }
 
 // The page keeps the user name and password of its address; the history file and the saved

@@ -183,9 +183,63 @@ TEST_F(Pages, TelechargementRefuseOuEchoue) {
     EXPECT_TRUE(hote.notices.empty());
 
     destination = [](const std::string& nom) { return std::optional{std::filesystem::path("/t") / nom}; };
-    auto& echoue = vue(0).telecharger("b.zip");
+    auto& echoue = vue(0).telecharger("b.zip", 1);  // a press: the page's second starts too
     echoue.echouer();
     EXPECT_EQ(hote.notices, std::vector<std::string>{"Téléchargement : b.zip"});
+}
+
+// A page cannot fill the Downloads folder on its own: a press starts one download, the first
+// the page starts by itself goes too, the rest wait for the user's "Autoriser".
+TEST_F(Pages, TelechargementsAutomatiquesAttendentLAccord) {
+    using namespace std::chrono_literals;
+    destination = [](const std::string& nom) { return std::optional{std::filesystem::path("/t") / nom}; };
+    ouvrirSites(2);
+    auto& v = vue(1);
+    const std::string demande = "Cette page veut télécharger d'autres fichiers. [Autoriser]";
+
+    auto& clic = v.telecharger("clic.zip", 5);  // the user's press
+    EXPECT_TRUE(clic.repondu);
+    EXPECT_TRUE(v.telecharger("auto1.zip").repondu);    // the page's first on its own
+    auto& a2 = v.telecharger("auto2.zip");
+    auto& a3 = v.telecharger("auto3.zip");
+    auto& meme = v.telecharger("meme-clic.zip", 5);     // a press starts one download only
+    EXPECT_FALSE(a2.repondu || a3.repondu || meme.repondu);
+    EXPECT_EQ(hote.noticesAction, std::vector<std::string>{demande});  // asked once
+    EXPECT_EQ(onglet(1).telechargements, 5);  // waiting ones keep their tab loaded
+    // News of the others does not push the question off the screen.
+    const auto notices = hote.notices.size();
+    EXPECT_TRUE(v.telecharger("autre-clic.zip", 6).repondu);
+    clic.terminer();
+    EXPECT_EQ(hote.notices.size(), notices);
+    EXPECT_EQ(hote.noticesAction.size(), 3u);
+
+    // The notice has gone away unanswered: a later request asks again.
+    horloge.avancer(10s);
+    auto& a4 = v.telecharger("auto4.zip");
+    EXPECT_EQ(hote.noticesAction.size(), 4u);
+
+    hote.action();
+    const std::pair<TelechargementFactice*, const char*> attendus[] = {
+        {&a2, "/t/auto2.zip"}, {&a3, "/t/auto3.zip"}, {&meme, "/t/meme-clic.zip"}, {&a4, "/t/auto4.zip"}};
+    for (const auto& [t, chemin] : attendus) EXPECT_EQ(t->reponse, chemin);
+    EXPECT_TRUE(v.telecharger("auto5.zip").repondu);  // allowed for the rest of the page
+
+    // Another page starts afresh; what still waits when the tab closes is refused.
+    v.chargementEngage.emit();
+    EXPECT_TRUE(v.telecharger("neuf1.zip").repondu);
+    auto& enAttente = v.telecharger("neuf2.zip");
+    EXPECT_FALSE(enAttente.repondu);
+    onglets.fermer(onglet(1));
+    EXPECT_TRUE(enAttente.repondu);
+    EXPECT_EQ(enAttente.reponse, std::nullopt);
+
+    // A page changing under a waiting download refuses it too.
+    auto& w = vue(0);
+    w.telecharger("x1.zip");
+    auto& x2 = w.telecharger("x2.zip");
+    w.chargementEngage.emit();
+    EXPECT_TRUE(x2.repondu);
+    EXPECT_EQ(x2.reponse, std::nullopt);
 }
 
 TEST_F(Pages, TelechargementQuiSurvitALaFenetre) {

@@ -9,6 +9,7 @@
 
 #include "interfaces/horloge.hpp"
 #include "interfaces/vue_web.hpp"
+#include "window/logique/consentement_telechargements.hpp"
 #include "window/logique/garde_chargement.hpp"
 
 namespace sorvenia {
@@ -34,6 +35,8 @@ struct Onglet {
     // Pending history records of finished loads, cancelled with the view.
     std::vector<VisiteEnAttente> visites;
     int telechargements = 0;  // downloads started here and still running
+    // Downloads the page started on its own, waiting for the user's consent.
+    ConsentementTelechargements consentement;
     // Set while the page is asked about typed text before unloading; dropped with the view,
     // which makes a late answer void.
     std::shared_ptr<void> question;

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,6 +36,8 @@ public:
     sigc::signal<void(VueWeb&)> vueCachee;
     sigc::signal<void()> studioChange;       // `studioActif` may have changed
     sigc::signal<void(const std::string&)> notice;
+    // A notice with a button: its title and what a press on it does.
+    sigc::signal<void(const std::string&, const std::string&, std::function<void()>)> noticeAction;
     sigc::signal<void()> etatPages;          // something the internal pages show changed
     sigc::signal<void()> vide;               // the last tab is gone
 
@@ -95,6 +98,8 @@ private:
     void dechargerSiRienNeSePerd(const std::shared_ptr<Onglet>& onglet);
     bool retenu(const Onglet& onglet) const;  // sound, capture or a running download
     void enregistrerVisite(const std::shared_ptr<Onglet>& onglet);
+    // Asks whether the tab's page may download what it started on its own.
+    void demanderTelechargements(const std::shared_ptr<Onglet>& onglet);
     void oublierVue(Onglet& onglet);
     std::shared_ptr<Onglet> partage(const Onglet& onglet) const;
 

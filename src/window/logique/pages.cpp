@@ -93,30 +93,57 @@ void Onglets::observer(const std::shared_ptr<Onglet>& onglet) {
         return ouvrir(std::nullopt, position, o->vue.get()).vue.get();
     };
 
+    // Another page: its downloads answer to their own page's consent.
+    obs.push_back(vue.chargementEngage.connect([faible] {
+        if (auto o = faible.lock()) o->consentement.nouvellePage();
+    }));
+
     std::weak_ptr<Onglets*> soi = soi_;
     obs.push_back(vue.telechargement.connect([soi, faible](Telechargement& t) {
         // The download may outlive the view, the tab and the window: hold them weakly.
         auto enCours = std::make_shared<TelechargementEnCours>(faible);
-        t.destination = [soi, enCours](const std::string& nom) -> std::optional<std::string> {
+        t.destination = [soi, faible, enCours, geste = t.geste](const std::string& nom,
+                                                                Telechargement::Reponse repondre) {
+            auto commencer = [soi, faible, enCours, nom, repondre](bool accorde) {
+                auto s = soi.lock();
+                std::optional<std::filesystem::path> chemin;
+                if (accorde && s && *s && (*s)->services_.destination) chemin = (*s)->services_.destination(nom);
+                if (!chemin) {
+                    enCours->terminer();  // refused: it will not run
+                    repondre(std::nullopt);
+                    return;
+                }
+                enCours->reserver(*chemin);
+                auto o = faible.lock();
+                if (o && o->consentement.enAttente()) (*s)->demanderTelechargements(o);
+                else (*s)->notice.emit("Téléchargement : " + chemin->filename().string());
+                repondre(chemin->string());
+            };
             auto s = soi.lock();
-            std::optional<std::filesystem::path> chemin;
-            if (s && *s && (*s)->services_.destination) chemin = (*s)->services_.destination(nom);
-            if (!chemin) {
-                enCours->terminer();  // refused: it will not run
-                return std::nullopt;
-            }
-            enCours->reserver(*chemin);
-            (*s)->notice.emit("Téléchargement : " + chemin->filename().string());
-            return chemin->string();
+            auto o = faible.lock();
+            if (!s || !*s || !o) return commencer(false);  // nobody left to ask: refused quietly
+            const auto r = o->consentement.demander(geste, (*s)->services_.horloge.maintenant(), commencer);
+            if (r.maintenant) return commencer(true);
+            if (r.demander) (*s)->demanderTelechargements(o);
         };
-        t.fini.connect([soi, enCours] {
+        t.fini.connect([soi, faible, enCours] {
             enCours->terminer();
             if (auto s = soi.lock(); s && *s) {
-                (*s)->notice.emit("Téléchargement terminé, dans Téléchargements.");
+                // The question stays on screen over news of the others.
+                auto o = faible.lock();
+                if (o && o->consentement.enAttente()) (*s)->demanderTelechargements(o);
+                else (*s)->notice.emit("Téléchargement terminé, dans Téléchargements.");
             }
         });
         t.echoue.connect([enCours] { enCours->terminer(); });
     }));
+}
+
+void Onglets::demanderTelechargements(const std::shared_ptr<Onglet>& onglet) {
+    std::weak_ptr<Onglet> faible = onglet;
+    noticeAction.emit("Cette page veut télécharger d'autres fichiers.", "Autoriser", [faible] {
+        if (auto o = faible.lock()) o->consentement.accorder();
+    });
 }
 
 void Onglets::enregistrerVisite(const std::shared_ptr<Onglet>& onglet) {
