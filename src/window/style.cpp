@@ -7,6 +7,7 @@
 #include <gtkmm/stylecontext.h>
 
 #include "settings/da.hpp"
+#include "window/interface_sombre.hpp"
 
 namespace sorvenia {
 
@@ -65,6 +66,7 @@ void majStyle() {
     static Glib::RefPtr<Gtk::CssProvider> fournisseur;
     auto affichage = Gdk::Display::get_default();
     if (!affichage) return;
+    garderInterfaceSombre();
     if (!fournisseur) {
         fournisseur = Gtk::CssProvider::create();
         Gtk::StyleContext::add_provider_for_display(affichage, fournisseur,
