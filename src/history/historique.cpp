@@ -298,6 +298,13 @@ void Historique::oublier(std::int64_t t, const std::string& u) {
     if (etat.lignes.size() != avant) reecrire(etat);
 }
 
+void Historique::oublier(const std::string& u) {
+    Etat& etat = tout();
+    const auto avant = etat.lignes.size();
+    std::erase_if(etat.lignes, [&](const Etat::Ligne& l) { return l.e.u == u; });
+    if (etat.lignes.size() != avant) reecrire(etat);
+}
+
 void Historique::effacer() {
     // Present and empty from now on: the file is not read again.
     Etat& etat = Historique::etat();
