@@ -8,6 +8,8 @@
 namespace sorvenia {
 
 Suggestions::Suggestions() {
+    Figurant::preparer(*this, GTK_ACCESSIBLE_ROLE_LIST_BOX);
+    gtk_accessible_update_property(GTK_ACCESSIBLE(gobj()), GTK_ACCESSIBLE_PROPERTY_LABEL, "Suggestions", -1);
     set_visible(false);
     set_focusable(false);  // a press leaves the keyboard in the field
     set_can_target(true);
@@ -23,6 +25,30 @@ Suggestions::Suggestions() {
     add_controller(clic_);
 }
 
+Suggestions::~Suggestions() {
+    for (auto& o : options_) o->unparent();
+}
+
+void Suggestions::majAccessibles() {
+    while (options_.size() > lignes_.size()) {
+        options_.back()->unparent();
+        options_.pop_back();
+    }
+    while (options_.size() < lignes_.size()) {
+        options_.push_back(std::make_unique<Figurant>(GTK_ACCESSIBLE_ROLE_OPTION));
+        options_.back()->set_parent(*this);
+    }
+    for (std::size_t i = 0; i < lignes_.size(); ++i) {
+        const auto& l = lignes_[i];
+        std::string nom = suggestions::uneLigne(l.titre);
+        if (!l.detail.empty() && l.detail != l.titre) nom += ", " + suggestions::uneLigne(l.detail);
+        options_[i]->nommer(nom);
+        options_[i]->selectionner(static_cast<int>(i) == choix_);
+        const Rectangle r = suggestions::ligne(i, cadre_.largeur);
+        options_[i]->placer(r.x, r.y, r.largeur, r.hauteur);
+    }
+}
+
 void Suggestions::montrer(std::vector<Ligne> lignes, const Rectangle& champ) {
     lignes_ = std::move(lignes);
     choix_ = -1;
@@ -30,6 +56,7 @@ void Suggestions::montrer(std::vector<Ligne> lignes, const Rectangle& champ) {
     set_content_width(static_cast<int>(std::ceil(cadre_.largeur)));
     set_content_height(static_cast<int>(std::ceil(cadre_.hauteur)));
     set_visible(!lignes_.empty());
+    majAccessibles();
     deplacee.emit();
     change.emit();
     queue_draw();
@@ -40,6 +67,7 @@ void Suggestions::accrocher(const Rectangle& champ) {
     if (c == cadre_) return;
     cadre_ = c;
     set_content_width(static_cast<int>(std::ceil(cadre_.largeur)));
+    majAccessibles();
     deplacee.emit();
 }
 
@@ -59,6 +87,7 @@ std::optional<std::string> Suggestions::selection() const {
 void Suggestions::choisir(int choix) {
     if (choix == choix_) return;
     choix_ = choix;
+    majAccessibles();
     change.emit();
     queue_draw();
 }

@@ -5,6 +5,7 @@
 // from and what choosing one does belong to its owner. Created hidden, with no rows.
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include <gtkmm/eventcontrollermotion.h>
 #include <gtkmm/gestureclick.h>
 
+#include "views/figurant.hpp"
 #include "views/icones.hpp"
 #include "views/logique/ligne_suggestion.hpp"
 #include "views/logique/rectangle.hpp"
@@ -24,6 +26,7 @@ public:
     using Ligne = LigneSuggestion;
 
     Suggestions();
+    ~Suggestions() override;
 
     // Shows `lignes` hung under `champ` (the field's frame in the list's parent), without a
     // highlight; hides the list when there are none.
@@ -57,6 +60,8 @@ public:
 private:
     void dessiner(const Cairo::RefPtr<Cairo::Context>& cr, int largeur, int hauteur);
     void choisir(int choix);
+    // The rows for screen readers: options named by title and address, the highlight selected.
+    void majAccessibles();
 
     std::vector<Ligne> lignes_;
     int choix_ = -1;
@@ -64,6 +69,7 @@ private:
     Icones icones_{Icones::duTheme()};
     Glib::RefPtr<Gtk::EventControllerMotion> mouvement_;
     Glib::RefPtr<Gtk::GestureClick> clic_;
+    std::vector<std::unique_ptr<Figurant>> options_;
 };
 
 }  // namespace sorvenia

@@ -36,6 +36,8 @@ BarreAdresse::BarreAdresse(Fenetre& fenetre, Champ& champ, Suggestions& suggesti
         masquage_ = horloge_.apres(kDelaiMasquage, [this] { suggestions_.cacher(); });
     });
     suggestions_.quandChoisie = [this](const std::string& url) { choisir(url); };
+    gtk_accessible_update_relation(GTK_ACCESSIBLE(champ_.gobj()), GTK_ACCESSIBLE_RELATION_CONTROLS,
+                                   suggestions_.gobj(), nullptr, -1);
     // The history file is read once, before the first key rather than on it.
     Glib::signal_idle().connect_once([] { Historique::precharger(); });
 }

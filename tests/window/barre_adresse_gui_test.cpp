@@ -250,5 +250,44 @@ TEST_F(BarreAdresseGui, MajSupprOublieUneLigneDeLHistorique) {
     EXPECT_EQ(f.champ().get_text(), "exemple.fr");
 }
 
+// Screen readers see a list box of options named by title and address, the highlighted one
+// selected, and a field that controls the list.
+TEST_F(BarreAdresseGui, LaListePourLesLecteursDEcran) {
+    auto& f = ouvrir();
+    auto& s = f.suggestions();
+    taperDansLeChamp("exemple.fr");
+    x.taper({XK_Down});
+    x.taper({XK_Down});
+    auto* liste = GTK_ACCESSIBLE(s.gobj());
+    EXPECT_TRUE(gtk_test_accessible_has_role(liste, GTK_ACCESSIBLE_ROLE_LIST_BOX));
+    auto* champ = GTK_ACCESSIBLE(f.champ().gobj());
+    char* relation = gtk_test_accessible_check_relation(champ, GTK_ACCESSIBLE_RELATION_CONTROLS, s.gobj(), nullptr);
+    EXPECT_EQ(relation, nullptr) << relation;
+    g_free(relation);
+
+    const struct {
+        const char* nom;
+        bool choisie;
+    } attendu[] = {
+        {"Aller à exemple.fr", false},
+        {"Exemple accueil, https://accueil.exemple.fr/", true},
+        {"Exemple B, https://exemple.fr/b", false},
+        {"Exemple A, https://exemple.fr/a", false},
+    };
+    std::size_t i = 0;
+    for (auto* o = s.get_first_child(); o; o = o->get_next_sibling(), ++i) {
+        ASSERT_LT(i, std::size(attendu));
+        auto* a = GTK_ACCESSIBLE(o->gobj());
+        EXPECT_TRUE(gtk_test_accessible_has_role(a, GTK_ACCESSIBLE_ROLE_OPTION)) << i;
+        char* nom = gtk_test_accessible_check_property(a, GTK_ACCESSIBLE_PROPERTY_LABEL, attendu[i].nom);
+        EXPECT_EQ(nom, nullptr) << i << ": " << nom;
+        g_free(nom);
+        char* etat = gtk_test_accessible_check_state(a, GTK_ACCESSIBLE_STATE_SELECTED, attendu[i].choisie ? TRUE : FALSE);
+        EXPECT_EQ(etat, nullptr) << i << ": " << etat;
+        g_free(etat);
+    }
+    EXPECT_EQ(i, std::size(attendu));
+}
+
 }  // namespace
 }  // namespace sorvenia::test
