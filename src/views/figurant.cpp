@@ -32,6 +32,16 @@ void Figurant::placer(double x, double y, double largeur, double hauteur) {
     gtk_fixed_layout_child_set_transform(enfant, gsk_transform_translate(nullptr, &p));
 }
 
+void Figurant::allouer(double x, double y, double largeur, double hauteur) {
+    int min = 0, nat = 0, b1 = 0, b2 = 0;  // measured first, as the toolkit wants
+    measure(Gtk::Orientation::HORIZONTAL, -1, min, nat, b1, b2);
+    measure(Gtk::Orientation::VERTICAL, -1, min, nat, b1, b2);
+    size_allocate(Gtk::Allocation(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)),
+                                  std::max(0, static_cast<int>(std::lround(largeur))),
+                                  std::max(0, static_cast<int>(std::lround(hauteur)))),
+                  -1);
+}
+
 void Figurant::preparer(Gtk::Widget& vue, GtkAccessibleRole role) {
     g_object_set(vue.gobj(), "accessible-role", role, nullptr);
     gtk_widget_set_layout_manager(vue.gobj(), gtk_fixed_layout_new());

@@ -15,6 +15,8 @@ public:
     void selectionner(bool oui);
     // Where it stands in its parent, whose layout is a fixed one.
     void placer(double x, double y, double largeur, double hauteur);
+    // The same, from a parent that allocates its children itself.
+    void allouer(double x, double y, double largeur, double hauteur);
 
     // Gives `vue` a role of its own and a fixed layout for its stand-ins.
     static void preparer(Gtk::Widget& vue, GtkAccessibleRole role);
