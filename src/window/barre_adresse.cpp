@@ -5,6 +5,7 @@
 
 #include <glibmm/main.h>
 #include <gtkmm/eventcontrollerkey.h>
+#include <sigc++/adaptors/track_obj.h>
 
 #include "history/historique.hpp"
 #include "history/texte.hpp"
@@ -23,18 +24,24 @@ BarreAdresse::BarreAdresse(Fenetre& fenetre, Champ& champ, Suggestions& suggesti
     : fenetre_(fenetre), champ_(champ), suggestions_(suggestions), racine_(racine), horloge_(horloge) {
     // Only what the user types: the window writes the active tab's address while the field
     // is not edited, and that must not open the list.
-    champ_.signal_changed().connect([this] {
-        if (champ_.enEdition()) proposer();
-    });
+    // Every handler below is tied to this object: the field outlives it by a moment.
+    champ_.signal_changed().connect(sigc::track_obj(
+        [this] {
+            if (champ_.enEdition()) proposer();
+        },
+        *this));
     champ_.signal_activate().connect(sigc::mem_fun(*this, &BarreAdresse::valider));
     auto touches = Gtk::EventControllerKey::create();
     touches->set_propagation_phase(Gtk::PropagationPhase::CAPTURE);  // before the text takes them
     touches->signal_key_pressed().connect(
-        [this](guint t, guint, Gdk::ModifierType m) { return touche(t, m); }, false);
+        sigc::track_obj([this](guint t, guint, Gdk::ModifierType m) { return touche(t, m); }, *this), false);
     champ_.add_controller(touches);
-    champ_.focusPerdu.connect([this] {
-        masquage_ = horloge_.apres(kDelaiMasquage, [this] { suggestions_.cacher(); });
-    });
+    champ_.focusPerdu.connect(sigc::track_obj(
+        [this] {
+            // Cancelled with this object.
+            masquage_ = horloge_.apres(kDelaiMasquage, [this] { suggestions_.cacher(); });
+        },
+        *this));
     suggestions_.quandChoisie = [this](const std::string& url) { choisir(url); };
     gtk_accessible_update_relation(GTK_ACCESSIBLE(champ_.gobj()), GTK_ACCESSIBLE_RELATION_CONTROLS,
                                    suggestions_.gobj(), nullptr, -1);
