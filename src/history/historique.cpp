@@ -274,17 +274,19 @@ std::vector<Historique::Entree> Historique::suggerer(const std::string& texte, s
         g.score = recence + (frequence + bonus);
     }
 
-    // Only the first `nombre` are needed: a partial sort, stable through the group order.
+    // Only the first `nombre` are needed, ranked stably through the group order. Selecting
+    // them first is linear: a heap-based partial sort degrades when, as here, the groups come
+    // oldest first and each new one beats the ones kept so far.
     std::vector<std::uint32_t> ordre(groupes.size());
     for (std::uint32_t i = 0; i < ordre.size(); ++i) ordre[i] = i;
     const auto garde = std::min(nombre, ordre.size());
-    std::partial_sort(ordre.begin(), ordre.begin() + static_cast<std::ptrdiff_t>(garde), ordre.end(),
-                      [&](std::uint32_t a, std::uint32_t b) {
-                          if (groupes[a].score != groupes[b].score) {
-                              return groupes[a].score > groupes[b].score;
-                          }
-                          return a < b;
-                      });
+    const auto avant = [&](std::uint32_t a, std::uint32_t b) {
+        if (groupes[a].score != groupes[b].score) return groupes[a].score > groupes[b].score;
+        return a < b;
+    };
+    const auto fin = ordre.begin() + static_cast<std::ptrdiff_t>(garde);
+    if (fin != ordre.end()) std::nth_element(ordre.begin(), fin, ordre.end(), avant);
+    std::sort(ordre.begin(), fin, avant);
     std::vector<Entree> resultat;
     resultat.reserve(garde);
     for (std::size_t i = 0; i < garde; ++i) resultat.push_back(groupes[ordre[i]].representant->e);
@@ -295,6 +297,13 @@ void Historique::oublier(std::int64_t t, const std::string& u) {
     Etat& etat = tout();
     const auto avant = etat.lignes.size();
     std::erase_if(etat.lignes, [&](const Etat::Ligne& l) { return l.e.t == t && l.e.u == u; });
+    if (etat.lignes.size() != avant) reecrire(etat);
+}
+
+void Historique::oublier(const std::string& u) {
+    Etat& etat = tout();
+    const auto avant = etat.lignes.size();
+    std::erase_if(etat.lignes, [&](const Etat::Ligne& l) { return l.e.u == u; });
     if (etat.lignes.size() != avant) reecrire(etat);
 }
 

@@ -39,6 +39,8 @@ public:
     static std::vector<Entree> suggerer(const std::string& texte, std::size_t nombre);
     // Removes every visit with this time stamp and address.
     static void oublier(std::int64_t t, const std::string& u);
+    // Removes every visit of this address (one rewrite).
+    static void oublier(const std::string& u);
     // Forgets everything and deletes the file.
     static void effacer();
 

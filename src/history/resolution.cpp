@@ -1,40 +1,11 @@
 #include "history/resolution.hpp"
 
-#include <unicode/uchar.h>
-#include <unicode/utf8.h>
-
+#include "history/texte.hpp"
 #include "history/url.hpp"
 #include "settings/reglages.hpp"
 
 namespace sorvenia {
 namespace {
-
-// Unicode space separators and the tab; line breaks stay.
-bool blanc(UChar32 c) {
-    return c == 0x09 || (c >= 0 && u_charType(c) == U_SPACE_SEPARATOR);
-}
-
-std::string rogner(const std::string& texte) {
-    const auto* octets = reinterpret_cast<const uint8_t*>(texte.data());
-    const auto longueur = static_cast<int32_t>(texte.size());
-    int32_t debut = 0;
-    while (debut < longueur) {
-        int32_t i = debut;
-        UChar32 c;
-        U8_NEXT(octets, i, longueur, c);
-        if (!blanc(c)) break;
-        debut = i;
-    }
-    int32_t fin = longueur;
-    while (fin > debut) {
-        int32_t i = fin;
-        UChar32 c;
-        U8_PREV(octets, debut, i, c);
-        if (!blanc(c)) break;
-        fin = i;
-    }
-    return texte.substr(static_cast<std::size_t>(debut), static_cast<std::size_t>(fin - debut));
-}
 
 std::string minuscules(std::string texte) {
     for (char& c : texte) {
@@ -46,7 +17,7 @@ std::string minuscules(std::string texte) {
 }  // namespace
 
 std::string resoudre(const std::string& texte, const Reglages& reglages) {
-    const std::string s = rogner(texte);
+    const std::string s = Texte::rogner(texte);
 
     if (const auto url = Url::analyser(s)) {
         const std::string schema = minuscules(url->schema);

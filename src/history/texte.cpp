@@ -3,6 +3,7 @@
 #include <memory>
 
 #include <unicode/brkiter.h>
+#include <unicode/uchar.h>
 #include <unicode/locid.h>
 #include <unicode/ucasemap.h>
 #include <unicode/utext.h>
@@ -18,7 +19,34 @@ bool ascii(std::string_view texte) {
     return true;
 }
 
+// Unicode space separators and the tab; line breaks stay.
+bool blanc(UChar32 c) {
+    return c == 0x09 || (c >= 0 && u_charType(c) == U_SPACE_SEPARATOR);
+}
+
 }  // namespace
+
+std::string rogner(const std::string& texte) {
+    const auto* octets = reinterpret_cast<const uint8_t*>(texte.data());
+    const auto longueur = static_cast<int32_t>(texte.size());
+    int32_t debut = 0;
+    while (debut < longueur) {
+        int32_t i = debut;
+        UChar32 c;
+        U8_NEXT(octets, i, longueur, c);
+        if (!blanc(c)) break;
+        debut = i;
+    }
+    int32_t fin = longueur;
+    while (fin > debut) {
+        int32_t i = fin;
+        UChar32 c;
+        U8_PREV(octets, debut, i, c);
+        if (!blanc(c)) break;
+        fin = i;
+    }
+    return texte.substr(static_cast<std::size_t>(debut), static_cast<std::size_t>(fin - debut));
+}
 
 std::string minuscules(std::string_view texte) {
     if (ascii(texte)) {

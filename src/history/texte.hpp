@@ -8,6 +8,9 @@
 
 namespace sorvenia::Texte {
 
+// Trimmed at both ends of Unicode space separators and tabs; line breaks stay.
+std::string rogner(const std::string& texte);
+
 // Unicode lower case (root locale) of UTF-8 text; ill-formed bytes are kept as they are.
 std::string minuscules(std::string_view texte);
 

@@ -105,6 +105,9 @@ public:
     sigc::signal<void()> chargementDemarre;  // a main-frame load started; no response yet
     sigc::signal<void()> chargementEngage;   // the main frame got its response
     sigc::signal<void()> chargementFini;     // the main-frame load ended, loaded or failed
+    // Just before `chargementFini`, when the main-frame load ended without any error (not
+    // refused, stopped, turned into a download, nor replaced by an error page): a visit.
+    sigc::signal<void()> chargementReussi;
     // A page asks for a new window; the handler returns the view that will show it (made
     // with `FabriqueVues::creer(this)`), or null to refuse.
     std::function<VueWeb*(const DemandeFenetre&)> nouvelleFenetre;

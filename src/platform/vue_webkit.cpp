@@ -85,13 +85,36 @@ struct VueWebkit::Rappels {
     static void historique(WebKitBackForwardList*, WebKitBackForwardListItem*, gpointer, VueWebkit* v) {
         v->reculChange.emit();
     }
-    static void etape(WebKitWebView*, WebKitLoadEvent evenement, VueWebkit* v) {
+    static void etape(WebKitWebView* w, WebKitLoadEvent evenement, VueWebkit* v) {
         switch (evenement) {
-        case WEBKIT_LOAD_STARTED: v->chargementDemarre.emit(); break;
+        case WEBKIT_LOAD_STARTED: {
+            // After a failed load the engine loads its error page under the failing address:
+            // the very next load, if it is for that address, is that page.
+            const char* adresse = webkit_web_view_get_uri(w);
+            v->pageDErreur_ = v->adresseEchouee_ && adresse && *v->adresseEchouee_ == adresse;
+            v->adresseEchouee_.reset();
+            v->echec_ = false;
+            v->chargementDemarre.emit();
+            break;
+        }
         case WEBKIT_LOAD_COMMITTED: v->chargementEngage.emit(); break;
-        case WEBKIT_LOAD_FINISHED: v->chargementFini.emit(); break;
+        case WEBKIT_LOAD_FINISHED: {
+            // A failed load ends with FINISHED too; neither it nor an error page is a visit.
+            const bool visite = !v->echec_ && !v->pageDErreur_;
+            v->echec_ = v->pageDErreur_ = false;
+            if (visite) v->chargementReussi.emit();
+            v->chargementFini.emit();
+            break;
+        }
         case WEBKIT_LOAD_REDIRECTED: break;  // still waiting for a response
         }
+    }
+
+    // Main frame only: a failed sub-resource or iframe leaves the page a visit.
+    static gboolean echec(WebKitWebView*, WebKitLoadEvent, const char* adresse, GError*, VueWebkit* v) {
+        v->echec_ = true;
+        if (adresse) v->adresseEchouee_ = adresse;
+        return FALSE;  // the engine shows its error page
     }
 
     static GtkWidget* creation(WebKitWebView*, WebKitNavigationAction* action, VueWebkit* v) {
@@ -224,6 +247,7 @@ VueWebkit::VueWebkit(GObjet<WebKitWebView> vue, GObjet<WebKitUserContentManager>
     connexions_.emplace_back(v, "notify::is-loading", Rappels::chargement, this);
     connexions_.emplace_back(webkit_web_view_get_back_forward_list(v), "changed", Rappels::historique, this);
     connexions_.emplace_back(v, "load-changed", Rappels::etape, this);
+    connexions_.emplace_back(v, "load-failed", Rappels::echec, this);
     connexions_.emplace_back(v, "create", Rappels::creation, this);
     connexions_.emplace_back(v, "close", Rappels::fermeture, this);
     connexions_.emplace_back(v, "script-dialog", Rappels::dialogue, this);
@@ -331,6 +355,7 @@ void VueWebkit::expirer() {
     // The page the engine itself shows for a failed load; loading it in the failed address's
     // place cancels the load that hung, and reloading it tries that address again.
     annoncer(adresse);
+    adresseEchouee_ = adresse;  // the page below is an error page, not a visit
     webkit_web_view_load_alternate_html(vue_.get(), "<html><body>La requête a expiré.</body></html>",
                                         std::string(adresse).c_str(), nullptr);
 }

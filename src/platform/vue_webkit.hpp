@@ -100,6 +100,9 @@ private:
     std::shared_ptr<bool> muette_ = std::make_shared<bool>(false);
     // Shared by the views of one web process: the last one to go ends the process.
     std::shared_ptr<int> processus_ = std::make_shared<int>(0);
+    bool echec_ = false;        // the main-frame load under way failed
+    bool pageDErreur_ = false;  // the load under way shows an error page
+    std::optional<std::string> adresseEchouee_;  // the last failed load's, until the next load
     std::uint64_t geste_ = 0;  // the user's last press on this view; 0 before any
     gint64 gesteA_ = 0;        // when, in monotonic microseconds
     std::vector<std::shared_ptr<void>> jetons_;  // last: released first

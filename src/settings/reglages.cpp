@@ -188,11 +188,15 @@ json Reglages::raccourcis() const {
         json liste = analyser(*texte);
         if (liste.is_array()) return liste;
     }
-    if (const auto octets = lireTout(Chemins::pages() / "raccourcis.json")) {
-        json liste = analyser(*octets);
-        if (liste.is_array()) return liste;
+    const auto chemin = Chemins::pages() / "raccourcis.json";
+    if (!raccourcisLivres_ || raccourcisLivres_->first != chemin) {
+        json liste = json::array();
+        if (const auto octets = lireTout(chemin)) {
+            if (json lu = analyser(*octets); lu.is_array()) liste = std::move(lu);
+        }
+        raccourcisLivres_.emplace(chemin, std::move(liste));
     }
-    return json::array();
+    return raccourcisLivres_->second;
 }
 
 }  // namespace sorvenia

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -44,6 +45,8 @@ public:
 private:
     std::filesystem::path fichier_;
     nlohmann::json v_;
+    // The shipped list, read once per folder: the address field asks for it on every key.
+    mutable std::optional<std::pair<std::filesystem::path, nlohmann::json>> raccourcisLivres_;
 };
 
 }  // namespace sorvenia

@@ -89,8 +89,18 @@ bool Bandeau::chargeEnCours() const {
     return false;
 }
 
+void Bandeau::size_allocate_vfunc(int largeur, int hauteur, int ligne) {
+    Gtk::DrawingArea::size_allocate_vfunc(largeur, hauteur, ligne);
+    accessible_.allouer(Geometrie(largeur, hauteur, accessible_.nombre()));
+}
+
 void Bandeau::redessiner() {
     queue_draw();
+    if (lire) {
+        const auto avant = accessible_.nombre();
+        accessible_.maj(lire());
+        if (accessible_.nombre() != avant) queue_allocate();  // the stand-ins follow the tabs
+    }
     // Not left to the drawing alone: a minimised window draws nothing, and its animation
     // must stop all the same once nothing loads.
     majRespiration(chargeEnCours());

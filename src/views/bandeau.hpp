@@ -12,6 +12,7 @@
 #include <gtkmm/gestureclick.h>
 #include <gtkmm/gesturedrag.h>
 
+#include "views/bandeau_accessible.hpp"
 #include "views/icones.hpp"
 #include "views/logique/geometrie_bandeau.hpp"
 #include "views/logique/tuile_onglet.hpp"
@@ -43,6 +44,9 @@ public:
     // Whether the loading animation runs.
     bool respire() const { return respiration_.connected(); }
 
+protected:
+    void size_allocate_vfunc(int largeur, int hauteur, int ligne) override;
+
 private:
     void dessiner(const Cairo::RefPtr<Cairo::Context>& cr, int largeur, int hauteur);
     bool chargeEnCours() const;
@@ -60,6 +64,7 @@ private:
     Glib::RefPtr<Gtk::GestureDrag> glisse_;
     bool glisseFenetre_ = false;  // the current drag started on the empty strip
     sigc::connection respiration_;
+    BandeauAccessible accessible_{*this};  // the tabs for screen readers
 };
 
 }  // namespace sorvenia

@@ -4,7 +4,6 @@
 
 #include <glibmm/main.h>
 #include <gtkmm/box.h>
-#include <gtkmm/eventcontrollerkey.h>
 
 #include "history/resolution.hpp"
 #include "settings/da.hpp"
@@ -38,11 +37,6 @@ const DefBouton kBoutons[] = {
 
 Glib::ustring icone(const char* symbole) { return Glib::ustring(std::string(nomIcone(symbole))); }
 
-// The trimming of typed text: spaces and tabs at both ends.
-bool blanc(const std::string& texte) {
-    return texte.find_first_not_of(" \t") == std::string::npos;
-}
-
 }  // namespace
 
 Fenetre::Fenetre(Fenetres& liste, const std::vector<std::string>& adresses, const Services& services)
@@ -71,6 +65,7 @@ Fenetre::Fenetre(Fenetres& liste, const std::vector<std::string>& adresses, cons
     }
     racine_.ajouter(barre_);
     racine_.ajouter(bulle_);
+    racine_.ajouter(suggestions_);  // over everything, the page included
     bulle_.deplacee.connect([this] { racine_.queue_allocate(); });
 
     bandeau_.lire = [this] { return tuiles(); };
@@ -126,22 +121,7 @@ void Fenetre::construireBarre() {
     boutons_["studio"]->set_visible(false);
     boutons_["etoile"]->signal_clicked().connect(sigc::mem_fun(*this, &Fenetre::basculerFavori));
 
-    champ_.add_css_class("sorvenia-champ");
-    champ_.set_placeholder_text("Rechercher sur le web ou saisir une adresse");
-    champ_.set_width_chars(0);
-    champ_.set_has_frame(false);
-    champ_.signal_activate().connect(sigc::mem_fun(*this, &Fenetre::validerChamp));
-    auto touches = Gtk::EventControllerKey::create();
-    touches->set_propagation_phase(Gtk::PropagationPhase::CAPTURE);  // before the text takes it
-    touches->signal_key_pressed().connect(
-        [this](guint touche, guint, Gdk::ModifierType) {
-            if (touche != GDK_KEY_Escape) return false;
-            abandonnerChamp();
-            return true;
-        },
-        false);
-    champ_.add_controller(touches);
-    barre_.ajouter(champ_);
+    barre_.ajouter(champ_);  // its keys and suggestions: `adresse_`
 }
 
 Gtk::Button* Fenetre::bouton(const std::string& cle) const {
@@ -246,6 +226,7 @@ void Fenetre::disposer() {
     bulle_.placer({0, 0, static_cast<double>(W), static_cast<double>(H)});
     const auto& b = bulle_.cadre();
     racine_.placer(bulle_, {b.x, b.y, b.largeur, b.hauteur});
+    adresse_.placer();
     bandeau_.redessiner();
 }
 
@@ -286,6 +267,7 @@ void Fenetre::toutRedessiner() {
     bandeau_.redessiner();
     champ_.queue_draw();
     bulle_.queue_draw();
+    suggestions_.queue_draw();
     afficher();
 }
 
@@ -297,24 +279,6 @@ void Fenetre::majStudio() {
 }
 
 // --- Address field ---
-
-void Fenetre::validerChamp() {
-    const std::string texte = champ_.get_text();
-    const std::string cible = resoudre(texte);
-    auto* o = onglets_.actif();
-    if (blanc(texte) || !o || !o->vue) return;
-    onglets_.naviguer(*o->vue, cible);
-    montrerVue(*o->vue);
-}
-
-void Fenetre::abandonnerChamp() {
-    if (auto* o = onglets_.actif(); o && o->vue) {
-        montrerVue(*o->vue);
-    } else {
-        set_focus(bandeau_);
-    }
-    afficher();
-}
 
 void Fenetre::allerBarreAdresse() {
     champ_.grab_focus();

@@ -12,12 +12,14 @@
 
 #include <gtkmm/applicationwindow.h>
 #include <gtkmm/button.h>
-#include <gtkmm/entry.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/logique/destinataire_pont.hpp"
 #include "views/bandeau.hpp"
 #include "views/bulle.hpp"
+#include "views/champ.hpp"
+#include "views/suggestions.hpp"
+#include "window/barre_adresse.hpp"
 #include "window/boutons_fenetre.hpp"
 #include "window/dialogues.hpp"
 #include "window/fenetres.hpp"
@@ -76,7 +78,8 @@ public:
     Bandeau& bandeau() { return bandeau_; }
     BoutonsFenetre& boutonsFenetre() { return boutonsFenetre_; }
     Bulle& bulle() { return bulle_; }
-    Gtk::Entry& champ() { return champ_; }
+    Champ& champ() { return champ_; }
+    Suggestions& suggestions() { return suggestions_; }
     Plan& zone() { return zone_; }
     Gtk::Button* bouton(const std::string& cle) const;
     Dialogues& dialogues() { return dialogues_; }
@@ -87,6 +90,7 @@ public:
 
 private:
     friend class Fenetres;
+    friend class BarreAdresse;
     // With addresses, one tab for each (the last shown); without, the saved session or the
     // home page. Made by `Fenetres::creer`, which owns it until it closes.
     Fenetre(Fenetres& liste, const std::vector<std::string>& adresses, const Services& services);
@@ -111,8 +115,6 @@ private:
     void envoyerSiVivante(VueWeb& vue, const nlohmann::json& message);
 
     void construireBarre();
-    void validerChamp();
-    void abandonnerChamp();
     bool champEnEdition();
     void teinter(Gtk::Button& bouton, const char* teinte);
     void liberer();
@@ -125,10 +127,12 @@ private:
     Bandeau bandeau_;
     BoutonsFenetre boutonsFenetre_;
     Plan barre_;
-    Gtk::Entry champ_;
+    Champ champ_;
     Bulle bulle_;
+    Suggestions suggestions_;
     std::map<std::string, std::unique_ptr<Gtk::Button>> boutons_;
     Dialogues dialogues_{*this, zone_, services_.horloge};
+    BarreAdresse adresse_{*this, champ_, suggestions_, racine_, services_.horloge};
     Onglets onglets_;  // its views are released by the destructor, before the widgets go
     bool fermee_ = false;
     std::string vpnEtat_ = "eteint";

@@ -43,12 +43,11 @@ std::string feuille() {
         "button.sorvenia-fenetre:active { background-color: " + rgb(DA::filet) + "; }\n"
         "button.sorvenia-fenetre.fermer:hover { background-color: " + rgb(DA::braise()) + "; }\n"
         "button.sorvenia-fenetre.fermer:active { background-color: " + rgb(DA::sang()) + "; }\n"
-        "entry.sorvenia-champ { min-height: 0; padding: 0 12px; border-radius: 10px;"
-        " background-color: " + rgb(DA::nuit) + "; color: " + rgb(DA::brume) +
-        "; border: 1px solid " + rgb(DA::filet) + "; box-shadow: none; outline: none;"
-        " font-size: 13.5px; caret-color: " + rgb(DA::brume) + "; }\n"
-        "entry.sorvenia-champ:focus-within { border-color: " + rgba(DA::braiseClaire(), 0.7) +
-        "; outline: none; box-shadow: none; }\n"
+        // The field draws its own frame; the theme only sets its text.
+        "entry.sorvenia-champ, entry.sorvenia-champ:focus-within { min-height: 0; padding: 0;"
+        " background: none; border: none; box-shadow: none; outline: none; color: " + rgb(DA::brume) +
+        "; font-size: 13.5px; caret-color: " + rgb(DA::brume) + "; }\n"
+        "entry.sorvenia-champ > text { margin: 0 12px; }\n"
         "entry.sorvenia-champ > text > placeholder { color: " + rgb(DA::eteint) + "; opacity: 1; }\n"
         "entry.sorvenia-champ > text > selection { background-color: " +
         rgba(DA::braise(), 0.45) + "; color: " + rgb(DA::brume) + "; }\n"

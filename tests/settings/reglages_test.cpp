@@ -210,10 +210,10 @@ TEST_F(ReglagesTest, SearchAddressEncoding) {
 TEST_F(ReglagesTest, HomeSitesFromSettingElseShippedFileElseEmpty) {
     DossierTemp pages;
     Chemins::redefinir(dossier(), pages.chemin());
-    Reglages r(fichier());
-    EXPECT_EQ(r.raccourcis(), json::array());
+    EXPECT_EQ(Reglages(fichier()).raccourcis(), json::array());
 
     DossierTemp::ecrire(pages / "raccourcis.json", R"([{"nom": "livre"}])");
+    Reglages r(fichier());
     EXPECT_EQ(r.raccourcis(), json::parse(R"([{"nom": "livre"}])"));
     for (json valeur : {json("{}"), json("pas du json"), json(3), json::array()}) {
         r.poser("Raccourcis", valeur);
@@ -222,9 +222,11 @@ TEST_F(ReglagesTest, HomeSitesFromSettingElseShippedFileElseEmpty) {
     r.poser("Raccourcis", R"([{"nom": "mien"}])");
     EXPECT_EQ(r.raccourcis(), json::parse(R"([{"nom": "mien"}])"));
 
+    // The shipped file is read once per store (the address field asks on every key).
     DossierTemp::ecrire(pages / "raccourcis.json", R"({"pas": "un tableau"})");
     r.poser("Raccourcis", nullptr);
-    EXPECT_EQ(r.raccourcis(), json::array());
+    EXPECT_EQ(r.raccourcis(), json::parse(R"([{"nom": "livre"}])"));
+    EXPECT_EQ(Reglages(fichier()).raccourcis(), json::array());
     Chemins::redefinir(dossier(), fs::path(SORVENIA_BINARY_DIR) / "accueil");
 }
 

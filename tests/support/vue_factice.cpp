@@ -106,7 +106,7 @@ void VueFactice::visiter(const std::string& adresse, const std::string& titre) {
     repondre();
     poserTitre(titre);
     poserChargement(false);
-    finir();
+    reussir();
 }
 
 std::uint64_t VueFactice::toucher() { return ++registre_->gestes; }

@@ -90,9 +90,14 @@ public:
     // A main-frame load starts: address, loading on, load started; no response yet.
     void demarrerChargement(const std::string& adresse);
     void repondre() { chargementEngage.emit(); }  // the response arrives
-    // A whole load: started, answered, title, loading off, load finished.
+    // A whole load: started, answered, title, loading off, load finished without error.
     void visiter(const std::string& adresse, const std::string& titre);
+    // The load ends: failed (refused, stopped, an error page), or loaded.
     void finir() { chargementFini.emit(); }
+    void reussir() {
+        chargementReussi.emit();
+        chargementFini.emit();
+    }
     void fermerPage() { fermeture.emit(); }
     // The user presses a key or a button in the page: a new gesture, which the engine hands
     // with every request for a window until the next one.

@@ -72,6 +72,11 @@ TEST_F(Pages, VisiteNonEnregistree) {
              b.onglets.ouvrir("https://x.test/");
              b.onglets.decharger(b.onglet(0));
          }, "https://site0.test/"},
+        {"chargement suivant échoué", [](BancOnglets& b) {
+             b.vue(0).demarrerChargement("https://mort.test/");
+             b.vue(0).poserChargement(false);
+             b.vue(0).finir();
+         }, "https://site0.test/"},
         {"onglet fermé", [](BancOnglets& b) {
              b.onglets.ouvrir("https://x.test/");
              b.onglets.fermer(b.onglet(0));

@@ -78,7 +78,7 @@ void Onglets::observer(const std::shared_ptr<Onglet>& onglet) {
         if (auto o = faible.lock()) change.emit(o.get());
     }));
 
-    obs.push_back(vue.chargementFini.connect([this, faible] {
+    obs.push_back(vue.chargementReussi.connect([this, faible] {
         if (auto o = faible.lock()) enregistrerVisite(o);
     }));
     obs.push_back(vue.fermeture.connect([this, faible] {

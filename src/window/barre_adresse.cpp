@@ -1,0 +1,150 @@
+#include "window/barre_adresse.hpp"
+
+#include <algorithm>
+#include <chrono>
+
+#include <glibmm/main.h>
+#include <gtkmm/eventcontrollerkey.h>
+#include <sigc++/adaptors/track_obj.h>
+
+#include "history/historique.hpp"
+#include "history/texte.hpp"
+#include "window/fenetre.hpp"
+#include "window/logique/suggestions.hpp"
+#include "window/plan.hpp"
+
+namespace sorvenia {
+
+namespace {
+// Long enough for a press on a row, which ends the editing, to reach the list first.
+constexpr std::chrono::milliseconds kDelaiMasquage{200};
+}  // namespace
+
+BarreAdresse::BarreAdresse(Fenetre& fenetre, Champ& champ, Suggestions& suggestions, Plan& racine, Horloge& horloge)
+    : fenetre_(fenetre), champ_(champ), suggestions_(suggestions), racine_(racine), horloge_(horloge) {
+    // Only what the user types: the window writes the active tab's address while the field
+    // is not edited, and that must not open the list.
+    // Every handler below is tied to this object: the field outlives it by a moment.
+    champ_.signal_changed().connect(sigc::track_obj(
+        [this] {
+            if (champ_.enEdition()) proposer();
+        },
+        *this));
+    champ_.signal_activate().connect(sigc::mem_fun(*this, &BarreAdresse::valider));
+    auto touches = Gtk::EventControllerKey::create();
+    touches->set_propagation_phase(Gtk::PropagationPhase::CAPTURE);  // before the text takes them
+    touches->signal_key_pressed().connect(
+        sigc::track_obj([this](guint t, guint, Gdk::ModifierType m) { return touche(t, m); }, *this), false);
+    champ_.add_controller(touches);
+    champ_.focusPerdu.connect(sigc::track_obj(
+        [this] {
+            // Cancelled with this object.
+            masquage_ = horloge_.apres(kDelaiMasquage, [this] { suggestions_.cacher(); });
+        },
+        *this));
+    suggestions_.quandChoisie = [this](const std::string& url) { choisir(url); };
+    gtk_accessible_update_relation(GTK_ACCESSIBLE(champ_.gobj()), GTK_ACCESSIBLE_RELATION_CONTROLS,
+                                   suggestions_.gobj(), nullptr, -1);
+    // The history file is read once, before the first key rather than on it.
+    Glib::signal_idle().connect_once([] { Historique::precharger(); });
+}
+
+BarreAdresse::~BarreAdresse() { suggestions_.quandChoisie = {}; }
+
+void BarreAdresse::proposer() {
+    auto lignes = proposerSuggestions(champ_.get_text(), fenetre_.onglets().reglages());
+    if (lignes.empty()) {
+        suggestions_.cacher();
+        return;
+    }
+    graphene_rect_t r;
+    if (!gtk_widget_compute_bounds(GTK_WIDGET(champ_.gobj()), racine_.gobj(), &r)) return;
+    suggestions_.montrer(std::move(lignes), {r.origin.x, r.origin.y, r.size.width, r.size.height});
+    // Above every other child of the root, the page included.
+    if (racine_.get_last_child() != &suggestions_) {
+        gtk_widget_insert_before(GTK_WIDGET(suggestions_.gobj()), GTK_WIDGET(racine_.gobj()), nullptr);
+    }
+    placer();
+}
+
+void BarreAdresse::placer() {
+    if (!suggestions_.visible()) return;
+    graphene_rect_t r;
+    if (gtk_widget_compute_bounds(GTK_WIDGET(champ_.gobj()), racine_.gobj(), &r)) {
+        suggestions_.accrocher({r.origin.x, r.origin.y, r.size.width, r.size.height});
+    }
+    const auto& c = suggestions_.cadre();
+    racine_.placer(suggestions_, {c.x, c.y, c.largeur, c.hauteur});
+}
+
+bool BarreAdresse::touche(unsigned touche, Gdk::ModifierType modificateurs) {
+    const bool maj = (modificateurs & Gdk::ModifierType::SHIFT_MASK) == Gdk::ModifierType::SHIFT_MASK;
+    switch (touche) {
+    // With the list hidden the arrows stay the field's: the caret goes to an end. (The
+    // toolkit would otherwise move the keyboard out of a one-line field.)
+    case GDK_KEY_Down:
+    case GDK_KEY_KP_Down:
+        if (suggestions_.visible()) suggestions_.deplacer(1);
+        else champ_.set_position(-1);
+        return true;
+    case GDK_KEY_Up:
+    case GDK_KEY_KP_Up:
+        if (suggestions_.visible()) suggestions_.deplacer(-1);
+        else champ_.set_position(0);
+        return true;
+    case GDK_KEY_Escape:
+        abandonner();
+        return true;
+    case GDK_KEY_Delete:
+    case GDK_KEY_KP_Delete:
+        if (!maj || !suggestions_.selection()) return false;
+        oublierChoix();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void BarreAdresse::valider() {
+    const std::string texte = champ_.get_text();
+    const auto choisie = suggestions_.selection();
+    const std::string cible = choisie ? *choisie : fenetre_.resoudre(texte);
+    suggestions_.cacher();
+    if (Texte::rogner(texte).empty()) return;
+    charger(cible);
+}
+
+void BarreAdresse::abandonner() {
+    suggestions_.cacher();
+    auto* o = fenetre_.onglets().actif();
+    if (o && o->vue) fenetre_.montrerVue(*o->vue);
+    else fenetre_.set_focus(fenetre_.bandeau());
+    fenetre_.afficher();  // no longer edited: the tab's address comes back
+}
+
+void BarreAdresse::oublierChoix() {
+    const int i = suggestions_.choix();
+    const auto& ligne = suggestions_.lignes()[static_cast<std::size_t>(i)];
+    // Only a history row: the first row and the home sites are not the history's.
+    if (ligne.symbole != "clock") return;
+    Historique::oublier(ligne.url);
+    proposer();
+    // The highlight stays where it was, on the row that took its place.
+    const int reste = static_cast<int>(suggestions_.lignes().size());
+    for (int k = 0; k < std::min(i, reste - 1) + 1; ++k) suggestions_.deplacer(1);
+}
+
+void BarreAdresse::choisir(const std::string& url) {
+    suggestions_.cacher();
+    charger(url);
+}
+
+bool BarreAdresse::charger(const std::string& url) {
+    auto* o = fenetre_.onglets().actif();
+    if (!o || !o->vue) return false;
+    fenetre_.onglets().naviguer(*o->vue, url);
+    fenetre_.montrerVue(*o->vue);
+    return true;
+}
+
+}  // namespace sorvenia

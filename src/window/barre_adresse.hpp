@@ -1,0 +1,49 @@
+#pragma once
+// The window's side of the address field: the suggestion list rebuilt on every change of the
+// typed text, the keys that move through it, open a choice or give up, the list hidden a
+// moment after the field loses the keyboard, and a press on a row.
+
+#include <memory>
+#include <string>
+
+#include <sigc++/trackable.h>
+
+#include "interfaces/horloge.hpp"
+#include "views/champ.hpp"
+#include "views/suggestions.hpp"
+
+namespace sorvenia {
+
+class Fenetre;
+class Plan;
+
+class BarreAdresse : public sigc::trackable {
+public:
+    // `racine` holds both the toolbar (with the field) and the list.
+    BarreAdresse(Fenetre& fenetre, Champ& champ, Suggestions& suggestions, Plan& racine, Horloge& horloge);
+    ~BarreAdresse();
+    BarreAdresse(const BarreAdresse&) = delete;
+    BarreAdresse& operator=(const BarreAdresse&) = delete;
+
+    // Keeps a shown list under the field after a layout.
+    void placer();
+
+private:
+    void proposer();
+    bool touche(unsigned touche, Gdk::ModifierType modificateurs);
+    void valider();
+    void abandonner();
+    void oublierChoix();
+    void choisir(const std::string& url);
+    // Loads `url` in the active tab and gives it the keyboard; false without a web view.
+    bool charger(const std::string& url);
+
+    Fenetre& fenetre_;
+    Champ& champ_;
+    Suggestions& suggestions_;
+    Plan& racine_;
+    Horloge& horloge_;
+    std::unique_ptr<Minuterie> masquage_;  // the hide after the field lost the keyboard
+};
+
+}  // namespace sorvenia

@@ -1,0 +1,18 @@
+#pragma once
+// The rows offered under the address field for the text being typed: first what the text
+// itself leads to (an address or a web search), then up to three matching home sites, then
+// the history's best matches, seven rows at most. Reads only memory: it runs on every key.
+
+#include <string>
+#include <vector>
+
+#include "views/logique/ligne_suggestion.hpp"
+
+namespace sorvenia {
+
+class Reglages;
+
+// Empty when the text is empty once trimmed of spaces and tabs (the list then hides).
+std::vector<LigneSuggestion> proposerSuggestions(const std::string& texte, const Reglages& reglages);
+
+}  // namespace sorvenia

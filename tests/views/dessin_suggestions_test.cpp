@@ -1,0 +1,92 @@
+// The suggestion list as painted: panel, highlighted row with its accent bar, symbols at full
+// strength on the first row only, and page titles that stay plain text on one line.
+
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+#include <gtkmm/init.h>
+
+#include "settings/da.hpp"
+#include "support/dossier_temp.hpp"
+#include "views/dessin_suggestions.hpp"
+#include "views/icones.hpp"
+#include "views/logique/geometrie_suggestions.hpp"
+#include "views/pixels.hpp"
+
+namespace sorvenia {
+namespace {
+
+using test::pixelEst;
+
+class DessinSuggestions : public testing::Test {
+protected:
+    static void SetUpTestSuite() { Gtk::init_gtkmm_internals(); }
+    DessinSuggestions() {
+        // Every symbol is a full square: its pixels tell the opacity it was drawn at.
+        std::ofstream(dossier / "carre.svg")
+            << "<svg xmlns='http://www.w3.org/2000/svg' width='16' height='16'>"
+               "<rect width='16' height='16' fill='#000'/></svg>";
+    }
+    Cairo::RefPtr<Cairo::ImageSurface> peindre(std::vector<LigneSuggestion> lignes, int choix) {
+        SceneSuggestions scene;
+        scene.largeur = 600;
+        scene.hauteur = suggestions::hauteurLigne * static_cast<double>(lignes.size()) + 2 * suggestions::marge;
+        scene.lignes = std::move(lignes);
+        scene.choix = choix;
+        scene.icones = &icones;
+        auto s = Cairo::ImageSurface::create(Cairo::Surface::Format::ARGB32, 600, static_cast<int>(scene.hauteur));
+        dessinerSuggestions(Cairo::Context::create(s), scene);
+        return s;
+    }
+    test::DossierTemp dossier;
+    Icones icones{[this](const std::string&, int) { return (dossier / "carre.svg").string(); }};
+};
+
+TEST_F(DessinSuggestions, PanneauLigneSurligneeEtSymboles) {
+    auto s = peindre({{"Aller à a.fr", "", "https://a.fr", "globe"},
+                      {"A", "https://a.fr/x", "https://a.fr/x", "clock"},
+                      {"B", "https://b.fr/", "https://b.fr/", "clock"}},
+                     1);
+    EXPECT_EQ(test::lirePixel(s, 0, 0).alpha, 0);  // rounded corner
+    EXPECT_TRUE(pixelEst(s, 300, 0, DA::filet));
+    EXPECT_TRUE(pixelEst(s, 300, 2, DA::fond));
+    const Rectangle r1 = suggestions::ligne(1, 600);
+    EXPECT_TRUE(pixelEst(s, 300, static_cast<int>(r1.maxY()) - 3, DA::survol));
+    EXPECT_TRUE(pixelEst(s, static_cast<int>(r1.x) + 1, static_cast<int>(r1.milieuY()), DA::braise()));
+    EXPECT_TRUE(pixelEst(s, 300, static_cast<int>(suggestions::ligne(2, 600).maxY()) - 3, DA::fond));
+
+    // The symbol in the brume colour: full on the first row, at 0.6 on the others.
+    auto centre = [](const Rectangle& r) { return std::pair{static_cast<int>(r.milieuX()), static_cast<int>(r.milieuY())}; };
+    const auto [x0, y0] = centre(suggestions::symbole(suggestions::ligne(0, 600)));
+    const auto [x2, y2] = centre(suggestions::symbole(suggestions::ligne(2, 600)));
+    EXPECT_TRUE(pixelEst(s, x0, y0, DA::brume));
+    EXPECT_TRUE(pixelEst(s, x2, y2, test::melange(DA::brume, 0.6, DA::fond), 2));
+}
+
+TEST_F(DessinSuggestions, UnTitreDePageResteDuTexteSurUneLigne) {
+    std::string titre = "<b>gras</b>\n\u202E";
+    for (int i = 0; i < 300; ++i) titre += "W\u0301";  // 300 graphemes of two code points
+    titre += "\xff\nfin";
+    auto s = peindre({{"Rechercher « x »", "", "u", "magnifyingglass"},
+                      {titre, "https://a.fr/", "https://a.fr/", "clock"},
+                      {"C", "", "u", "clock"}},
+                     -1);
+    const Rectangle r1 = suggestions::ligne(1, 600);
+    const Rectangle texte = suggestions::zoneTexte(r1);
+    bool encre = false;
+    for (int x = static_cast<int>(texte.x); x < static_cast<int>(texte.maxX()) && !encre; ++x)
+        encre = !test::proche(test::lire(s, x, static_cast<int>(texte.milieuY())), DA::fond, 8);
+    EXPECT_TRUE(encre) << "the title was drawn";
+    // Cut at the tail inside its zone, and never onto the rows above or below.
+    for (int y = static_cast<int>(r1.y); y < static_cast<int>(r1.maxY()); ++y)
+        for (int x = static_cast<int>(texte.maxX()) + 1; x < 595; ++x)
+            ASSERT_TRUE(pixelEst(s, x, y, DA::fond));
+    for (int x = static_cast<int>(texte.x); x < static_cast<int>(texte.maxX()); ++x) {
+        ASSERT_TRUE(pixelEst(s, x, static_cast<int>(r1.y) + 1, DA::fond));
+        ASSERT_TRUE(pixelEst(s, x, static_cast<int>(r1.maxY()) - 1, DA::fond));
+    }
+}
+
+}  // namespace
+}  // namespace sorvenia

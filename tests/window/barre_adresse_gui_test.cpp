@@ -1,0 +1,293 @@
+// The address field and its suggestion list in a real window, driven by real keys and clicks
+// (fake web views): what each key does, a press on a row, the delayed hide, forgetting a
+// history row, and typed text that pages loading elsewhere never overwrite.
+
+#include "app/banc_application.hpp"
+#include "history/historique.hpp"
+#include "views/logique/geometrie_suggestions.hpp"
+#include "app/entrees_x11.hpp"  // last: X macros
+
+namespace sorvenia::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+class BarreAdresseGui : public BancApplication {
+public:
+    BarreAdresseGui() {
+        reglages().poser("Raccourcis", R"([{"nom": "Exemple accueil", "url": "https://accueil.exemple.fr/"}])");
+        // Oldest first: "b" is the newest, so it ranks first among equals.
+        Historique::ajouter("https://exemple.fr/a", "Exemple A");
+        Historique::ajouter("https://exemple.fr/b", "Exemple B");
+        Historique::ajouter("https://ailleurs.test/", "Ailleurs");
+    }
+
+    Fenetre& ouvrir() {
+        lancer();
+        fenetres().detruireToutes();
+        auto& f = delegue.nouvelleFenetre({"https://a.test/"});
+        x.focaliser(f);
+        attendre([&] { return f.get_child()->get_width() > 0; });
+        return f;
+    }
+    VueFactice& page(Fenetre& f) { return vue(*f.onglets().actif()); }
+
+    // Types ASCII text the way a user would, key by key.
+    void saisir(const std::string& texte) {
+        for (char c : texte) {
+            KeySym k = 0;
+            if (c >= 'a' && c <= 'z') k = XK_a + (c - 'a');
+            else if (c >= '0' && c <= '9') k = XK_0 + (c - '0');
+            else if (c == '.') k = XK_period;
+            else if (c == ' ') k = XK_space;
+            else if (c == '/') k = XK_slash;
+            else throw std::runtime_error("no key for this character");
+            x.taper({k});
+        }
+    }
+    // The field takes the keyboard and the text is typed over the selected address.
+    void taperDansLeChamp(const std::string& texte) {
+        x.taper({XK_Control_L, XK_l});
+        saisir(texte);
+    }
+    static std::vector<std::string> urls(const Suggestions& s) {
+        std::vector<std::string> u;
+        for (const auto& l : s.lignes()) u.push_back(l.url);
+        return u;
+    }
+
+    EntreesX11 x;
+};
+
+TEST_F(BarreAdresseGui, LaListeSOuvreALaPremiereTouche) {
+    auto& f = ouvrir();
+    EXPECT_FALSE(f.suggestions().visible());
+    taperDansLeChamp("e");
+    ASSERT_TRUE(f.suggestions().visible());
+    EXPECT_EQ(f.suggestions().lignes()[0].titre, "Rechercher « e »");
+    taperDansLeChamp("exemple.fr");
+    EXPECT_EQ(urls(f.suggestions()), (std::vector<std::string>{"https://exemple.fr", "https://accueil.exemple.fr/",
+                                                             "https://exemple.fr/b", "https://exemple.fr/a"}));
+    EXPECT_EQ(f.suggestions().choix(), -1);
+    // Under the field, as wide, over the page.
+    const auto& c = f.suggestions().cadre();
+    EXPECT_EQ(c.largeur, f.champ().get_width());
+    EXPECT_EQ(c.hauteur, 4 * suggestions::hauteurLigne + 2 * suggestions::marge);
+    graphene_point_t haut{0, 0}, dessous{};
+    ASSERT_TRUE(gtk_widget_compute_point(GTK_WIDGET(f.champ().gobj()), GTK_WIDGET(f.suggestions().gobj()), &haut, &dessous));
+    EXPECT_EQ(dessous.y, -(f.champ().get_height() + suggestions::ecart));
+    EXPECT_EQ(f.get_child()->get_last_child(), &f.suggestions());
+
+    // Spaces only: hidden.
+    taperDansLeChamp("  ");
+    EXPECT_FALSE(f.suggestions().visible());
+}
+
+// Every row of the key table, from a field holding "exemple.fr" with the list open.
+TEST_F(BarreAdresseGui, LesTouchesDuChamp) {
+    struct Cas {
+        const char* quoi;
+        std::vector<std::vector<KeySym>> touches;
+        std::optional<std::string> charge;  // what the active tab was asked to load
+        bool listeVisible;
+        bool champAuClavier;
+    };
+    const Cas cas[] = {
+        {"Return without a highlight opens the typed text", {{XK_Return}}, "https://exemple.fr", false, false},
+        {"Down, Return: the first row", {{XK_Down}, {XK_Return}}, "https://exemple.fr", false, false},
+        {"Down three times, Return: the third row", {{XK_Down}, {XK_Down}, {XK_Down}, {XK_Return}},
+         "https://exemple.fr/b", false, false},
+        {"Down stops at the last row", {{XK_Down}, {XK_Down}, {XK_Down}, {XK_Down}, {XK_Down}, {XK_Down}, {XK_Return}},
+         "https://exemple.fr/a", false, false},
+        {"Down, Up: no highlight, Return opens the text", {{XK_Down}, {XK_Up}, {XK_Return}}, "https://exemple.fr",
+         false, false},
+        {"Up from none stays none", {{XK_Up}, {XK_Return}}, "https://exemple.fr", false, false},
+        {"Escape gives up", {{XK_Escape}}, std::nullopt, false, false},
+        {"Down moves the highlight only", {{XK_Down}, {XK_Down}}, std::nullopt, true, true},
+        {"Return in an emptied field loads nothing", {{XK_Control_L, XK_l}, {XK_BackSpace}, {XK_Return}},
+         std::nullopt, false, true},
+    };
+    auto& f = ouvrir();
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        f.onglets().activer(*f.onglets().onglets()[0]);
+        auto& v = page(f);
+        v.visiter("https://a.test/", "A");
+        taperDansLeChamp("exemple.fr");
+        ASSERT_TRUE(f.suggestions().visible());
+        const auto avant = v.chargements.size();
+        for (const auto& t : c.touches) x.taper(t);
+        if (c.charge) {
+            ASSERT_EQ(v.chargements.size(), avant + 1);
+            EXPECT_EQ(v.chargements.back(), *c.charge);
+        } else {
+            EXPECT_EQ(v.chargements.size(), avant);
+        }
+        EXPECT_EQ(f.suggestions().visible(), c.listeVisible);
+        EXPECT_EQ(champAuClavier(f), c.champAuClavier);
+        if (!c.charge && !c.listeVisible && !c.champAuClavier) {
+            EXPECT_EQ(f.champ().get_text().raw(), f.onglets().actif()->url);  // given up
+        }
+        horloge.avancer(1s);
+        x.focaliser(f);
+    }
+    // The arrows with the list hidden stay the field's: the caret goes to an end, the
+    // keyboard stays.
+    taperDansLeChamp("exemple.fr");
+    x.taper({XK_Escape});
+    x.taper({XK_Control_L, XK_l});
+    for (auto [touche, fin] : {std::pair{XK_Down, true}, std::pair{XK_Up, false}}) {
+        x.taper({static_cast<KeySym>(touche)});
+        EXPECT_FALSE(f.suggestions().visible());
+        EXPECT_TRUE(champAuClavier(f));
+        EXPECT_EQ(f.champ().get_position(), fin ? static_cast<int>(f.champ().get_text().size()) : 0);
+    }
+}
+
+TEST_F(BarreAdresseGui, UnClicSurUneLigneLOuvre) {
+    auto& f = ouvrir();
+    auto& s = f.suggestions();
+    const struct {
+        const char* quoi;
+        std::optional<std::size_t> ligne;  // none: the bottom margin
+        std::string charge;
+    } cas[] = {
+        {"the third row", 2, "https://exemple.fr/b"},
+        {"the bottom margin: the last row", std::nullopt, "https://exemple.fr/a"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        auto& v = page(f);
+        taperDansLeChamp("exemple.fr");
+        ASSERT_TRUE(s.visible());
+        const double y = c.ligne ? suggestions::ligne(*c.ligne, 0).milieuY() : s.cadre().hauteur - 2;
+        x.cliquer(s, 60, y);
+        EXPECT_EQ(v.chargements.back(), c.charge);
+        EXPECT_FALSE(s.visible());
+        EXPECT_FALSE(champAuClavier(f));
+        horloge.avancer(200ms);  // the hide after the editing ended finds it hidden
+        EXPECT_FALSE(s.visible());
+        x.focaliser(f);
+    }
+    // The top margin chooses nothing.
+    auto& v = page(f);
+    taperDansLeChamp("exemple.fr");
+    const auto avant = v.chargements.size();
+    x.cliquer(s, 60, 2);
+    EXPECT_EQ(v.chargements.size(), avant);
+}
+
+TEST_F(BarreAdresseGui, LeSurvolSurligneEtLaPerteDuClavierCacheApres200ms) {
+    auto& f = ouvrir();
+    auto& s = f.suggestions();
+    taperDansLeChamp("exemple.fr");
+    x.survoler(s, 60, suggestions::ligne(1, 0).milieuY());
+    EXPECT_EQ(s.choix(), 1);
+    EXPECT_EQ(s.selection(), "https://accueil.exemple.fr/");
+    x.survoler(s, 60, suggestions::ligne(3, 0).milieuY());
+    EXPECT_EQ(s.choix(), 3);
+
+    page(f).widget()->grab_focus();  // the field loses the keyboard
+    ASSERT_FALSE(champAuClavier(f));
+    horloge.avancer(199ms);
+    EXPECT_TRUE(s.visible());
+    horloge.avancer(1ms);
+    EXPECT_FALSE(s.visible());
+    EXPECT_EQ(s.selection(), std::nullopt);  // hidden: no selection, whatever the index
+
+    // A click into the field selects the whole address, though it would place the caret.
+    x.cliquer(f.champ(), 40, f.champ().get_height() / 2.0);
+    ASSERT_TRUE(champAuClavier(f));
+    laisserTourner(100ms);
+    int debut = -1, fin = -1;
+    EXPECT_TRUE(f.champ().get_selection_bounds(debut, fin));
+    EXPECT_EQ(debut, 0);
+    EXPECT_EQ(fin, static_cast<int>(f.champ().get_text().size()));
+}
+
+TEST_F(BarreAdresseGui, LaSaisieNEstJamaisEcraseeParLesPages) {
+    auto& f = ouvrir();
+    auto& autre = f.onglets().ouvrir("https://b.test/");
+    f.onglets().activer(*f.onglets().onglets()[0]);
+    x.focaliser(f);
+    taperDansLeChamp("exemple");
+    const auto lignes = f.suggestions().lignes();
+    page(f).visiter("https://a.test/fin", "Fin");
+    page(f).poserTitre("Nouveau titre");
+    vue(autre).visiter("https://b.test/suite", "Suite");
+    vue(autre).poserTitre("Encore");
+    EXPECT_EQ(f.champ().get_text(), "exemple");
+    EXPECT_TRUE(f.suggestions().visible());
+    EXPECT_EQ(f.suggestions().lignes(), lignes);
+}
+
+TEST_F(BarreAdresseGui, MajSupprOublieUneLigneDeLHistorique) {
+    auto& f = ouvrir();
+    auto& s = f.suggestions();
+    Historique::ajouter("https://exemple.fr/b", "Deuxième visite");  // every visit goes
+    Historique::ajouter("https://ailleurs.test/", "Ailleurs");
+    taperDansLeChamp("exemple.fr");
+    ASSERT_EQ(s.lignes().size(), 4u);
+
+    // The first row and a home site are not the history's: nothing happens.
+    for (int bas : {1, 2}) {
+        taperDansLeChamp("exemple.fr");
+        for (int i = 0; i < bas; ++i) x.taper({XK_Down});
+        x.taper({XK_Shift_L, XK_Delete});
+        EXPECT_EQ(s.lignes().size(), 4u) << bas;
+        EXPECT_EQ(f.champ().get_text(), "exemple.fr") << bas;
+    }
+
+    taperDansLeChamp("exemple.fr");
+    for (int i = 0; i < 3; ++i) x.taper({XK_Down});
+    ASSERT_EQ(s.selection(), "https://exemple.fr/b");
+    x.taper({XK_Shift_L, XK_Delete});
+    EXPECT_EQ(urls(s), (std::vector<std::string>{"https://exemple.fr", "https://accueil.exemple.fr/",
+                                                 "https://exemple.fr/a"}));
+    EXPECT_EQ(s.choix(), 2);  // on the row that took its place
+    EXPECT_TRUE(Historique::chercher("exemple.fr/b").empty());
+    EXPECT_EQ(Historique::chercher("ailleurs").size(), 2u);
+    EXPECT_EQ(f.champ().get_text(), "exemple.fr");
+}
+
+// Screen readers see a list box of options named by title and address, the highlighted one
+// selected, and a field that controls the list.
+TEST_F(BarreAdresseGui, LaListePourLesLecteursDEcran) {
+    auto& f = ouvrir();
+    auto& s = f.suggestions();
+    taperDansLeChamp("exemple.fr");
+    x.taper({XK_Down});
+    x.taper({XK_Down});
+    auto* liste = GTK_ACCESSIBLE(s.gobj());
+    EXPECT_TRUE(gtk_test_accessible_has_role(liste, GTK_ACCESSIBLE_ROLE_LIST_BOX));
+    auto* champ = GTK_ACCESSIBLE(f.champ().gobj());
+    char* relation = gtk_test_accessible_check_relation(champ, GTK_ACCESSIBLE_RELATION_CONTROLS, s.gobj(), nullptr);
+    EXPECT_EQ(relation, nullptr) << relation;
+    g_free(relation);
+
+    const struct {
+        const char* nom;
+        bool choisie;
+    } attendu[] = {
+        {"Aller à exemple.fr", false},
+        {"Exemple accueil, https://accueil.exemple.fr/", true},
+        {"Exemple B, https://exemple.fr/b", false},
+        {"Exemple A, https://exemple.fr/a", false},
+    };
+    std::size_t i = 0;
+    for (auto* o = s.get_first_child(); o; o = o->get_next_sibling(), ++i) {
+        ASSERT_LT(i, std::size(attendu));
+        auto* a = GTK_ACCESSIBLE(o->gobj());
+        EXPECT_TRUE(gtk_test_accessible_has_role(a, GTK_ACCESSIBLE_ROLE_OPTION)) << i;
+        char* nom = gtk_test_accessible_check_property(a, GTK_ACCESSIBLE_PROPERTY_LABEL, attendu[i].nom);
+        EXPECT_EQ(nom, nullptr) << i << ": " << nom;
+        g_free(nom);
+        char* etat = gtk_test_accessible_check_state(a, GTK_ACCESSIBLE_STATE_SELECTED, attendu[i].choisie ? TRUE : FALSE);
+        EXPECT_EQ(etat, nullptr) << i << ": " << etat;
+        g_free(etat);
+    }
+    EXPECT_EQ(i, std::size(attendu));
+}
+
+}  // namespace
+}  // namespace sorvenia::test
