@@ -110,6 +110,28 @@ TEST_F(BloqueurE2e, CoupePendantLaCompilationLaListeEstGardeeMaisPasPosee) {
     EXPECT_EQ(compilations_, 1);
 }
 
+// An internationalised host and a line that is no host at all next to a good one: the
+// good host and the converted one are blocked, the rest of the list is not lost.
+TEST_F(BloqueurE2e, HoteInternationalEtLigneInvalideNeGatentPasLaListe) {
+    DossierTemp::ecrire(pages() / "pubs.txt",
+                        "p\xc3\xbc" "b.localhost\n<script>n'importe quoi</script>\npub.localhost\n"
+                        "traceur.localhost\n");
+    const std::string idn = "xn--pb-xka.localhost";
+    serveur_.page("/i/page.html", "text/html",
+                  "<!doctype html><title>i</title><img src=\"" + serveur_.adresse("/i/img?a", idn) + "\"><img src=\"" +
+                      serveur_.adresse("/i/img?b", "pub.localhost") + "\"><img src=\"" +
+                      serveur_.adresse("/i/img?c", "libre.localhost") + "\">");
+    serveur_.page("/i/img", "image/gif", "GIF89a");
+    Moteur moteur(reglages());
+    ASSERT_TRUE(attendre([&] { return moteur.bloqueurPret(); }, 20s));
+    auto vue = moteur.fabrique().creer();
+    ASSERT_TRUE(charger(*vue, serveur_.adresse("/i/page.html")));
+    ASSERT_TRUE(attendre([&] { return serveur_.atteint("libre.localhost", "/i"); }, 5s));
+    EXPECT_FALSE(serveur_.atteint(idn, "/i"));
+    EXPECT_FALSE(serveur_.atteint("pub.localhost", "/i"));
+    EXPECT_FALSE(listesAtteints(*vue, "r1"));
+}
+
 // 50,000 hosts: the main loop keeps turning while the engine compiles. A 5 ms timer counts
 // the turns and the longest gap between two; the figures are printed, not asserted.
 TEST_F(BloqueurE2e, GrandeListeCompileeSansBloquerLaBoucle) {
