@@ -8,6 +8,7 @@
 #include <glib.h>
 #include <gtest/gtest.h>
 
+#include "engine/logique/bloqueur.hpp"
 #include "engine/moteur.hpp"
 #include "support/dossier_temp.hpp"
 #include "support/webkit_banc.hpp"
@@ -129,6 +130,22 @@ TEST_F(BloqueurE2e, HoteInternationalEtLigneInvalideNeGatentPasLaListe) {
     ASSERT_TRUE(attendre([&] { return serveur_.atteint("libre.localhost", "/i"); }, 5s));
     EXPECT_FALSE(serveur_.atteint(idn, "/i"));
     EXPECT_FALSE(serveur_.atteint("pub.localhost", "/i"));
+    EXPECT_FALSE(listesAtteints(*vue, "r1"));
+}
+
+// The list we ship compiles whole: a host added after its last line is blocked.
+TEST_F(BloqueurE2e, ListeLivreeCompileeEntiere) {
+    const std::string livree = DossierTemp::lire(std::filesystem::path(SORVENIA_SOURCE_DIR) / "src/accueil/pubs.txt");
+    const std::size_t nombre = Bloqueur::hotes(livree).size();
+    EXPECT_GT(nombre, 10000u);
+    DossierTemp::ecrire(pages() / "pubs.txt", livree + "\npub.localhost\ntraceur.localhost\n");
+    const auto debut = std::chrono::steady_clock::now();
+    Moteur moteur(reglages());
+    ASSERT_TRUE(attendre([&] { return moteur.bloqueurPret(); }, 120s));
+    std::printf("[figure] shipped list, %zu hosts: compiled in %lld ms\n", nombre,
+                static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                           std::chrono::steady_clock::now() - debut).count()));
+    auto vue = moteur.fabrique().creer();
     EXPECT_FALSE(listesAtteints(*vue, "r1"));
 }
 
