@@ -135,7 +135,8 @@ Services Delegue::services() {
                     lancement_.horloge,
                     studio_,
                     lancement_.visite,
-                    lancement_.destination};
+                    lancement_.destination,
+                    lancement_.pages};
 }
 
 Fenetre& Delegue::nouvelleFenetre(const std::vector<std::string>& adresses) {

@@ -38,6 +38,8 @@ public:
         std::function<std::optional<std::filesystem::path>(const std::string&)> destination;
         // A silent update check.
         std::function<void()> chercherMiseAJour;
+        // What the internal pages' commands set off in the engine and the update code.
+        ActionsPages pages = {};
     };
 
     // Makes the application hand its command line over to this delegate, raw: a second

@@ -36,6 +36,17 @@ int main(int argc, char** argv) {
                         [](const std::string& u, const std::string& ti) { Historique::ajouter(u, ti); },
                         [](const std::string& nom) { return destinationTelechargement(nom); },
                         [] {},  // the update check comes with the updater
+                        ActionsPages{
+                            [] { Moteur::partage().majScripts(); },
+                            [] { Moteur::partage().majBloqueur(); },
+                            [] { Moteur::partage().majApparence(); },
+                            [](bool cookies, bool caches, std::function<void()> fin) {
+                                Moteur::partage().effacerDonnees(cookies, caches, std::move(fin));
+                            },
+                            // Until the updater lands this copy cannot replace itself.
+                            [](std::function<void(const std::string&)> fin) { fin("portable"); },
+                            [] { return EtatMiseAJour{SORVENIA_VERSION, false, std::nullopt}; },
+                        },
                     });
     // Asked to end by the session or a terminal: quit as the menu does, saving the sessions.
     for (int signal : {SIGTERM, SIGINT, SIGHUP}) {

@@ -55,7 +55,8 @@ public:
     // several lists ("sorvenia-pubs", "sorvenia-pubs-2", ...) one after the other.
     void majBloqueur();
     // Gives pages that follow the system appearance the dark or light one ("SitesSombres").
-    // On GTK this is the display's dark-theme preference: the whole application follows it.
+    // On GTK this is the display's dark-theme preference, which switches GTK's theme too; the
+    // browser's own widgets are kept dark apart from it (window/interface_sombre).
     void majApparence();
 
     // Delivers one message object to an internal page; nothing on any other page.

@@ -29,7 +29,7 @@ const DefBouton kBoutons[] = {
     {"retour", "chevron.left", "Page précédente (Ctrl+[)", &Onglets::retour},
     {"avance", "chevron.right", "Page suivante (Ctrl+])", &Onglets::avance},
     {"recharge", "arrow.clockwise", "Actualiser (Ctrl+R)", &Onglets::recharger},
-    {"etoile", "star", "Ajouter à l'accueil", nullptr},  // favourites come with the home sites
+    {"etoile", "star", "Ajouter à l'accueil", nullptr},  // the window's own: basculerFavori
     {"vpn", "shield", "VPN SORVENIA : éteint", nullptr},  // the relay comes with the VPN
     {"historique", "clock.arrow.circlepath", "Historique (Ctrl+Y)", &Onglets::ouvrirHistorique},
     {"reglages", "gearshape", "Paramètres (Ctrl+,)", &Onglets::ouvrirParametres},
@@ -124,6 +124,7 @@ void Fenetre::construireBarre() {
         boutons_[d.cle] = std::move(b);
     }
     boutons_["studio"]->set_visible(false);
+    boutons_["etoile"]->signal_clicked().connect(sigc::mem_fun(*this, &Fenetre::basculerFavori));
 
     champ_.add_css_class("sorvenia-champ");
     champ_.set_placeholder_text("Rechercher sur le web ou saisir une adresse");
@@ -153,9 +154,6 @@ std::string Fenetre::resoudre(const std::string& texte) const {
 }
 
 void Fenetre::ouvrirTexte(VueWeb& vue, const std::string& texte) { onglets_.naviguer(vue, resoudre(texte)); }
-
-// Stub until the internal pages' commands land: a command changes nothing.
-void Fenetre::commande(VueWeb&, const nlohmann::json&) {}
 
 std::vector<TuileOnglet> Fenetre::tuiles() const {
     std::vector<TuileOnglet> t;
@@ -254,7 +252,7 @@ bool Fenetre::champEnEdition() {
 }
 
 void Fenetre::teinter(Gtk::Button& b, const char* teinte) {
-    for (const char* c : {"eteint", "braise-claire"}) b.remove_css_class(c);
+    for (const char* c : {"eteint", "braise-claire", "cendre"}) b.remove_css_class(c);
     if (teinte) b.add_css_class(teinte);
 }
 
@@ -277,6 +275,7 @@ void Fenetre::afficher() {
         set_title(titre);
         liste_.change.emit();
     }
+    majEtoile();
 }
 
 void Fenetre::toutRedessiner() {

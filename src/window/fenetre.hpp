@@ -3,6 +3,7 @@
 // observe), the tab strip, the toolbar with the address field, the page area and the notice
 // bubble. Tab operations are the model's: `fenetre.onglets().ouvrir(…)`.
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -57,6 +58,20 @@ public:
     void ouvrirTexte(VueWeb& vue, const std::string& texte) override;
     void commande(VueWeb& vue, const nlohmann::json& message) override;
 
+    // The internal pages: their state snapshot, the settings they change, the background
+    // image, the home sites and the star (etat_, commandes_, reglages_ and favoris_fenetre.cpp).
+    nlohmann::json etat() const;
+    void envoyerEtatAuxPagesInternes();
+    void changer(const std::string& cle, const nlohmann::json& valeur);
+    // Decoded and written off the main thread; `fin` runs on it once the image is stored or
+    // refused (not when the window went first).
+    void recevoirFond(std::string image, std::function<void()> fin = {});
+    void enregistrerRaccourcis(const nlohmann::json& liste);
+    void basculerFavori();
+    void majEtoile();
+    const std::string& vpnEtat() const { return vpnEtat_; }
+    const std::string& synchroEtat() const { return synchroEtat_; }
+
     // What tests look at.
     Bandeau& bandeau() { return bandeau_; }
     BoutonsFenetre& boutonsFenetre() { return boutonsFenetre_; }
@@ -84,7 +99,16 @@ private:
     void cacherVue(VueWeb& vue);
     void ongletChange(const Onglet* onglet);
     void majStudio();
-    void envoyerEtatAuxPagesInternes() {}  // stub until the pages' state snapshot lands
+    // Each window's snapshot to each of its internal pages.
+    void envoyerEtatPartout();
+    void synchroniser();
+    void allumerVpn();
+    void eteindreVpn();
+    void profilChange();
+    void effacer(VueWeb& vue, const nlohmann::json& quoi);
+    void chercherMiseAJour(VueWeb& vue);
+    void devenirNavigateurParDefaut();
+    void envoyerSiVivante(VueWeb& vue, const nlohmann::json& message);
 
     void construireBarre();
     void validerChamp();
@@ -107,6 +131,11 @@ private:
     Dialogues dialogues_{*this, zone_, services_.horloge};
     Onglets onglets_;  // its views are released by the destructor, before the widgets go
     bool fermee_ = false;
+    std::string vpnEtat_ = "eteint";
+    std::string synchroEtat_;
+    // Work that comes back later (a data store, an update check, a worker thread) checks this
+    // first: it goes with the window.
+    std::shared_ptr<bool> vivante_ = std::make_shared<bool>(true);
 };
 
 }  // namespace sorvenia

@@ -7,6 +7,7 @@
 #include <gtkmm/stylecontext.h>
 
 #include "settings/da.hpp"
+#include "window/interface_sombre.hpp"
 
 namespace sorvenia {
 
@@ -30,6 +31,7 @@ std::string feuille() {
         "button.sorvenia-bouton.eteint, button.sorvenia-bouton.eteint:disabled { color: " +
         rgb(DA::eteint) + "; }\n"
         "button.sorvenia-bouton.braise-claire { color: " + rgb(DA::braiseClaire()) + "; }\n"
+        "button.sorvenia-bouton.cendre { color: " + rgb(DA::cendre) + "; }\n"
         // The window's own buttons: small discs on the strip, the close one in the accent
         // under the pointer; dimmed while another window is in front.
         "button.sorvenia-fenetre { min-width: 0; min-height: 0; padding: 0; margin: 0; border: none;"
@@ -64,6 +66,7 @@ void majStyle() {
     static Glib::RefPtr<Gtk::CssProvider> fournisseur;
     auto affichage = Gdk::Display::get_default();
     if (!affichage) return;
+    garderInterfaceSombre();
     if (!fournisseur) {
         fournisseur = Gtk::CssProvider::create();
         Gtk::StyleContext::add_provider_for_display(affichage, fournisseur,

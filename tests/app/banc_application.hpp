@@ -41,7 +41,19 @@ public:
                                        visites.push_back(u);
                                    },
                                    [](const std::string&) { return std::nullopt; },
-                                   [this] { ++verificationsMiseAJour; }}) {}
+                                   [this] { ++verificationsMiseAJour; },
+                                   ActionsPages{
+                                       [this] { ++majsScripts; },
+                                       [this] { ++majsBloqueur; },
+                                       [this] { ++majsApparence; },
+                                       [this](bool cookies, bool caches, std::function<void()> fin) {
+                                           effacements.push_back({cookies, caches, std::move(fin)});
+                                       },
+                                       [this](std::function<void(const std::string&)> fin) {
+                                           recherchesMiseAJour.push_back(std::move(fin));
+                                       },
+                                       [] { return EtatMiseAJour{"9.9", true, std::nullopt}; },
+                                   }}) {}
 
     ~BancApplication() override {
         delegue.quitter();
@@ -87,6 +99,15 @@ public:
     std::vector<std::string> visites;
     int moteursCrees = 0;
     int verificationsMiseAJour = 0;
+    // What the internal pages' commands asked of the engine and the update code; the web
+    // data removals and update checks wait here until the test completes them.
+    int majsScripts = 0, majsBloqueur = 0, majsApparence = 0;
+    struct Effacement {
+        bool cookies, caches;
+        std::function<void()> fin;
+    };
+    std::vector<Effacement> effacements;
+    std::vector<std::function<void(const std::string&)>> recherchesMiseAJour;
     Glib::RefPtr<Gtk::Application> application;
     Delegue delegue;
 };

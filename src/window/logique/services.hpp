@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "window/logique/actions_pages.hpp"
+
 namespace sorvenia {
 
 class DetecteurDaw;
@@ -22,6 +24,7 @@ struct Services {
     std::function<void(const std::string& url, const std::string& titre)> visite;
     // Where a download with this suggested name goes; none refuses it.
     std::function<std::optional<std::filesystem::path>(const std::string& nomSuggere)> destination;
+    ActionsPages pages = {};
 };
 
 }  // namespace sorvenia

@@ -1,0 +1,46 @@
+// The home sites as the window changes them, and the star of the toolbar.
+
+#include "settings/json_sur.hpp"
+#include "settings/reglages.hpp"
+#include "views/icones.hpp"
+#include "window/accessible.hpp"
+#include "window/fenetre.hpp"
+#include "window/logique/favoris.hpp"
+
+namespace sorvenia {
+
+void Fenetre::enregistrerRaccourcis(const nlohmann::json& liste) {
+    auto& reglages = services_.reglages;
+    reglages.poser("Raccourcis", versTexte(liste));
+    reglages.enregistrer();
+    envoyerEtatPartout();
+    profilChange();
+}
+
+void Fenetre::basculerFavori() {
+    const Onglet* o = onglets_.actif();
+    if (!o) return;
+    auto b = basculer(services_.reglages.raccourcis(), o->url, o->titre);
+    enregistrerRaccourcis(b.liste);
+    majEtoile();
+    bulle_.montrer(b.retire ? "Retiré de ton accueil." : "Ajouté à ton accueil.");
+}
+
+void Fenetre::majEtoile() {
+    auto* bouton = this->bouton("etoile");
+    if (!bouton) return;
+    const Onglet* o = onglets_.actif();
+    const Etoile e = etoile(services_.reglages.raccourcis(), o ? o->url : std::string());
+    if (bouton->get_visible() != e.visible) {
+        bouton->set_visible(e.visible);
+        racine_.queue_allocate();  // a button came or went
+    }
+    const char* symbole = e.presente ? "star.fill" : "star";
+    const char* bulle = e.presente ? "Retirer de l'accueil" : "Ajouter à l'accueil";
+    bouton->set_icon_name(Glib::ustring(std::string(nomIcone(symbole))));
+    bouton->set_tooltip_text(bulle);
+    teinter(*bouton, e.presente ? "braise-claire" : "cendre");
+    etiqueter(*bouton, "Favori");
+}
+
+}  // namespace sorvenia
