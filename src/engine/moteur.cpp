@@ -1,5 +1,7 @@
 #include "engine/moteur.hpp"
 
+#include <deque>
+
 #include <glib.h>
 
 #include "engine/logique/bloqueur.hpp"
@@ -97,8 +99,9 @@ void Moteur::majScripts() {
 }
 
 struct Moteur::Compilation {
-    std::vector<std::vector<std::string>> lots;
+    std::deque<std::vector<std::string>> restants;
     std::vector<std::shared_ptr<FiltreContenu>> faites;
+    std::size_t essais = 0;
 };
 
 void Moteur::majBloqueur() {
@@ -112,32 +115,38 @@ void Moteur::majBloqueur() {
     if (compilation_) return;
     compilation_ = true;
     auto compilation = std::make_shared<Compilation>();
-    compilation->lots = Bloqueur::lots(Bloqueur::hotes(lireTexte(pages_ / "pubs.txt")), Bloqueur::reglesParListe);
+    for (auto& lot : Bloqueur::lots(Bloqueur::hotes(lireTexte(pages_ / "pubs.txt")), Bloqueur::reglesParListe)) {
+        compilation->restants.push_back(std::move(lot));
+    }
     compiler(std::move(compilation));
 }
 
 void Moteur::compiler(std::shared_ptr<Compilation> compilation) {
-    const std::size_t rang = compilation->faites.size();
+    if (compilation->restants.empty()) {
+        compilation_ = false;
+        regles_ = std::move(compilation->faites);
+        if (!regles_.empty() && reglages_.b("Bloqueur")) webkit_->filtres(regles_);
+        bloqueurCompile.emit(!regles_.empty());
+        return;
+    }
+    const std::string identifiant = Bloqueur::identifiantListe(compilation->essais++);
     std::weak_ptr<bool> vivant = vivant_;
     webkit_->compiler(
-        Bloqueur::identifiantListe(rang), Bloqueur::regles(compilation->lots[rang]),
+        identifiant, Bloqueur::regles(compilation->restants.front()),
         [this, vivant, compilation](std::shared_ptr<FiltreContenu> liste, const std::string&) {
             if (!vivant.lock()) return;
-            if (!liste) {
-                // Nothing is blocked; the next call with blocking on tries again.
-                compilation_ = false;
-                bloqueurCompile.emit(false);
-                return;
+            std::vector<std::string> lot = std::move(compilation->restants.front());
+            compilation->restants.pop_front();
+            if (liste) {
+                compilation->faites.push_back(std::move(liste));
+            } else if (lot.size() > 1) {
+                // A host the engine refuses costs only itself: the list is tried again in
+                // halves until the faulty rule stands alone and is dropped.
+                const auto milieu = lot.begin() + static_cast<std::ptrdiff_t>(lot.size() / 2);
+                compilation->restants.emplace_front(milieu, lot.end());
+                compilation->restants.emplace_front(lot.begin(), milieu);
             }
-            compilation->faites.push_back(std::move(liste));
-            if (compilation->faites.size() < compilation->lots.size()) {
-                compiler(compilation);
-                return;
-            }
-            compilation_ = false;
-            regles_ = std::move(compilation->faites);
-            if (reglages_.b("Bloqueur")) webkit_->filtres(regles_);
-            bloqueurCompile.emit(true);
+            compiler(compilation);
         });
 }
 

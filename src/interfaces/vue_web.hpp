@@ -20,7 +20,7 @@ namespace sorvenia {
 // What a page's file input allows.
 struct DemandeFichiers {
     bool plusieurs = false;  // several files
-    bool dossiers = false;   // folders may be chosen
+    bool dossiers = false;   // folders may be chosen (never set by the web engine, which cannot tell)
 };
 
 // The menu's editing commands, applied to what has the keyboard focus inside the page.

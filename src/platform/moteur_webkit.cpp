@@ -154,12 +154,12 @@ MoteurWebkit::MoteurWebkit(Configuration configuration) : etat_(std::make_shared
         webkit_web_context_register_uri_scheme(e.contexte.get(), configuration.schema.c_str(), repondreSchema,
                                                new Repondeur(std::move(configuration.repondre)),
                                                [](gpointer r) { delete static_cast<Repondeur*>(r); });
-        // The browser's own pages are out of reach of web content: local, so no remote page
-        // may load, embed, fetch or redirect to them, and display-isolated, so no page of
-        // another scheme (file, data) may either. Navigations left over are checked by each
-        // view's policy.
+        // The browser's own pages are out of reach of web content: display-isolated, so no
+        // page of another scheme (http, file, data) may load, embed, fetch or redirect to
+        // them. Navigations left over are checked by each view's policy. Not "local" as well:
+        // that leaves the pages unable to read a file the user picks (every blob read fails),
+        // and adds nothing that isolation does not already refuse.
         WebKitSecurityManager* securite = webkit_web_context_get_security_manager(e.contexte.get());
-        webkit_security_manager_register_uri_scheme_as_local(securite, configuration.schema.c_str());
         webkit_security_manager_register_uri_scheme_as_display_isolated(securite, configuration.schema.c_str());
         e.schema = configuration.schema;
     }

@@ -180,7 +180,10 @@ struct VueWebkit::Rappels {
         auto garde = std::make_shared<GardeFichiers>(r);
         DemandeFichiers demande;
         demande.plusieurs = webkit_file_chooser_request_get_select_multiple(r);
-        demande.dossiers = false;  // the engine says nothing of folder inputs
+        // The engine's request carries only the accepted types and the multiple-selection
+        // flag: nothing tells a folder input ("webkitdirectory") from a file input, so both
+        // get the file chooser.
+        demande.dossiers = false;
         v->choixFichiers.emit(demande, [garde](std::optional<std::vector<std::string>> choix) {
             if (garde->repondu) return;
             garde->repondu = true;

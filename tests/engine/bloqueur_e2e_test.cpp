@@ -8,6 +8,7 @@
 #include <glib.h>
 #include <gtest/gtest.h>
 
+#include "engine/logique/bloqueur.hpp"
 #include "engine/moteur.hpp"
 #include "support/dossier_temp.hpp"
 #include "support/webkit_banc.hpp"
@@ -108,6 +109,44 @@ TEST_F(BloqueurE2e, CoupePendantLaCompilationLaListeEstGardeeMaisPasPosee) {
     moteur.majBloqueur();
     EXPECT_FALSE(listesAtteints(*vue, "r2"));
     EXPECT_EQ(compilations_, 1);
+}
+
+// An internationalised host and a line that is no host at all next to a good one: the
+// good host and the converted one are blocked, the rest of the list is not lost.
+TEST_F(BloqueurE2e, HoteInternationalEtLigneInvalideNeGatentPasLaListe) {
+    DossierTemp::ecrire(pages() / "pubs.txt",
+                        "p\xc3\xbc" "b.localhost\n<script>n'importe quoi</script>\npub.localhost\n"
+                        "traceur.localhost\n");
+    const std::string idn = "xn--pb-xka.localhost";
+    serveur_.page("/i/page.html", "text/html",
+                  "<!doctype html><title>i</title><img src=\"" + serveur_.adresse("/i/img?a", idn) + "\"><img src=\"" +
+                      serveur_.adresse("/i/img?b", "pub.localhost") + "\"><img src=\"" +
+                      serveur_.adresse("/i/img?c", "libre.localhost") + "\">");
+    serveur_.page("/i/img", "image/gif", "GIF89a");
+    Moteur moteur(reglages());
+    ASSERT_TRUE(attendre([&] { return moteur.bloqueurPret(); }, 20s));
+    auto vue = moteur.fabrique().creer();
+    ASSERT_TRUE(charger(*vue, serveur_.adresse("/i/page.html")));
+    ASSERT_TRUE(attendre([&] { return serveur_.atteint("libre.localhost", "/i"); }, 5s));
+    EXPECT_FALSE(serveur_.atteint(idn, "/i"));
+    EXPECT_FALSE(serveur_.atteint("pub.localhost", "/i"));
+    EXPECT_FALSE(listesAtteints(*vue, "r1"));
+}
+
+// The list we ship compiles whole: a host added after its last line is blocked.
+TEST_F(BloqueurE2e, ListeLivreeCompileeEntiere) {
+    const std::string livree = DossierTemp::lire(std::filesystem::path(SORVENIA_SOURCE_DIR) / "src/accueil/pubs.txt");
+    const std::size_t nombre = Bloqueur::hotes(livree).size();
+    EXPECT_GT(nombre, 10000u);
+    DossierTemp::ecrire(pages() / "pubs.txt", livree + "\npub.localhost\ntraceur.localhost\n");
+    const auto debut = std::chrono::steady_clock::now();
+    Moteur moteur(reglages());
+    ASSERT_TRUE(attendre([&] { return moteur.bloqueurPret(); }, 120s));
+    std::printf("[figure] shipped list, %zu hosts: compiled in %lld ms\n", nombre,
+                static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                           std::chrono::steady_clock::now() - debut).count()));
+    auto vue = moteur.fabrique().creer();
+    EXPECT_FALSE(listesAtteints(*vue, "r1"));
 }
 
 // 50,000 hosts: the main loop keeps turning while the engine compiles. A 5 ms timer counts

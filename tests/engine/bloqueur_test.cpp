@@ -1,5 +1,6 @@
 #include "engine/logique/bloqueur.hpp"
 
+#include <optional>
 #include <regex>
 
 #include <gtest/gtest.h>
@@ -15,6 +16,34 @@ TEST(Bloqueur, HotesIgnoreCommentairesEtBlancs) {
               (std::vector<std::string>{"ads.example", "pub.example", "trackers.example"}));
     EXPECT_TRUE(Bloqueur::hotes("").empty());
     EXPECT_TRUE(Bloqueur::hotes("\n\n# rien\n").empty());
+}
+
+// What the engine gets from a line: the ASCII host it can compile, or nothing.
+TEST(Bloqueur, NomHoteAsciiOuRien) {
+    const std::pair<const char*, std::optional<std::string>> cas[] = {
+        {"ads.example", "ads.example"},
+        {"Ads.EXAMPLE.", "ads.example"},
+        {"a_b-c.t3st", "a_b-c.t3st"},
+        {"p\xc3\xbc" "bs.example", "xn--pbs-hoa.example"},
+        {"\xe5\xb9\xbf\xe5\x91\x8a.\xe4\xb8\xad\xe5\x9b\xbd", "xn--4rr70v.xn--fiqs8s"},
+        {"||ads.example^", std::nullopt},
+        {"ads.example/path", std::nullopt},
+        {"0.0.0.0 ads.example", std::nullopt},
+        {"ads..example", std::nullopt},
+        {".ads.example", std::nullopt},
+        {"\xe2\x82\xac \xe2\x82\xac", std::nullopt},
+        {"\xff\xfe", std::nullopt},
+        {"*.ads.example", std::nullopt},
+    };
+    for (const auto& [ligne, attendu] : cas) EXPECT_EQ(Bloqueur::nomHote(ligne), attendu) << ligne;
+    EXPECT_FALSE(Bloqueur::nomHote(std::string(64, 'a') + ".example"));
+    EXPECT_TRUE(Bloqueur::nomHote(std::string(63, 'a') + ".example"));
+}
+
+// One bad line costs that line only: the hosts around it stay, in order.
+TEST(Bloqueur, UneLigneInvalideNeCouteQueElleMeme) {
+    EXPECT_EQ(Bloqueur::hotes("p\xc3\xbc" "b.example\n<html>junk</html>\nbon.example\n"),
+              (std::vector<std::string>{"xn--pb-xka.example", "bon.example"}));
 }
 
 TEST(Bloqueur, ReglesAuFormatDuMoteur) {

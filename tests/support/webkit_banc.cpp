@@ -19,6 +19,9 @@ BancWebkit::BancWebkit()
     setenv("XDG_CONFIG_HOME", (temp_ / "config").c_str(), 1);
     setenv("HOME", (temp_ / "maison").c_str(), 1);
     fs::copy(fs::path(SORVENIA_BINARY_DIR) / "accueil", pages_, fs::copy_options::recursive);
+    // The shipped host list takes seconds of engine work to compile: tests that do not look
+    // at blocking get a short one (the blocker's own tests write theirs).
+    DossierTemp::ecrire(pages_ / "pubs.txt", "pub.invalid\n");
     Chemins::redefinir(application_, pages_);
     reglages_ = std::make_unique<Reglages>(application_ / "parametres.json");
 }

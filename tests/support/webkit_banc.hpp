@@ -1,8 +1,9 @@
 #pragma once
 // Fixture for tests that drive the real engine: a throwaway profile (XDG folders, the
-// application folder, a copy of the shipped pages the test may change, its own settings
-// file), a loopback server, top-level windows for views, and waiting helpers that each
-// carry their own time-out so that a hung engine fails the test instead of hanging it.
+// application folder, a copy of the shipped pages the test may change with a short host
+// list, its own settings file), a loopback server, top-level windows for views, and waiting
+// helpers that each carry their own time-out so that a hung engine fails the test instead
+// of hanging it.
 
 #include <chrono>
 #include <filesystem>

@@ -2,8 +2,50 @@
 
 #include <algorithm>
 
+#include <glib.h>
+
 
 namespace sorvenia::Bloqueur {
+
+namespace {
+
+bool ascii(std::string_view texte) {
+    return std::all_of(texte.begin(), texte.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// Letters, digits, "-" and "_" in dot-separated labels of 1 to 63 characters, 253 in all.
+bool nomValide(std::string_view hote) {
+    if (hote.empty() || hote.size() > 253) return false;
+    std::size_t label = 0;
+    for (char c : hote) {
+        if (c == '.') {
+            if (label == 0) return false;
+            label = 0;
+            continue;
+        }
+        const bool permis = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+        if (!permis || ++label > 63) return false;
+    }
+    return label != 0;
+}
+
+}  // namespace
+
+std::optional<std::string> nomHote(std::string_view ligne) {
+    std::string hote(ligne);
+    if (!ascii(hote)) {
+        // The engine only compiles ASCII patterns, and the network sees the punycode form.
+        gchar* converti = g_hostname_to_ascii(hote.c_str());
+        if (!converti) return std::nullopt;
+        hote = converti;
+        g_free(converti);
+    }
+    std::transform(hote.begin(), hote.end(), hote.begin(),
+                   [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; });
+    if (!hote.empty() && hote.back() == '.') hote.pop_back();
+    if (!nomValide(hote)) return std::nullopt;
+    return hote;
+}
 
 std::vector<std::string> hotes(std::string_view texte) {
     std::vector<std::string> liste;
@@ -16,7 +58,9 @@ std::vector<std::string> hotes(std::string_view texte) {
         if (a != std::string_view::npos) {
             const std::size_t b = ligne.find_last_not_of(" \t");
             ligne = ligne.substr(a, b - a + 1);
-            if (ligne.front() != '#') liste.emplace_back(ligne);
+            if (ligne.front() != '#') {
+                if (auto hote = nomHote(ligne)) liste.push_back(std::move(*hote));
+            }
         }
         debut = fin + 1;
     }

@@ -2,6 +2,7 @@
 // The content blocker's rule list, built from the shipped host list: one blocking rule per
 // host, matching the host and its sub-domains over http and https, whatever the port.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,8 +22,13 @@ std::string identifiantListe(std::size_t rang);
 // `hotes` cut into consecutive runs of at most `taille` (at least one run, maybe empty).
 std::vector<std::vector<std::string>> lots(const std::vector<std::string>& hotes, std::size_t taille);
 
-// The hosts of a "pubs.txt" text, in order: one per line, trimmed of spaces and tabs;
-// blank lines and lines starting with "#" are skipped.
+// `ligne` as the ASCII host name the engine can match: an internationalised name in its
+// punycode form, lower case, without a final dot; nothing when it is not a host name.
+std::optional<std::string> nomHote(std::string_view ligne);
+
+// The hosts of a "pubs.txt" text, in order: one per line, trimmed of spaces and tabs, as
+// `nomHote` gives them; blank lines, lines starting with "#" and lines that are not host
+// names are skipped, so that one bad line never spoils the whole list.
 std::vector<std::string> hotes(std::string_view texte);
 
 // `texte` with every regular-expression special character preceded by a backslash.
