@@ -464,7 +464,9 @@ TEST_F(PagesE2e, ThemeGoogleSurSesPagesDeRechercheSeulement) {
                   "(new Function('location', " + texte.dump() + "))(" + lieu.dump() + ")");
         const json style = js(*v, "(document.getElementById('sorvenia-google') || {}).textContent || ''");
         EXPECT_EQ(!style.get<std::string>().empty(), c.style) << c.hote << c.chemin;
-        if (c.style) EXPECT_NE(style.get<std::string>().find("61, 123, 255"), std::string::npos);
+        if (c.style) {
+            EXPECT_NE(style.get<std::string>().find("61, 123, 255"), std::string::npos);
+        }
     }
 }
 

@@ -106,7 +106,9 @@ TEST_F(VisitesE2e, SeulUnChargementSansErreurEstUneVisite) {
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.quoi);
         // Each from the good page, the history emptied: a re-recorded page would show too.
-        if (vue.adresse() != a) ASSERT_TRUE(charger(vue, a));
+        if (vue.adresse() != a) {
+            ASSERT_TRUE(charger(vue, a));
+        }
         laisserTourner(1700ms);
         Historique::effacer();
         c.faire();
