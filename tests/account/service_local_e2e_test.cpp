@@ -192,7 +192,8 @@ TEST_F(ServiceLocalE2e, LaPageDeConnexionRangeLeJetonLaOuLeVeutLUtilisateur) {
                                           "\"Connecté.\""; }, 15s));
         const auto garde = evaluer(vue(), std::string(c.garde) + ".getItem('sorvenia.token')");
         ASSERT_TRUE(garde && garde->size() > 20) << "no token kept";
-        EXPECT_EQ(evaluer(vue(), std::string(c.vide) + ".getItem('sorvenia.token')"), "null");
+        // Compared without printing: a failure must not show the token.
+        EXPECT_TRUE(evaluer(vue(), std::string(c.vide) + ".getItem('sorvenia.token')") == "null") << c.vide;
         // What the page kept is a token the API accepts.
         const std::string jeton = json::parse(*garde).get<std::string>();
         EXPECT_EQ(service_->appeler("POST", "/api/vpn", jeton, "{}").statut, 200);
