@@ -1,0 +1,224 @@
+#include "service.hpp"
+
+#include <fstream>
+#include <sstream>
+
+#include <gio/gio.h>
+#include <nlohmann/json.hpp>
+
+#include "pages.hpp"
+
+namespace sorvenia::outil {
+
+namespace {
+
+using json = nlohmann::json;
+
+Reponse jsonReponse(int statut, const json& valeur) {
+    return Reponse{statut, "application/json", valeur.dump(), false};
+}
+
+Reponse texte(int statut, std::string corps, std::string type = "text/plain; charset=utf-8") {
+    return Reponse{statut, std::move(type), std::move(corps), false};
+}
+
+// Compares without stopping at the first difference, so timing tells nothing of a token.
+bool egauxConstant(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    unsigned char diff = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) diff |= static_cast<unsigned char>(a[i] ^ b[i]);
+    return diff == 0;
+}
+
+// An archive name is a plain file name of the folder: no separator, no hidden or parent entry.
+bool nomSur(const std::string& nom) {
+    return !nom.empty() && nom.front() != '.' && nom.find('/') == std::string::npos &&
+           nom.find('\\') == std::string::npos;
+}
+
+std::optional<std::string> lireFichier(const std::filesystem::path& chemin) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(chemin, ec)) return std::nullopt;
+    std::ifstream f(chemin, std::ios::binary);
+    if (!f) return std::nullopt;
+    std::ostringstream o;
+    o << f.rdbuf();
+    return o.str();
+}
+
+std::int64_t dateDe(const std::string& texteProfil) {
+    const json p = json::parse(texteProfil, nullptr, false);
+    if (p.is_object() && p.contains("date") && p["date"].is_number()) return p["date"].get<std::int64_t>();
+    return 0;
+}
+
+}  // namespace
+
+std::string nouveauJeton() {
+    std::ifstream alea("/dev/urandom", std::ios::binary);
+    unsigned char octets[24] = {};
+    alea.read(reinterpret_cast<char*>(octets), sizeof octets);
+    if (!alea) throw std::runtime_error("no random source");
+    static const char* chiffres = "0123456789abcdef";
+    std::string jeton;
+    for (unsigned char o : octets) {
+        jeton += chiffres[o >> 4];
+        jeton += chiffres[o & 15];
+    }
+    return jeton;
+}
+
+Service::Service(std::filesystem::path archives, std::string relais)
+    : archives_(std::move(archives)), relais_(std::move(relais)) {}
+
+void Service::accepter(std::string jeton) {
+    if (!jeton.empty()) jetons_.push_back(std::move(jeton));
+}
+
+std::chrono::milliseconds Service::retard() const {
+    return mode_ == Mode::Lent ? retard_ : std::chrono::milliseconds{0};
+}
+
+bool Service::autorise(const std::string& autorisation) const {
+    static const std::string prefixe = "Bearer ";
+    if (autorisation.rfind(prefixe, 0) != 0) return false;
+    const std::string jeton = autorisation.substr(prefixe.size());
+    bool ok = false;
+    for (const std::string& j : jetons_) ok |= egauxConstant(j, jeton);
+    return ok;
+}
+
+Reponse Service::noter(const Requete& r, Reponse reponse) {
+    // Method, path and outcome only: never a header, so never a token.
+    journal_.push_back(r.methode + " " + r.chemin + " " + (reponse.rien ? "-" : std::to_string(reponse.statut)));
+    return reponse;
+}
+
+Reponse Service::repondre(const Requete& r) {
+    if (mode_ == Mode::Rien) return noter(r, Reponse{0, "", "", true});
+    if (r.chemin == "/robots.txt" && r.methode == "GET")
+        return noter(r, texte(200, "User-agent: *\nDisallow: /api/\n"));
+    if (r.chemin == "/compte" && r.methode == "GET")
+        return noter(r, texte(200, pageCompte(), "text/html; charset=utf-8"));
+    if (r.chemin == "/compte/connexion" && r.methode == "POST") {
+        const json demande = json::parse(r.corps, nullptr, false);
+        const auto champ = [&](const char* nom) {
+            return demande.is_object() && demande.contains(nom) && demande[nom].is_string() &&
+                   !demande[nom].get<std::string>().empty();
+        };
+        if (!champ("identifiant") || !champ("motDePasse"))
+            return noter(r, jsonReponse(400, {{"error", "Identifiant ou mot de passe manquant."}}));
+        std::string jeton = nouveauJeton();
+        accepter(jeton);
+        return noter(r, jsonReponse(200, {{"jeton", jeton}}));
+    }
+    if (r.chemin.rfind("/api/", 0) == 0) return noter(r, api(r));
+    if (r.chemin.rfind("/telechargement/", 0) == 0 && r.methode == "GET") return noter(r, telechargement(r));
+    return noter(r, texte(404, "absent"));
+}
+
+Reponse Service::api(const Requete& r) {
+    if (!autorise(r.autorisation)) return jsonReponse(401, {{"error", "Jeton absent ou expiré."}});
+    switch (mode_) {
+        case Mode::Refuse401: return jsonReponse(401, {{"error", "Jeton expiré."}});
+        case Mode::Refuse403: return jsonReponse(403, {{"error", "Ton abonnement ne comprend pas le VPN."}});
+        case Mode::Erreur500: return texte(500, "erreur interne");
+        default: break;
+    }
+    if (r.chemin == "/api/vpn" && r.methode == "POST") {
+        if (mode_ == Mode::SansPort) {
+            // Same scheme and host, the port left out.
+            const auto fin = relais_.find(':', relais_.find("://") + 3);
+            return jsonReponse(200, {{"relais", relais_.substr(0, fin)}});
+        }
+        return jsonReponse(200, {{"relais", relais_}});
+    }
+    if (r.chemin == "/api/navigateur/profil") return profil(r);
+    return jsonReponse(404, {{"error", "Chemin inconnu."}});
+}
+
+Reponse Service::profil(const Requete& r) {
+    if (r.methode == "GET") return Reponse{200, "application/json", profil_, false};
+    if (r.methode != "PUT") return jsonReponse(405, {{"error", "Méthode refusée."}});
+    const json envoi = json::parse(r.corps, nullptr, false);
+    if (!envoi.is_object() || !envoi.contains("date") || !envoi["date"].is_number_integer() ||
+        !envoi.contains("donnees") || !envoi["donnees"].is_object())
+        return jsonReponse(400, {{"error", "Profil illisible."}});
+    const std::int64_t date = envoi["date"].get<std::int64_t>();
+    if (dateDe(profil_) > date) return jsonReponse(409, {{"error", "Le service a un profil plus récent."}});
+    profil_ = json{{"date", date}, {"donnees", envoi["donnees"]}}.dump();
+    return jsonReponse(200, json::object());
+}
+
+Reponse Service::telechargement(const Requete& r) {
+    const std::string nom = r.chemin.substr(std::string("/telechargement/").size());
+    if (nom == "navigateur-linux.json") return manifeste(r, "linux");
+    if (nom == "navigateur-mac.json") return manifeste(r, "mac");
+    if (!nomSur(nom)) return texte(404, "absent");
+    const auto octets = lireFichier(archives_ / nom);
+    if (!octets) return texte(404, "absent");
+    return Reponse{200, "application/zip", *octets, false};
+}
+
+Reponse Service::manifeste(const Requete& r, const std::string& systeme) {
+    const std::string nom = "navigateur-" + systeme + ".zip";
+    const auto octets = lireFichier(archives_ / nom);
+    if (!octets) return texte(404, "absent");
+    gchar* empreinte = g_compute_checksum_for_data(
+        G_CHECKSUM_SHA256, reinterpret_cast<const guchar*>(octets->data()), octets->size());
+    json m = {{"version", version_},
+              {"url", "https://" + r.hote + "/telechargement/" + nom},
+              {"sha256", empreinte}};
+    g_free(empreinte);
+    m.merge_patch(json::parse(surManifeste_));
+    return jsonReponse(200, m);
+}
+
+Reponse Service::controler(const Requete& r) {
+    if (r.chemin == "/mode" && r.methode == "POST") {
+        std::istringstream mots(r.corps);
+        std::string nom;
+        long ms = 0;
+        mots >> nom >> ms;
+        static const std::vector<std::pair<std::string, Mode>> modes = {
+            {"normal", Mode::Normal}, {"401", Mode::Refuse401}, {"403", Mode::Refuse403},
+            {"500", Mode::Erreur500}, {"rien", Mode::Rien},     {"lent", Mode::Lent},
+            {"sans-port", Mode::SansPort}};
+        for (const auto& [n, m] : modes) {
+            if (n == nom) {
+                mode_ = m;
+                retard_ = std::chrono::milliseconds(ms > 0 ? ms : 3000);
+                return texte(200, "ok");
+            }
+        }
+        return texte(400, "mode inconnu");
+    }
+    if (r.chemin == "/relais" && r.methode == "POST") {
+        relais_ = r.corps;
+        return texte(200, "ok");
+    }
+    if (r.chemin == "/profil" && r.methode == "GET") return Reponse{200, "application/json", profil_, false};
+    if (r.chemin == "/profil" && r.methode == "PUT") {
+        // Taken as is, malformed included: tests use it to feed the browser bad profiles.
+        profil_ = r.corps;
+        return texte(200, "ok");
+    }
+    if (r.chemin == "/manifeste" && r.methode == "POST") {
+        const json sur = json::parse(r.corps, nullptr, false);
+        if (!sur.is_object()) return texte(400, "objet JSON attendu");
+        surManifeste_ = sur.dump();
+        return texte(200, "ok");
+    }
+    if (r.chemin == "/revoquer" && r.methode == "POST") {
+        jetons_.clear();
+        return texte(200, "ok");
+    }
+    if (r.chemin == "/journal" && r.methode == "GET") {
+        std::string tout;
+        for (const std::string& ligne : journal_) tout += ligne + "\n";
+        return texte(200, tout);
+    }
+    return texte(404, "absent");
+}
+
+}  // namespace sorvenia::outil
