@@ -92,8 +92,12 @@ void Suggestions::choisir(int choix) {
     queue_draw();
 }
 
-void Suggestions::pointeur(double, double y) {
-    // Leaving the list keeps the highlight: only a move over it changes it.
+void Suggestions::pointeur(double x, double y) {
+    // Leaving the list keeps the highlight: only a move over it changes it. GTK also reports
+    // the pointer where it rests whenever the list is laid out again under it (a key moving the
+    // highlight, the list shown anew): that is no move, and must not undo the keyboard's choice.
+    if (dernierPointeur_ && dernierPointeur_->first == x && dernierPointeur_->second == y) return;
+    dernierPointeur_ = std::pair{x, y};
     const auto i = suggestions::ligneSous(y, lignes_.size());
     choisir(i ? static_cast<int>(*i) : -1);
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtkmm/drawingarea.h>
@@ -70,6 +71,7 @@ private:
     Glib::RefPtr<Gtk::EventControllerMotion> mouvement_;
     Glib::RefPtr<Gtk::GestureClick> clic_;
     std::vector<std::unique_ptr<Figurant>> options_;
+    std::optional<std::pair<double, double>> dernierPointeur_;  // where the pointer last moved to
 };
 
 }  // namespace sorvenia

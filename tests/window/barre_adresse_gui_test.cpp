@@ -16,7 +16,9 @@ class BarreAdresseGui : public BancApplication {
 public:
     BarreAdresseGui() {
         reglages().poser("Raccourcis", R"([{"nom": "Exemple accueil", "url": "https://accueil.exemple.fr/"}])");
-        // Oldest first: "b" is the newest, so it ranks first among equals.
+        // Oldest first: "b" is the newest, so it ranks first among equals. Each visit a
+        // millisecond apart, as quick calls could share one.
+        Historique::redefinirHorloge([n = std::make_shared<std::int64_t>(1'700'000'000'000)] { return ++*n; });
         Historique::ajouter("https://exemple.fr/a", "Exemple A");
         Historique::ajouter("https://exemple.fr/b", "Exemple B");
         Historique::ajouter("https://ailleurs.test/", "Ailleurs");
@@ -258,6 +260,7 @@ TEST_F(BarreAdresseGui, LaListePourLesLecteursDEcran) {
     taperDansLeChamp("exemple.fr");
     x.taper({XK_Down});
     x.taper({XK_Down});
+    ASSERT_EQ(s.choix(), 1);
     auto* liste = GTK_ACCESSIBLE(s.gobj());
     EXPECT_TRUE(gtk_test_accessible_has_role(liste, GTK_ACCESSIBLE_ROLE_LIST_BOX));
     auto* champ = GTK_ACCESSIBLE(f.champ().gobj());
