@@ -115,12 +115,18 @@ TEST_F(PagesInternes, EtatAuxOngletsInternesQuiOntUneVue) {
 TEST_F(PagesInternes, MessagesHostiles) {
     Fenetre& f = premiere();
     VueFactice& v = accueil(f);
-    json profonde = json::array();
-    for (int i = 0; i < 10000; ++i) {
-        json autour = json::array();
-        autour.push_back(std::move(profonde));
-        profonde = std::move(autour);
-    }
+    // Ten thousand nested arrays, put in place of "<profonde>" by move: copying or printing
+    // such a value recurses once a level, which the test itself must not do.
+    const json profonde = "<profonde>";
+    const auto imbriquer = [] {
+        json p = json::array();
+        for (int i = 0; i < 10000; ++i) {
+            json autour = json::array();
+            autour.push_back(std::move(p));
+            p = std::move(autour);
+        }
+        return p;
+    };
     const std::string enorme(12 * 1024 * 1024, 'a');
     fs::create_directories(Chemins::fichiers());
     DossierTemp::ecrire(Chemins::fichiers() / "fond.jpg", "ancien");
@@ -162,7 +168,12 @@ TEST_F(PagesInternes, MessagesHostiles) {
         const std::string fichier = fichierReglages();
         const json valeurs = reglages().valeurs();
         v.scripts.clear();
-        f.commande(v, c.message);
+        json message = c.message;
+        for (auto& [cle, valeur] : message.items()) {
+            if (valeur == profonde) valeur = imbriquer();
+        }
+        f.commande(v, message);
+        message = nullptr;
         for (auto& e : effacements) e.fin();
         effacements.clear();
         const std::string resume = c.message.dump().substr(0, 80);
