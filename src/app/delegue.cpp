@@ -136,7 +136,9 @@ Services Delegue::services() {
                     studio_,
                     lancement_.visite,
                     lancement_.destination,
-                    lancement_.pages};
+                    lancement_.pages,
+                    lancement_.compte,
+                    lancement_.relais};
 }
 
 Fenetre& Delegue::nouvelleFenetre(const std::vector<std::string>& adresses) {

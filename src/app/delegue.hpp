@@ -40,6 +40,8 @@ public:
         std::function<void()> chercherMiseAJour;
         // What the internal pages' commands set off in the engine and the update code.
         ActionsPages pages = {};
+        Compte* compte = nullptr;
+        Relais* relais = nullptr;
     };
 
     // Makes the application hand its command line over to this delegate, raw: a second

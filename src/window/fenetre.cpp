@@ -89,6 +89,7 @@ Fenetre::Fenetre(Fenetres& liste, const std::vector<std::string>& adresses, cons
         false);
 
     liste_.ajouter(*this);
+    demarrerSynchro();
 
     if (!adresses.empty()) {
         for (const auto& a : adresses) onglets_.ouvrir(a);
@@ -96,6 +97,7 @@ Fenetre::Fenetre(Fenetres& liste, const std::vector<std::string>& adresses, cons
         onglets_.ouvrir(accueil);
     }
     onglets_.demarrerEntretien();
+    demarrerVpn();
 }
 
 Fenetre::~Fenetre() {
@@ -120,6 +122,7 @@ void Fenetre::construireBarre() {
     }
     boutons_["studio"]->set_visible(false);
     boutons_["etoile"]->signal_clicked().connect(sigc::mem_fun(*this, &Fenetre::basculerFavori));
+    boutons_["vpn"]->signal_clicked().connect(sigc::mem_fun(*this, &Fenetre::basculerVpn));
 
     barre_.ajouter(champ_);  // its keys and suggestions: `adresse_`
 }
@@ -178,6 +181,7 @@ void Fenetre::observerOnglets() {
     });
     onglets_.etatPages.connect(sigc::mem_fun(*this, &Fenetre::envoyerEtatAuxPagesInternes));
     onglets_.vide.connect(sigc::mem_fun(*this, &Fenetre::fermerFenetre));
+    onglets_.tic.connect(sigc::mem_fun(*this, &Fenetre::entretienSynchro));
 }
 
 void Fenetre::ongletChange(const Onglet* onglet) {
@@ -312,6 +316,8 @@ void Fenetre::liberer() {
     if (fermee_) return;
     fermee_ = true;
     onglets_.arreterEntretien();
+    renouvellementVpn_.reset();
+    premiereSynchro_.reset();
     dialogues_.toutAnnuler();
     onglets_.libererVues();  // freed on the next turn: we may be in a view's own notice
     liste_.retirer(*this);

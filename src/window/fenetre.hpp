@@ -74,6 +74,11 @@ public:
     const std::string& vpnEtat() const { return vpnEtat_; }
     const std::string& synchroEtat() const { return synchroEtat_; }
 
+    // The VPN (vpn_fenetre.cpp): the toolbar button's action, and its redrawing with the
+    // pages' snapshot.
+    void basculerVpn();
+    void majVpn();
+
     // What tests look at.
     Bandeau& bandeau() { return bandeau_; }
     BoutonsFenetre& boutonsFenetre() { return boutonsFenetre_; }
@@ -105,9 +110,14 @@ private:
     void majStudio();
     // Each window's snapshot to each of its internal pages.
     void envoyerEtatPartout();
-    void synchroniser();
     void allumerVpn();
     void eteindreVpn();
+    void demarrerVpn();  // as the window opens
+    // Synchronisation of the profile (synchro_fenetre.cpp).
+    void demarrerSynchro();  // as the window opens
+    void entretienSynchro();  // each maintenance tick
+    void synchroniser();
+    void envoyerProfil();
     void profilChange();
     void effacer(VueWeb& vue, const nlohmann::json& quoi);
     void chercherMiseAJour(VueWeb& vue);
@@ -136,7 +146,14 @@ private:
     Onglets onglets_;  // its views are released by the destructor, before the widgets go
     bool fermee_ = false;
     std::string vpnEtat_ = "eteint";
+    // The VPN's own state (vpn_fenetre.cpp).
+    std::unique_ptr<Minuterie> renouvellementVpn_;  // one renewal chain at most
     std::string synchroEtat_;
+    // Synchronisation state (synchro_fenetre.cpp).
+    std::string derniereEmpreinte_;
+    std::optional<Horloge::Instant> synchroAEnvoyer_;
+    Horloge::Instant synchroVue_{};
+    std::unique_ptr<Minuterie> premiereSynchro_;
     // Work that comes back later (a data store, an update check, a worker thread) checks this
     // first: it goes with the window.
     std::shared_ptr<bool> vivante_ = std::make_shared<bool>(true);

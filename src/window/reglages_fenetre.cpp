@@ -47,12 +47,6 @@ void Fenetre::changer(const std::string& cle, const nlohmann::json& valeur) {
     if (c.synchro) Glib::signal_idle().connect_once(sigc::track_obj([this] { synchroniser(); }, *this));
 }
 
-// The account and VPN code take these over; until then a page's request goes no further.
-void Fenetre::synchroniser() {}
-void Fenetre::allumerVpn() {}
-void Fenetre::eteindreVpn() {}
-void Fenetre::profilChange() {}
-
 void Fenetre::recevoirFond(std::string image, std::function<void()> fin) {
     struct Travail {
         std::string image;

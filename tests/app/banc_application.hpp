@@ -8,6 +8,7 @@
 #include "app/delegue.hpp"
 #include "interfaces/applications.hpp"
 #include "settings/reglages.hpp"
+#include "support/compte_factice.hpp"
 #include "support/dossier_temp.hpp"
 #include "support/horloge_factice.hpp"
 #include "support/vue_factice.hpp"
@@ -53,7 +54,8 @@ public:
                                            recherchesMiseAJour.push_back(std::move(fin));
                                        },
                                        [] { return EtatMiseAJour{"9.9", true, std::nullopt}; },
-                                   }}) {}
+                                   },
+                                   &compte, &relais}) {}
 
     ~BancApplication() override {
         delegue.quitter();
@@ -108,6 +110,8 @@ public:
     };
     std::vector<Effacement> effacements;
     std::vector<std::function<void(const std::string&)>> recherchesMiseAJour;
+    CompteFactice compte;
+    RelaisFactice relais;
     Glib::RefPtr<Gtk::Application> application;
     Delegue delegue;
 };

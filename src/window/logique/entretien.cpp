@@ -42,6 +42,11 @@ void Onglets::entretien() {
         }
     }
 
+    dechargerLesCaches();
+    tic.emit();  // the window's synchronisation duties
+}
+
+void Onglets::dechargerLesCaches() {
     const std::int64_t minutes = studioActif() ? 2 : services_.reglages.n("DechargementMinutes");
     if (minutes <= 0) return;
     // A delay too long to count in seconds means: never.

@@ -40,6 +40,7 @@ public:
     sigc::signal<void(const std::string&, const std::string&, std::function<void()>)> noticeAction;
     sigc::signal<void()> etatPages;          // something the internal pages show changed
     sigc::signal<void()> vide;               // the last tab is gone
+    sigc::signal<void()> tic;                // each maintenance tick, after the unloading
 
     const std::vector<std::shared_ptr<Onglet>>& onglets() const { return onglets_; }
     Onglet* actif() const { return actif_.get(); }
@@ -96,6 +97,7 @@ private:
     void observer(const std::shared_ptr<Onglet>& onglet);
     // Unloads a tab hidden too long, unless that would lose what the user is doing there.
     void dechargerSiRienNeSePerd(const std::shared_ptr<Onglet>& onglet);
+    void dechargerLesCaches();
     bool retenu(const Onglet& onglet) const;  // sound, capture or a running download
     void enregistrerVisite(const std::shared_ptr<Onglet>& onglet);
     // Asks whether the tab's page may download what it started on its own.

@@ -10,10 +10,12 @@
 
 namespace sorvenia {
 
+class Compte;
 class DetecteurDaw;
 class FabriqueVues;
 class Horloge;
 class Reglages;
+class Relais;
 
 struct Services {
     FabriqueVues& fabrique;
@@ -25,6 +27,9 @@ struct Services {
     // Where a download with this suggested name goes; none refuses it.
     std::function<std::optional<std::filesystem::path>(const std::string& nomSuggere)> destination;
     ActionsPages pages = {};
+    // The account and the VPN relay; none leaves those features unavailable.
+    Compte* compte = nullptr;
+    Relais* relais = nullptr;
 };
 
 }  // namespace sorvenia
