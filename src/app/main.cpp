@@ -7,11 +7,13 @@
 #include <glib-unix.h>
 #include <gtkmm/application.h>
 
+#include "account/service.hpp"
 #include "app/delegue.hpp"
 #include "engine/logique/telechargements.hpp"
 #include "engine/moteur.hpp"
 #include "history/historique.hpp"
 #include "platform/applications.hpp"
+#include "platform/compte_webkit.hpp"
 #include "platform/horloge_glib.hpp"
 #include "settings/reglages.hpp"
 #include "window/fenetre.hpp"
@@ -20,6 +22,8 @@ int main(int argc, char** argv) {
     using namespace sorvenia;
     auto application =
         Gtk::Application::create("fr.sorvenia.Navigateur", Gio::Application::Flags::HANDLES_OPEN);
+    // Outlives the delegate, so the windows go before the account they call.
+    CompteWebkit compte([]() -> FabriqueVues& { return Moteur::partage().fabrique(); });
     Delegue delegue(application,
                     Delegue::Lancement{
                         [](Fenetres& fenetres) -> FabriqueVues& {
@@ -47,6 +51,8 @@ int main(int argc, char** argv) {
                             [](std::function<void(const std::string&)> fin) { fin("portable"); },
                             [] { return EtatMiseAJour{SORVENIA_VERSION, false, std::nullopt}; },
                         },
+                        // A service address that cannot be used leaves the account features off.
+                        Service::disponible() ? &compte : nullptr,
                     });
     // Asked to end by the session or a terminal: quit as the menu does, saving the sessions.
     for (int signal : {SIGTERM, SIGINT, SIGHUP}) {

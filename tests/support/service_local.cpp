@@ -119,6 +119,7 @@ void ServiceLocal::profil(const std::string& texte) { controler("PUT", "/profil"
 void ServiceLocal::manifeste(const std::string& surcharge) { controler("POST", "/manifeste", surcharge); }
 void ServiceLocal::revoquer() { controler("POST", "/revoquer", ""); }
 std::string ServiceLocal::journal() { return controler("GET", "/journal", ""); }
+std::string ServiceLocal::entetes() { return controler("GET", "/entetes", ""); }
 
 ReponseService ServiceLocal::appeler(const std::string& methode, const std::string& chemin,
                                      const std::optional<std::string>& jeton, const std::string& corps,

@@ -49,6 +49,8 @@ public:
     void revoquer();  // every token refused from now on
     // "METHOD PATH STATUS" per request received, "-" for no answer; never a header.
     std::string journal();
+    // "METHOD PATH autorisation=oui|non type=CONTENT-TYPE|-" per request received.
+    std::string entetes();
 
     // A plain HTTPS call, system trust store, `delai` as the whole time-out.
     ReponseService appeler(const std::string& methode, const std::string& chemin,

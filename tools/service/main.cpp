@@ -33,8 +33,9 @@ Requete lireRequete(SoupServerMessage* message, const char* chemin) {
     SoupMessageHeaders* entetes = soup_server_message_get_request_headers(message);
     const char* hote = soup_message_headers_get_one(entetes, "Host");
     const char* autorisation = soup_message_headers_get_one(entetes, "Authorization");
+    const char* type = soup_message_headers_get_one(entetes, "Content-Type");
     Requete r{soup_server_message_get_method(message), chemin ? chemin : "", hote ? hote : "",
-              autorisation ? autorisation : "", ""};
+              autorisation ? autorisation : "", "", type ? type : ""};
     if (SoupMessageBody* corps = soup_server_message_get_request_body(message)) {
         GBytes* octets = soup_message_body_flatten(corps);
         gsize taille = 0;

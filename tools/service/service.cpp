@@ -91,6 +91,9 @@ bool Service::autorise(const std::string& autorisation) const {
 Reponse Service::noter(const Requete& r, Reponse reponse) {
     // Method, path and outcome only: never a header, so never a token.
     journal_.push_back(r.methode + " " + r.chemin + " " + (reponse.rien ? "-" : std::to_string(reponse.statut)));
+    // Whether a token came, never which.
+    entetes_.push_back(r.methode + " " + r.chemin + " autorisation=" + (r.autorisation.empty() ? "non" : "oui") +
+                       " type=" + (r.typeContenu.empty() ? "-" : r.typeContenu));
     return reponse;
 }
 
@@ -216,6 +219,11 @@ Reponse Service::controler(const Requete& r) {
     if (r.chemin == "/journal" && r.methode == "GET") {
         std::string tout;
         for (const std::string& ligne : journal_) tout += ligne + "\n";
+        return texte(200, tout);
+    }
+    if (r.chemin == "/entetes" && r.methode == "GET") {
+        std::string tout;
+        for (const std::string& ligne : entetes_) tout += ligne + "\n";
         return texte(200, tout);
     }
     return texte(404, "absent");

@@ -16,6 +16,7 @@ struct Requete {
     std::string hote;           // the Host header, used to build absolute addresses
     std::string autorisation;   // the Authorization header, "" when absent
     std::string corps;
+    std::string typeContenu;    // the Content-Type header, "" when absent
 };
 
 struct Reponse {
@@ -38,7 +39,8 @@ public:
     Reponse repondre(const Requete& r);
     // The loopback control channel: "POST /mode" ("normal", "401", "403", "500", "rien",
     // "lent MS", "sans-port"), "POST /relais", "GET|PUT /profil", "POST /manifeste" (a JSON
-    // object laid over the generated manifest), "POST /revoquer", "GET /journal".
+    // object laid over the generated manifest), "POST /revoquer", "GET /journal",
+    // "GET /entetes" (per request: whether it carried an Authorization, and its Content-Type).
     Reponse controler(const Requete& r);
 
     // How long to hold every answer back (the "lent" mode), zero otherwise.
@@ -61,6 +63,7 @@ private:
     std::string surManifeste_ = "{}";
     std::string version_ = "99.0.0";
     std::vector<std::string> journal_;
+    std::vector<std::string> entetes_;
 };
 
 // A fresh random token (hexadecimal, from the system's random source).

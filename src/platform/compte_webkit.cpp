@@ -1,0 +1,224 @@
+#include "platform/compte_webkit.hpp"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include <glibmm/main.h>
+#include <libsoup/soup.h>
+
+#include "account/corps_json.hpp"
+#include "account/service.hpp"
+#include "interfaces/gobjet.hpp"
+
+namespace sorvenia {
+
+namespace {
+
+constexpr const char* kScriptJeton =
+    "localStorage.getItem('sorvenia.token') || sessionStorage.getItem('sorvenia.token')";
+
+// The script's result as JSON text: a non-empty string is the token, anything else is none.
+std::optional<std::string> jetonDe(const std::optional<std::string>& resultat) {
+    if (!resultat) return std::nullopt;
+    nlohmann::json valeur = nlohmann::json::parse(*resultat, nullptr, false);
+    if (!valeur.is_string()) return std::nullopt;
+    std::string jeton = valeur.get<std::string>();
+    if (jeton.empty()) return std::nullopt;
+    return jeton;
+}
+
+// One token reading: its own hidden view, kept until the outcome is delivered.
+struct Lecture {
+    std::unique_ptr<VueWeb> vue;
+    std::function<void(std::optional<std::string>)> fin;
+    bool fini = false;
+    bool evaluation = false;  // the page loaded; the script's answer decides
+    sigc::connection minuterie;
+    sigc::connection reussi;
+    sigc::connection termine;
+
+    ~Lecture() {
+        minuterie.disconnect();
+        reussi.disconnect();
+        termine.disconnect();
+    }
+};
+
+// One API call. The HTTP client's callback holds it until it runs; the deadline only points at it.
+struct Appel {
+    GObjet<SoupMessage> message;
+    GObjet<GCancellable> annulation = GObjet<GCancellable>::adopter(g_cancellable_new());
+    std::function<void(ReponseCompte)> fin;
+    bool fini = false;
+    sigc::connection minuterie;
+};
+
+}  // namespace
+
+struct CompteWebkit::Etat {
+    std::function<FabriqueVues&()> fabrique;
+    std::chrono::milliseconds delaiJeton;
+    std::chrono::milliseconds delaiAppel;
+    std::vector<std::shared_ptr<Lecture>> lectures;
+    // Views of ended readings: never destroyed inside their own notices, so released on idle.
+    std::vector<std::unique_ptr<VueWeb>> aLiberer;
+    sigc::connection liberation;
+    GObjet<SoupSession> session;
+    std::vector<std::weak_ptr<Appel>> appels;
+
+    void livrer(const std::shared_ptr<Lecture>& lecture, std::optional<std::string> jeton, std::weak_ptr<Etat> soi) {
+        if (lecture->fini) return;
+        lecture->fini = true;
+        lecture->minuterie.disconnect();
+        lecture->reussi.disconnect();
+        lecture->termine.disconnect();
+        auto fin = std::exchange(lecture->fin, {});
+        if (lecture->vue) {
+            lecture->vue->arreter();
+            aLiberer.push_back(std::move(lecture->vue));
+            if (!liberation.connected()) {
+                liberation = Glib::signal_idle().connect([soi] {
+                    if (auto etat = soi.lock()) etat->aLiberer.clear();
+                    return false;
+                });
+            }
+        }
+        std::erase(lectures, lecture);
+        if (fin) fin(std::move(jeton));
+    }
+
+    ~Etat() {
+        liberation.disconnect();
+        for (const auto& a : appels) {
+            if (auto appel = a.lock()) {
+                appel->minuterie.disconnect();
+                g_cancellable_cancel(appel->annulation.get());
+            }
+        }
+    }
+};
+
+CompteWebkit::CompteWebkit(std::function<FabriqueVues&()> fabrique, std::chrono::milliseconds delaiJeton,
+                           std::chrono::milliseconds delaiAppel)
+    : etat_(std::make_shared<Etat>()) {
+    etat_->fabrique = std::move(fabrique);
+    etat_->delaiJeton = delaiJeton;
+    etat_->delaiAppel = delaiAppel;
+}
+
+CompteWebkit::~CompteWebkit() = default;
+
+std::size_t CompteWebkit::vuesTenues() const { return etat_->lectures.size() + etat_->aLiberer.size(); }
+
+void CompteWebkit::jeton(std::function<void(std::optional<std::string>)> fin) {
+    std::weak_ptr<Etat> soi = etat_;
+    const std::string adresse = Service::adresse("/robots.txt");
+    if (adresse.empty()) {
+        Glib::signal_idle().connect_once([soi, fin = std::move(fin)] {
+            if (soi.lock() && fin) fin(std::nullopt);
+        });
+        return;
+    }
+    auto lecture = std::make_shared<Lecture>();
+    lecture->fin = std::move(fin);
+    lecture->vue = etat_->fabrique().creer();
+    std::weak_ptr<Lecture> faible = lecture;
+    const auto livrer = [soi, faible](std::optional<std::string> jeton) {
+        auto etat = soi.lock();
+        auto l = faible.lock();
+        if (etat && l) etat->livrer(l, std::move(jeton), soi);
+    };
+    lecture->reussi = lecture->vue->chargementReussi.connect([faible, livrer] {
+        auto l = faible.lock();
+        if (!l || l->fini || l->evaluation) return;
+        l->evaluation = true;
+        l->vue->evaluer(kScriptJeton, [livrer](std::optional<std::string> resultat) { livrer(jetonDe(resultat)); });
+    });
+    // A load that ended without success (refused, unreachable, stopped) gives nothing at once.
+    lecture->termine = lecture->vue->chargementFini.connect([faible, livrer] {
+        auto l = faible.lock();
+        if (l && !l->evaluation) livrer(std::nullopt);
+    });
+    lecture->minuterie = Glib::signal_timeout().connect(
+        [livrer] {
+            livrer(std::nullopt);
+            return false;
+        },
+        static_cast<unsigned>(etat_->delaiJeton.count()));
+    etat_->lectures.push_back(lecture);
+    lecture->vue->charger(adresse);
+}
+
+void CompteWebkit::appeler(const std::string& methode, const std::string& chemin, const std::string& jeton,
+                           std::optional<nlohmann::json> corps, std::function<void(ReponseCompte)> fin) {
+    Etat& e = *etat_;
+    std::weak_ptr<Etat> soi = etat_;
+    const std::string adresse = Service::adresse(chemin);
+    SoupMessage* brut = adresse.empty() ? nullptr : soup_message_new(methode.c_str(), adresse.c_str());
+    if (!brut) {
+        Glib::signal_idle().connect_once([soi, fin = std::move(fin)] {
+            if (soi.lock() && fin) fin(ReponseCompte{});
+        });
+        return;
+    }
+    auto appel = std::make_shared<Appel>();
+    appel->message = GObjet<SoupMessage>::adopter(brut);
+    appel->fin = std::move(fin);
+
+    SoupMessageHeaders* entetes = soup_message_get_request_headers(brut);
+    const std::string autorisation = "Bearer " + jeton;
+    soup_message_headers_replace(entetes, "Authorization", autorisation.c_str());
+    if (corps) {
+        // A body that cannot be written goes as none, the content type kept.
+        soup_message_headers_replace(entetes, "Content-Type", "application/json");
+        if (std::optional<std::string> texte = ecrireCorps(*corps)) {
+            OctetsG octets(g_bytes_new(texte->data(), texte->size()));
+            soup_message_set_request_body_from_bytes(brut, "application/json", octets.get());
+        }
+    }
+
+    if (!e.session) e.session = GObjet<SoupSession>::adopter(soup_session_new());
+    std::erase_if(e.appels, [](const std::weak_ptr<Appel>& a) { return a.expired(); });
+    e.appels.push_back(appel);
+
+    // The client's own time-out counts idle time only: the deadline covers the whole exchange.
+    std::weak_ptr<Appel> faible = appel;
+    appel->minuterie = Glib::signal_timeout().connect(
+        [faible] {
+            if (auto a = faible.lock()) g_cancellable_cancel(a->annulation.get());
+            return false;
+        },
+        static_cast<unsigned>(e.delaiAppel.count()));
+
+    struct Attente {
+        std::shared_ptr<Appel> appel;
+        std::weak_ptr<Etat> soi;
+    };
+    soup_session_send_and_read_async(
+        e.session.get(), brut, G_PRIORITY_DEFAULT, appel->annulation.get(),
+        [](GObject* source, GAsyncResult* resultat, gpointer donnee) {
+            std::unique_ptr<Attente> attente(static_cast<Attente*>(donnee));
+            GError* brute = nullptr;
+            OctetsG octets(soup_session_send_and_read_finish(SOUP_SESSION(source), resultat, &brute));
+            ErreurG erreur(brute);
+            Appel& a = *attente->appel;
+            a.minuterie.disconnect();
+            if (a.fini) return;
+            a.fini = true;
+            auto fin = std::exchange(a.fin, {});
+            // Gone with its owner: cancelled, nothing to tell.
+            if (!attente->soi.lock() || !fin) return;
+            ReponseCompte reponse;  // no HTTP answer: transport, TLS, time-out
+            if (!erreur && octets) {
+                gsize taille = 0;
+                const auto* donnees = static_cast<const char*>(g_bytes_get_data(octets.get(), &taille));
+                reponse = lireReponse(static_cast<int>(soup_message_get_status(a.message.get())),
+                                      std::string_view(donnees ? donnees : "", taille));
+            }
+            fin(std::move(reponse));
+        },
+        new Attente{appel, soi});
+}
+
+}  // namespace sorvenia
