@@ -28,6 +28,8 @@
 
 namespace sorvenia {
 
+struct ReponseCompte;
+
 class Fenetre : public Gtk::ApplicationWindow, public DestinatairePont {
 public:
     // The internal pages.
@@ -119,6 +121,12 @@ private:
     void synchroniser();
     void envoyerProfil();
     void profilChange();
+    enum class Relance { non, apresRefus };  // a pull set off by a refused push never pushes back
+    void tirer(Relance relance);
+    void recevoirProfil(const ReponseCompte& reponse, Relance relance);
+    void pousser(std::function<void(bool refuse)> puis);
+    void afficherSynchro(std::string ligne);
+    bool synchroDisponible() const;
     void effacer(VueWeb& vue, const nlohmann::json& quoi);
     void chercherMiseAJour(VueWeb& vue);
     void devenirNavigateurParDefaut();
@@ -154,6 +162,7 @@ private:
     std::optional<Horloge::Instant> synchroAEnvoyer_;
     Horloge::Instant synchroVue_{};
     std::unique_ptr<Minuterie> premiereSynchro_;
+    bool tirageEnCours_ = false;  // this window's pull waits for the account
     // Work that comes back later (a data store, an update check, a worker thread) checks this
     // first: it goes with the window.
     std::shared_ptr<bool> vivante_ = std::make_shared<bool>(true);

@@ -44,6 +44,11 @@ std::string minuscules(std::string t) {
 
 }  // namespace
 
+std::optional<std::string> accentAccepte(const nlohmann::json& valeur) {
+    if (!valeur.is_string() || !hexAccent(valeur.get_ref<const std::string&>())) return std::nullopt;
+    return minuscules(valeur.get<std::string>());
+}
+
 Changement changer(Reglages& reglages, const std::string& cle, const nlohmann::json& valeur) {
     static const std::array<const char*, 4> booleensSimples{"ReprendreSession", "Animations", "MisesAJour", "ModeStudio"};
     Changement c;
@@ -87,8 +92,8 @@ Changement changer(Reglages& reglages, const std::string& cle, const nlohmann::j
     } else if (cle == "Vpn") {
         c.vpn = vrai;  // the VPN code stores it, saves, and tells the pages
     } else if (cle == "Accent") {
-        if (valeur.is_string() && hexAccent(valeur.get_ref<const std::string&>())) {
-            reglages.poser(cle, minuscules(valeur.get<std::string>()));
+        if (auto accent = accentAccepte(valeur)) {
+            reglages.poser(cle, std::move(*accent));
             c.accent = true;
         }
         commun();

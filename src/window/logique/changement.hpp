@@ -35,5 +35,8 @@ Changement changer(Reglages& reglages, const std::string& cle, const nlohmann::j
 bool verite(const nlohmann::json& valeur);
 // A JSON number read as an integer (fraction cut, true is 1, anything else 0), kept in 0…1440.
 std::int64_t entierBorne(const nlohmann::json& valeur);
+// An accent as it is stored: "#" and six hexadecimal digits, lower-cased; none for anything
+// else (the palette would silently fall back to its initial colours).
+std::optional<std::string> accentAccepte(const nlohmann::json& valeur);
 
 }  // namespace sorvenia
