@@ -43,7 +43,7 @@ void Fenetre::profilChange() {
     if (reglages.b("Synchro")) synchroAEnvoyer_ = maintenant + kDelaiEnvoi;
 }
 
-bool Fenetre::synchroDisponible() const { return services_.compte && !Service::base().empty(); }
+bool Fenetre::synchroDisponible() const { return services_.compte && Service::disponible(); }
 
 void Fenetre::afficherSynchro(std::string ligne) {
     synchroEtat_ = std::move(ligne);
