@@ -42,4 +42,6 @@ std::string relaisParDefaut() {
     return "https://" + h + ":3129";
 }
 
+bool disponible() { return !hote(base()).empty(); }
+
 }  // namespace sorvenia::Service

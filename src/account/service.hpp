@@ -12,5 +12,7 @@ std::string base();
 std::string domaine();
 // "https://" + host of base() + ":3129": the default relay address.
 std::string relaisParDefaut();
+// Whether base() is an address with a host: without one nothing of the service can work.
+bool disponible();
 
 }  // namespace sorvenia::Service
