@@ -13,6 +13,8 @@
 #include "history/historique.hpp"
 #include "platform/applications.hpp"
 #include "platform/horloge_glib.hpp"
+#include "platform/moteur_webkit.hpp"
+#include "platform/relais_webkit.hpp"
 #include "settings/reglages.hpp"
 #include "window/fenetre.hpp"
 
@@ -20,6 +22,8 @@ int main(int argc, char** argv) {
     using namespace sorvenia;
     auto application =
         Gtk::Application::create("fr.sorvenia.Navigateur", Gio::Application::Flags::HANDLES_OPEN);
+    // The engine is reached only once the proxy changes: start-up creates it first.
+    RelaisWebkit relais([] { return Moteur::partage().plateforme().session(); });
     Delegue delegue(application,
                     Delegue::Lancement{
                         [](Fenetres& fenetres) -> FabriqueVues& {
@@ -47,6 +51,8 @@ int main(int argc, char** argv) {
                             [](std::function<void(const std::string&)> fin) { fin("portable"); },
                             [] { return EtatMiseAJour{SORVENIA_VERSION, false, std::nullopt}; },
                         },
+                        nullptr,  // the account comes with its client
+                        &relais,
                     });
     // Asked to end by the session or a terminal: quit as the menu does, saving the sessions.
     for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
