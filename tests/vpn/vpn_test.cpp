@@ -52,7 +52,7 @@ protected:
     RelaisFactice relais;
 };
 
-TEST_F(Annonce, ChaqueIssueDuServiceEtDeLaSonde) {
+TEST_F(Annonce, ChaqueReponseDuServiceEtDeLaSonde) {
     const std::string maintenance = "Le VPN est en maintenance pour l'instant. Réessaie un peu plus tard.";
     const std::string muet = "Le serveur du VPN ne répond pas. Réessaie dans un instant.";
     const std::string expire =
