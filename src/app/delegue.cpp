@@ -10,6 +10,7 @@
 #include "app/menu.hpp"
 #include "app/raccourcis.hpp"
 #include "history/resolution.hpp"
+#include "interfaces/relais.hpp"
 #include "settings/da.hpp"
 #include "settings/reglages.hpp"
 #include "window/fenetre.hpp"
@@ -61,6 +62,11 @@ void Delegue::demarrer() {
     DA::accent(lancement_.reglages.s("Accent").value_or("#e5384a"));
     fabrique_ = &lancement_.moteur(fenetres_);
     construireMenu();
+    // With the VPN on, the first pages already go through the saved relay; each window then
+    // asks the service again.
+    if (lancement_.relais && lancement_.reglages.b("Vpn")) {
+        lancement_.relais->poser(lancement_.reglages.s("VpnRelais"));
+    }
 }
 
 void Delegue::terminerLancement() {

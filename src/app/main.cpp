@@ -15,6 +15,8 @@
 #include "platform/applications.hpp"
 #include "platform/compte_webkit.hpp"
 #include "platform/horloge_glib.hpp"
+#include "platform/moteur_webkit.hpp"
+#include "platform/relais_webkit.hpp"
 #include "settings/reglages.hpp"
 #include "window/fenetre.hpp"
 
@@ -22,8 +24,10 @@ int main(int argc, char** argv) {
     using namespace sorvenia;
     auto application =
         Gtk::Application::create("fr.sorvenia.Navigateur", Gio::Application::Flags::HANDLES_OPEN);
-    // Outlives the delegate, so the windows go before the account they call.
+    // Both outlive the delegate, so the windows go before the account and relay they call.
     CompteWebkit compte([]() -> FabriqueVues& { return Moteur::partage().fabrique(); });
+    // The engine is reached only once the proxy changes: start-up creates it first.
+    RelaisWebkit relais([] { return Moteur::partage().plateforme().session(); });
     Delegue delegue(application,
                     Delegue::Lancement{
                         [](Fenetres& fenetres) -> FabriqueVues& {
@@ -53,6 +57,7 @@ int main(int argc, char** argv) {
                         },
                         // A service address that cannot be used leaves the account features off.
                         Service::disponible() ? &compte : nullptr,
+                        &relais,
                     });
     // Asked to end by the session or a terminal: quit as the menu does, saving the sessions.
     for (int signal : {SIGTERM, SIGINT, SIGHUP}) {

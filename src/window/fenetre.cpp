@@ -240,7 +240,7 @@ bool Fenetre::champEnEdition() {
 }
 
 void Fenetre::teinter(Gtk::Button& b, const char* teinte) {
-    for (const char* c : {"eteint", "braise-claire", "cendre"}) b.remove_css_class(c);
+    for (const char* c : {"eteint", "braise-claire", "braise", "cendre"}) b.remove_css_class(c);
     if (teinte) b.add_css_class(teinte);
 }
 

@@ -156,6 +156,11 @@ private:
     std::string vpnEtat_ = "eteint";
     // The VPN's own state (vpn_fenetre.cpp).
     std::unique_ptr<Minuterie> renouvellementVpn_;  // one renewal chain at most
+    // Bumped by each announcement this window starts and by every turning off: an
+    // announcement that comes back under an older number is ignored.
+    unsigned generationVpn_ = 0;
+    void finAnnonceVpn(unsigned generation, bool ok, const std::string& message,
+                       const std::optional<std::string>& relais);
     std::string synchroEtat_;
     // Synchronisation state (synchro_fenetre.cpp).
     std::string derniereEmpreinte_;

@@ -31,6 +31,7 @@ std::string feuille() {
         "button.sorvenia-bouton.eteint, button.sorvenia-bouton.eteint:disabled { color: " +
         rgb(DA::eteint) + "; }\n"
         "button.sorvenia-bouton.braise-claire { color: " + rgb(DA::braiseClaire()) + "; }\n"
+        "button.sorvenia-bouton.braise { color: " + rgb(DA::braise()) + "; }\n"
         "button.sorvenia-bouton.cendre { color: " + rgb(DA::cendre) + "; }\n"
         // The window's own buttons: small discs on the strip, the close one in the accent
         // under the pointer; dimmed while another window is in front.

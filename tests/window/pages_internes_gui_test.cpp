@@ -234,8 +234,10 @@ TEST_F(PagesInternes, ChangerPrendEffetPartout) {
 
     const std::string avant = fichierReglages();
     changer("Vpn", true);
-    EXPECT_EQ(fichierReglages(), avant);
-    EXPECT_EQ(types(page), std::vector<std::string>{"etat"});
+    EXPECT_EQ(fichierReglages(), avant);  // stored by the VPN once the service has answered
+    // The answer, then the window's own snapshot as it starts turning the VPN on.
+    ASSERT_EQ(types(page), (std::vector<std::string>{"etat", "etat"}));
+    EXPECT_EQ(recus(page)[1]["vpn"], "connexion");
 }
 
 TEST_F(PagesInternes, FondRecuDevientLeSeulFichier) {

@@ -1,0 +1,300 @@
+// The VPN in the windows: the button's three states, the notices, the proxy and the settings
+// after each outcome, every window following, the renewal on the fake clock, start-up with
+// the VPN on and the settings page's switch. The account and the relay are fakes.
+
+#include <chrono>
+#include <cstdlib>
+
+#include "app/banc_application.hpp"
+#include "views/icones.hpp"
+
+namespace sorvenia::test {
+namespace {
+
+using nlohmann::json;
+using namespace std::chrono_literals;
+
+const std::string kRelais = "https://relais.localhost:3129";
+const std::string kActif = "VPN actif : les sites te voient en Allemagne, par le serveur SORVENIA.";
+const std::string kEteint = "VPN éteint : tu navigues avec ta propre connexion.";
+
+class Vpn_ : public BancApplication {
+protected:
+    Vpn_() { ::setenv("SORVENIA_SERVICE", "https://compte.localhost:8443", 1); }
+    ~Vpn_() override { ::unsetenv("SORVENIA_SERVICE"); }
+
+    // The service and the relay answer by themselves, on the next turns of the loop.
+    void repondreTout(ReponseCompte reponse, bool joignable = true) {
+        compte.jetonAuto.emplace("jeton-secret");
+        compte.serveur = [reponse](const CompteFactice::Appel&) { return reponse; };
+        relais.sondeAuto = joignable;
+    }
+    void accepter() { repondreTout({200, json{{"relais", kRelais}}}); }
+
+    static void cliquer(Fenetre& f) { g_signal_emit_by_name(f.bouton("vpn")->gobj(), "clicked"); }
+    std::size_t annonces() const {
+        std::size_t n = 0;
+        for (const auto& a : compte.appels) n += a.chemin == "/api/vpn";
+        return n;
+    }
+
+    static void bouton(Fenetre& f, const std::string& etat) {
+        SCOPED_TRACE(etat);
+        struct Attendu {
+            const char* symbole;
+            const char* teinte;
+            const char* bulle;
+        };
+        const Attendu a = etat == "actif"       ? Attendu{"shield.fill", "braise-claire",
+                                                        "VPN SORVENIA : actif — les sites te voient en Allemagne"}
+                          : etat == "connexion" ? Attendu{"shield", "braise", "VPN SORVENIA : connexion…"}
+                                                : Attendu{"shield", nullptr, "VPN SORVENIA : éteint"};
+        EXPECT_EQ(f.vpnEtat(), etat);
+        auto* b = f.bouton("vpn");
+        EXPECT_EQ(b->get_icon_name().raw(), std::string(nomIcone(a.symbole)));
+        EXPECT_EQ(b->get_tooltip_text().raw(), a.bulle);
+        for (const char* teinte : {"braise-claire", "braise"}) {
+            EXPECT_EQ(b->has_css_class(teinte), a.teinte && std::string(a.teinte) == teinte) << teinte;
+        }
+    }
+};
+
+// The last "vpn" the window's internal page was told.
+std::string vpnDeLaPage(Fenetre& f) {
+    auto& vue = BancApplication::vue(BancApplication::onglet(f, 0));
+    std::string vpn;
+    for (const auto& s : vue.scripts) {
+        const auto debut = s.find("window.__sorveniaRecevoir(");
+        if (debut == std::string::npos) continue;
+        const auto corps = s.substr(debut + 26, s.size() - debut - 27);
+        const json m = json::parse(corps);
+        if (m.value("type", "") == "etat") vpn = m.value("vpn", "");
+    }
+    return vpn;
+}
+
+TEST_F(Vpn_, LeBoutonSuitLesTroisEtatsEtLesPagesAussi) {
+    lancer();
+    Fenetre& f = *fenetres().toutes().front();
+    bouton(f, "eteint");
+
+    cliquer(f);
+    bouton(f, "connexion");
+    EXPECT_EQ(vpnDeLaPage(f), "connexion");
+    ASSERT_TRUE(compte.repondreJeton(std::string("jeton-secret")));
+    ASSERT_TRUE(compte.repondre({200, json{{"relais", kRelais}}}));
+    EXPECT_TRUE(relais.poses.empty()) << "nothing installed before the probe answers";
+    ASSERT_TRUE(relais.repondreSonde(true));
+
+    bouton(f, "actif");
+    EXPECT_EQ(vpnDeLaPage(f), "actif");
+    EXPECT_EQ(relais.proxy(), kRelais);
+    EXPECT_TRUE(reglages().b("Vpn"));
+    EXPECT_EQ(reglages().s("VpnRelais"), kRelais);
+    EXPECT_EQ(f.bulle().etat().texte(), kActif);
+    EXPECT_FALSE(f.bulle().etat().avecAction());
+
+    cliquer(f);
+    bouton(f, "eteint");
+    EXPECT_EQ(vpnDeLaPage(f), "eteint");
+    EXPECT_EQ(relais.poses.back(), std::nullopt);
+    EXPECT_FALSE(reglages().b("Vpn"));
+    EXPECT_EQ(f.bulle().etat().texte(), kEteint);
+}
+
+TEST_F(Vpn_, ChaqueEchecDitSonMessageRetireLeProxyEtOffreDeSeConnecter) {
+    const std::string muet = "Le serveur du VPN ne répond pas. Réessaie dans un instant.";
+    struct Cas {
+        const char* nom;
+        std::optional<std::string> jeton;
+        ReponseCompte reponse;
+        bool joignable;
+        std::string message;
+    };
+    const Cas cas[] = {
+        {"no token", std::nullopt, {}, true,
+         "Connecte-toi à ton compte SORVENIA (avec « Rester connecté ») pour allumer le VPN."},
+        {"401", "j", {401, std::nullopt}, true,
+         "Ta connexion à SORVENIA a expiré : reconnecte-toi sur compte.localhost pour allumer le VPN."},
+        {"403 with error", "j", {403, json{{"error", "Abonnement requis."}}}, true, "Abonnement requis."},
+        {"500", "j", {500, json::object()}, true, muet},
+        {"no answer", "j", {0, std::nullopt}, true, muet},
+        {"200 without relais", "j", {200, json{{"autre", 1}}}, true, muet},
+        {"relay down", "j", {200, json{{"relais", kRelais}}}, false,
+         "Le VPN est en maintenance pour l'instant. Réessaie un peu plus tard."},
+    };
+    lancer();
+    Fenetre& f = *fenetres().toutes().front();
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        relais.poses = {kRelais};  // as at start-up with the VPN on
+        reglages().poser("Vpn", true);
+        compte.jetonAuto.emplace(c.jeton);
+        compte.serveur = [r = c.reponse](const CompteFactice::Appel&) { return r; };
+        relais.sondeAuto = c.joignable;
+        cliquer(f);
+        laisser();
+
+        bouton(f, "eteint");
+        EXPECT_EQ(relais.proxy(), std::nullopt);
+        EXPECT_FALSE(reglages().b("Vpn"));
+        EXPECT_EQ(f.bulle().etat().texte(), c.message);
+        ASSERT_EQ(f.bulle().etat().action(), "Me connecter");
+
+        const auto avant = f.onglets().onglets().size();
+        const Rectangle z = f.bulle().zoneAction();
+        f.bulle().pression(z.x + z.largeur / 2, z.y + z.hauteur / 2);
+        ASSERT_EQ(f.onglets().onglets().size(), avant + 1);
+        EXPECT_EQ(f.onglets().actif()->url, "https://compte.localhost:8443/compte");
+        f.onglets().fermer(*f.onglets().actif());
+    }
+}
+
+// Every window shows the truth: the proxy is shared.
+TEST_F(Vpn_, ToutesLesFenetresSuivent) {
+    lancer();
+    Fenetre& a = *fenetres().toutes().front();
+    Fenetre& b = delegue.nouvelleFenetre();
+    laisser();
+    accepter();
+    cliquer(a);
+    laisser();
+    bouton(a, "actif");
+    bouton(b, "actif");
+    EXPECT_EQ(vpnDeLaPage(b), "actif");
+    EXPECT_EQ(b.bulle().etat().texte(), "") << "the notice is the asking window's";
+
+    cliquer(b);
+    bouton(a, "eteint");
+    bouton(b, "eteint");
+    EXPECT_EQ(relais.proxy(), std::nullopt);
+
+    // A window opened while it is on announces again; its failure removes the proxy for all,
+    // so no window keeps showing it on.
+    cliquer(a);
+    laisser();
+    bouton(b, "actif");
+    repondreTout({500, std::nullopt});
+    Fenetre& c = delegue.nouvelleFenetre();
+    laisser();
+    for (Fenetre* f : {&a, &b, &c}) bouton(*f, "eteint");
+    EXPECT_EQ(relais.proxy(), std::nullopt);
+    EXPECT_EQ(c.bulle().etat().action(), "Me connecter");
+}
+
+TEST_F(Vpn_, UnClicPendantLaConnexionEteintEtLaReponseTardiveNeRallumePas) {
+    lancer();
+    Fenetre& f = *fenetres().toutes().front();
+    cliquer(f);
+    bouton(f, "connexion");
+    cliquer(f);
+    bouton(f, "eteint");
+    ASSERT_TRUE(compte.repondreJeton(std::string("jeton-secret")));
+    ASSERT_TRUE(compte.repondre({200, json{{"relais", kRelais}}}));
+    ASSERT_TRUE(relais.repondreSonde(true));
+    bouton(f, "eteint");
+    EXPECT_EQ(relais.proxy(), std::nullopt);
+    EXPECT_FALSE(reglages().b("Vpn"));
+    EXPECT_EQ(f.bulle().etat().texte(), kEteint);
+}
+
+TEST_F(Vpn_, UneReponseApresLaFermetureNeToucheARien) {
+    lancer();
+    Fenetre& f = *fenetres().toutes().front();
+    delegue.nouvelleFenetre();  // the application stays
+    cliquer(f);
+    f.fermerFenetre();
+    fenetres().viderCorbeille();
+    ASSERT_TRUE(compte.repondreJeton(std::string("jeton-secret")));
+    ASSERT_TRUE(compte.repondre({200, json{{"relais", kRelais}}}));
+    ASSERT_TRUE(relais.repondreSonde(true));
+    EXPECT_TRUE(relais.poses.empty());
+    EXPECT_FALSE(reglages().b("Vpn"));
+    bouton(*fenetres().toutes().front(), "eteint");
+}
+
+TEST_F(Vpn_, RenouvelleToutesLesDixMinutesSeulementActifEtUneSeuleChaine) {
+    lancer();
+    Fenetre& f = *fenetres().toutes().front();
+    accepter();
+    cliquer(f);
+    laisser();
+    ASSERT_EQ(annonces(), 1u);
+
+    horloge.avancer(599s);
+    laisser();
+    EXPECT_EQ(annonces(), 1u);
+    horloge.avancer(1s);
+    EXPECT_EQ(f.vpnEtat(), "connexion") << "the renewal runs the whole sequence";
+    laisser();
+    EXPECT_EQ(annonces(), 2u);
+    bouton(f, "actif");
+    EXPECT_EQ(f.bulle().etat().texte(), kActif);
+
+    // Off and on again within the period: the earlier chain is gone.
+    horloge.avancer(100s);
+    cliquer(f);
+    cliquer(f);
+    laisser();
+    ASSERT_EQ(annonces(), 3u);
+    horloge.avancer(500s);  // the first chain's time
+    laisser();
+    EXPECT_EQ(annonces(), 3u);
+    horloge.avancer(100s);  // the second's
+    laisser();
+    EXPECT_EQ(annonces(), 4u);
+
+    // Off: no renewal at all.
+    cliquer(f);
+    horloge.avancer(1800s);
+    laisser();
+    EXPECT_EQ(annonces(), 4u);
+    bouton(f, "eteint");
+}
+
+TEST_F(Vpn_, AuDemarrageAvecLeVpnLeRelaisEstPoseAvantLaPremiereFenetre) {
+    reglages().poser("Vpn", true);
+    reglages().poser("VpnRelais", kRelais);
+    application->register_application();
+    EXPECT_TRUE(fenetres().toutes().empty());
+    ASSERT_EQ(relais.poses, (std::vector<std::optional<std::string>>{kRelais}));
+    EXPECT_TRUE(compte.appels.empty()) << "the saved relay is posed at once";
+
+    delegue.terminerLancement();
+    Fenetre& f = *fenetres().toutes().front();
+    bouton(f, "connexion");
+    EXPECT_EQ(compte.lecturesEnAttente(), 1u);
+    // The service cannot be reached: the proxy goes, the setting too.
+    ASSERT_TRUE(compte.repondreJeton(std::string("jeton-secret")));
+    ASSERT_TRUE(compte.repondre({0, std::nullopt}));
+    bouton(f, "eteint");
+    EXPECT_EQ(relais.proxy(), std::nullopt);
+    EXPECT_FALSE(reglages().b("Vpn"));
+}
+
+TEST_F(Vpn_, SansLeVpnAuDemarrageRienNEstPose) {
+    reglages().poser("Vpn", false);
+    lancer();
+    EXPECT_TRUE(relais.poses.empty());
+    EXPECT_TRUE(compte.appels.empty());
+    EXPECT_EQ(compte.lectures, 0);
+    bouton(*fenetres().toutes().front(), "eteint");
+}
+
+TEST_F(Vpn_, LaPageDesParametresAllumeEtEteint) {
+    lancer();
+    Fenetre& f = *fenetres().toutes().front();
+    accepter();
+    f.changer("Vpn", true);
+    laisser();
+    bouton(f, "actif");
+    EXPECT_TRUE(reglages().b("Vpn"));
+    f.changer("Vpn", false);
+    laisser();
+    bouton(f, "eteint");
+    EXPECT_EQ(relais.proxy(), std::nullopt);
+    EXPECT_FALSE(reglages().b("Vpn"));
+}
+
+}  // namespace
+}  // namespace sorvenia::test
