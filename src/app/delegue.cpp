@@ -61,6 +61,7 @@ void Delegue::demarrer() {
     DA::accent(lancement_.reglages.s("Accent").value_or("#e5384a"));
     fabrique_ = &lancement_.moteur(fenetres_);
     construireMenu();
+    if (lancement_.nettoyerMiseAJour) lancement_.nettoyerMiseAJour();
 }
 
 void Delegue::terminerLancement() {
@@ -125,6 +126,7 @@ void Delegue::quitter() {
     // Each save replaces the last: the newest window's tabs are the ones that come back.
     const auto fenetres = fenetres_.toutes();
     for (auto* f : fenetres) f->onglets().sauverSession();
+    if (lancement_.remplacerMiseAJour) lancement_.remplacerMiseAJour();
     fenetres_.detruireToutes();
 }
 
