@@ -144,7 +144,6 @@ TEST_F(MiseAJourE2e, EchecsNePreparentRien) {
         {"version mal formée", "normal", R"({"version":"2.0-beta"})", "a-jour", "a-jour", false},
         {"version en nombre", "normal", R"({"version":2})", "a-jour", "erreur", false},
         {"clé manquante", "normal", R"({"sha256":null})", "a-jour", "erreur", false},
-        {"pas du JSON", "500", "{}", "a-jour", "erreur", false},
         {"service muet", "rien", "{}", "a-jour", "erreur", false},
     };
     for (const auto& c : cas) {
@@ -167,6 +166,17 @@ TEST_F(MiseAJourE2e, EchecsNePreparentRien) {
             EXPECT_FALSE(lance());
         }
     }
+}
+
+TEST_F(MiseAJourE2e, ManifesteQuiNEstPasDuJson) {
+    // Without an archive to describe, the service answers the manifest with a plain-text 404.
+    fs::remove(archives() / "navigateur-linux.zip");
+    for (const bool silencieux : {true, false}) {
+        configurer(cadre());
+        EXPECT_EQ(chercher(silencieux), silencieux ? "a-jour" : "erreur");
+        EXPECT_FALSE(prete());
+    }
+    EXPECT_NE(service_->journal().find("GET /telechargement/navigateur-linux.json 404"), std::string::npos);
 }
 
 TEST_F(MiseAJourE2e, ArchivesRefuseesNePreparentRien) {
