@@ -111,7 +111,12 @@ void telechargerEtInstaller(const Manifeste& m) {
     const Cadre c = cadre();
     // Beside the staging folder, which the unpacking empties first.
     const fs::path archive = c.etape.parent_path() / (c.etape.filename().string() + ".zip");
-    const fs::path nom = dossierApplication(c.executable)->filename();
+    const auto dossier = dossierApplication(c.executable);
+    if (!dossier) {  // the folder went away since the check began
+        conclure(Issue::erreur);
+        return;
+    }
+    const fs::path nom = dossier->filename();
     std::error_code e;
     fs::create_directories(c.etape.parent_path(), e);
     telecharger(m.url, archive, [c, m, archive, nom](bool recu) {
