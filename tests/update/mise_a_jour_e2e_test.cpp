@@ -222,6 +222,35 @@ TEST_F(MiseAJourE2e, CopieNonInstalleeNeDemandeRien) {
     EXPECT_EQ(service_->journal().find("telechargement"), std::string::npos);
 }
 
+int commande(const std::vector<std::string>& mots) {
+    std::vector<gchar*> argv;
+    for (const auto& m : mots) argv.push_back(const_cast<gchar*>(m.c_str()));
+    argv.push_back(nullptr);
+    int statut = -1;
+    if (!g_spawn_sync(nullptr, argv.data(), nullptr,
+                      static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_STDOUT_TO_DEV_NULL | G_SPAWN_STDERR_TO_DEV_NULL),
+                      nullptr, nullptr, nullptr, nullptr, &statut, nullptr)) {
+        return -1;
+    }
+    return g_spawn_check_wait_status(statut, nullptr) ? 0 : 1;
+}
+
+TEST_F(MiseAJourE2e, DossierParentEnLectureSeuleEstPortable) {
+    // A read-only mount: refused even to root, who ignores permission bits. The test namespace
+    // (scripts/isole.sh) has its own mounts, so this one goes with it.
+    const std::string parent = app_.parent_path().string();
+    if (commande({"mount", "--bind", parent, parent}) != 0) GTEST_SKIP() << "no private mount here";
+    const bool lectureSeule = commande({"mount", "-o", "remount,bind,ro", parent}) == 0;
+    if (lectureSeule) {
+        EXPECT_FALSE(installable());
+        EXPECT_EQ(chercher(true), "portable");
+        EXPECT_EQ(service_->journal().find("telechargement"), std::string::npos);
+    }
+    EXPECT_EQ(commande({"umount", parent}), 0);
+    if (!lectureSeule) GTEST_SKIP() << "no read-only remount here";
+    EXPECT_TRUE(installable());
+}
+
 // Not a pass/fail figure: the longest pause of the main loop while a 100 MiB archive is
 // downloaded, verified and unpacked, printed for the record.
 TEST_F(MiseAJourE2e, GrosseArchiveSansBloquerLaBoucle) {
