@@ -62,6 +62,7 @@ void Delegue::demarrer() {
     DA::accent(lancement_.reglages.s("Accent").value_or("#e5384a"));
     fabrique_ = &lancement_.moteur(fenetres_);
     construireMenu();
+    if (lancement_.nettoyerMiseAJour) lancement_.nettoyerMiseAJour();
     // With the VPN on, the first pages already go through the saved relay; each window then
     // asks the service again.
     if (lancement_.relais && lancement_.reglages.b("Vpn")) {
@@ -131,6 +132,7 @@ void Delegue::quitter() {
     // Each save replaces the last: the newest window's tabs are the ones that come back.
     const auto fenetres = fenetres_.toutes();
     for (auto* f : fenetres) f->onglets().sauverSession();
+    if (lancement_.remplacerMiseAJour) lancement_.remplacerMiseAJour();
     fenetres_.detruireToutes();
 }
 

@@ -42,6 +42,10 @@ public:
         ActionsPages pages = {};
         Compte* compte = nullptr;
         Relais* relais = nullptr;
+        // Start-up clean-up of what an earlier run staged for an update and never installed.
+        std::function<void()> nettoyerMiseAJour = {};
+        // At quit, after the sessions are saved: hands a staged update over to the swap.
+        std::function<void()> remplacerMiseAJour = {};
     };
 
     // Makes the application hand its command line over to this delegate, raw: a second

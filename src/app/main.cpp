@@ -8,6 +8,7 @@
 #include <gtkmm/application.h>
 
 #include "account/service.hpp"
+#include "app/annonce_mise_a_jour.hpp"
 #include "app/delegue.hpp"
 #include "engine/logique/telechargements.hpp"
 #include "engine/moteur.hpp"
@@ -15,9 +16,11 @@
 #include "platform/applications.hpp"
 #include "platform/compte_webkit.hpp"
 #include "platform/horloge_glib.hpp"
+#include "platform/mise_a_jour.hpp"
 #include "platform/moteur_webkit.hpp"
 #include "platform/relais_webkit.hpp"
 #include "settings/reglages.hpp"
+#include "update/version.hpp"
 #include "window/fenetre.hpp"
 
 int main(int argc, char** argv) {
@@ -43,7 +46,7 @@ int main(int argc, char** argv) {
                         applicationsBureau(),
                         [](const std::string& u, const std::string& ti) { Historique::ajouter(u, ti); },
                         [](const std::string& nom) { return destinationTelechargement(nom); },
-                        [] {},  // the update check comes with the updater
+                        [] { MiseAJour::chercher(true, [](const std::string&) {}); },
                         ActionsPages{
                             [] { Moteur::partage().majScripts(); },
                             [] { Moteur::partage().majBloqueur(); },
@@ -51,14 +54,27 @@ int main(int argc, char** argv) {
                             [](bool cookies, bool caches, std::function<void()> fin) {
                                 Moteur::partage().effacerDonnees(cookies, caches, std::move(fin));
                             },
-                            // Until the updater lands this copy cannot replace itself.
-                            [](std::function<void(const std::string&)> fin) { fin("portable"); },
-                            [] { return EtatMiseAJour{SORVENIA_VERSION, false, std::nullopt}; },
+                            [](std::function<void(const std::string&)> fin) {
+                                MiseAJour::chercher(false, std::move(fin));
+                            },
+                            [] {
+                                return EtatMiseAJour{versionDuNavigateur(), MiseAJour::installable(),
+                                                     MiseAJour::prete()};
+                            },
                         },
                         // A service address that cannot be used leaves the account features off.
                         Service::disponible() ? &compte : nullptr,
                         &relais,
+                        [] { MiseAJour::nettoyer(); },
+                        [] { MiseAJour::remplacerEnPartant(false); },
                     });
+    // The staged version is announced on the oldest window; restarting quits the normal way.
+    MiseAJour::quandPrete([&delegue, application](const std::string& version) {
+        annoncerVersionPrete(delegue.fenetres(), version, [application] {
+            MiseAJour::remplacerEnPartant(true);
+            application->quit();
+        });
+    });
     // Asked to end by the session or a terminal: quit as the menu does, saving the sessions.
     for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
         g_unix_signal_add(signal, [](gpointer app) -> gboolean {
@@ -67,5 +83,6 @@ int main(int argc, char** argv) {
         }, application->gobj());
     }
     application->run(argc, argv);
+    MiseAJour::quandPrete({});
     return 0;
 }

@@ -1,0 +1,221 @@
+#include "platform/mise_a_jour.hpp"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include <glib.h>
+#include <unistd.h>
+
+#include "account/service.hpp"
+#include "platform/mise_a_jour_empreinte.hpp"
+#include "platform/mise_a_jour_reseau.hpp"
+#include "update/remplacement.hpp"
+#include "settings/chemins.hpp"
+#include "update/installation.hpp"
+#include "update/manifeste.hpp"
+#include "update/version.hpp"
+
+namespace sorvenia::MiseAJour {
+namespace fs = std::filesystem;
+namespace {
+
+// Long enough for a slow quit; past it the swap gives up and the folder stays as it is.
+constexpr unsigned kAttenteMaxSecondes = 120;
+
+// What a check came to; a failure before the download reads differently to a silent check.
+enum class Issue { prete, portable, aJour, manifesteRefuse, erreur };
+
+struct Attente {
+    bool silencieux;
+    std::function<void(const std::string&)> fin;
+};
+
+struct Etat {
+    std::optional<Cadre> cadre;
+    std::optional<std::string> prete;
+    std::optional<fs::path> nouvelleApp;
+    std::vector<Attente> enCours;  // non-empty while a check runs
+    bool lance = false;
+    std::function<void(const std::string&)> quandPrete;
+};
+
+Etat& etat() {
+    static Etat e;
+    return e;
+}
+
+const Cadre& cadre() {
+    if (!etat().cadre) etat().cadre = cadreParDefaut();
+    return *etat().cadre;
+}
+
+std::string texte(Issue issue, bool silencieux) {
+    switch (issue) {
+        case Issue::prete: return "prete";
+        case Issue::portable: return "portable";
+        case Issue::aJour: return "a-jour";
+        case Issue::manifesteRefuse: return silencieux ? "a-jour" : "erreur";
+        case Issue::erreur: return "erreur";
+    }
+    return "erreur";
+}
+
+void supprimer(const fs::path& chemin) {
+    std::error_code e;
+    fs::remove_all(chemin, e);
+}
+
+void conclure(Issue issue) {
+    auto attentes = std::move(etat().enCours);
+    etat().enCours.clear();
+    for (auto& a : attentes) a.fin(texte(issue, a.silencieux));
+}
+
+std::string minuscules(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(g_ascii_tolower(c)); });
+    return s;
+}
+
+// The archive's content is laid out like the installed folder, under the same name.
+bool dossierApplicationComplet(const fs::path& dossier) {
+    std::error_code e;
+    return fs::is_directory(dossier, e) && !fs::is_symlink(dossier, e) && fs::is_regular_file(marqueur(dossier), e) &&
+           fs::is_regular_file(dossier / "bin" / "sorvenia", e);
+}
+
+// Off the main thread: verify, then unpack into a fresh staging folder. The staged folder, or
+// none (the archive and any half-unpacked content removed).
+std::optional<fs::path> verifierEtDepaqueter(const Cadre& c, const std::string& sha256, const fs::path& archive,
+                                             const fs::path& nom) {
+    const auto empreinte = empreinteSHA256(archive);
+    if (!empreinte || *empreinte != minuscules(sha256)) {
+        supprimer(archive);
+        return std::nullopt;
+    }
+    supprimer(c.etape);
+    std::error_code e;
+    fs::create_directories(c.etape, e);
+    fs::permissions(c.etape, fs::perms::owner_all, e);
+    const Depaquetage d = depaqueter(archive, c.etape, c.limites);
+    supprimer(archive);
+    const fs::path app = c.etape / nom;
+    if (d != Depaquetage::fait || !dossierApplicationComplet(app)) {
+        supprimer(c.etape);
+        return std::nullopt;
+    }
+    return app;
+}
+
+void telechargerEtInstaller(const Manifeste& m) {
+    const Cadre c = cadre();
+    // Beside the staging folder, which the unpacking empties first.
+    const fs::path archive = c.etape.parent_path() / (c.etape.filename().string() + ".zip");
+    const auto dossier = dossierApplication(c.executable);
+    if (!dossier) {  // the folder went away since the check began
+        conclure(Issue::erreur);
+        return;
+    }
+    const fs::path nom = dossier->filename();
+    std::error_code e;
+    fs::create_directories(c.etape.parent_path(), e);
+    telecharger(m.url, archive, [c, m, archive, nom](bool recu) {
+        if (!recu) {
+            conclure(Issue::erreur);
+            return;
+        }
+        auto app = std::make_shared<std::optional<fs::path>>();
+        enArrierePlan([c, m, archive, nom, app] { *app = verifierEtDepaqueter(c, m.sha256, archive, nom); },
+                      [m, app] {
+                          if (!*app) {
+                              conclure(Issue::erreur);
+                              return;
+                          }
+                          etat().nouvelleApp = **app;
+                          etat().prete = m.version;
+                          if (etat().quandPrete) etat().quandPrete(m.version);
+                          conclure(Issue::prete);
+                      });
+    });
+}
+
+}  // namespace
+
+Cadre cadreParDefaut() {
+    std::error_code e;
+    return Cadre{Service::base(), Chemins::dossier() / "mise-a-jour", fs::read_symlink("/proc/self/exe", e),
+                 versionDuNavigateur(), Limites{}};
+}
+
+void configurer(Cadre c) {
+    etat().cadre = std::move(c);
+    etat().prete.reset();
+    etat().nouvelleApp.reset();
+    etat().lance = false;
+}
+
+bool installable() { return MiseAJour::installable(cadre().executable); }
+const std::optional<std::string>& prete() { return etat().prete; }
+const std::optional<fs::path>& nouvelleApp() { return etat().nouvelleApp; }
+const fs::path& etape() { return cadre().etape; }
+void quandPrete(std::function<void(const std::string&)> rappel) { etat().quandPrete = std::move(rappel); }
+
+void nettoyer() {
+    if (etat().prete) return;
+    supprimer(cadre().etape);
+    supprimer(cadre().etape.parent_path() / (cadre().etape.filename().string() + ".zip"));
+}
+
+void chercher(bool silencieux, std::function<void(const std::string&)> fin) {
+    if (etat().prete) {
+        fin(texte(Issue::prete, silencieux));
+        return;
+    }
+    if (!installable()) {
+        fin(texte(Issue::portable, silencieux));
+        return;
+    }
+    const bool premier = etat().enCours.empty();
+    etat().enCours.push_back({silencieux, std::move(fin)});
+    if (!premier) return;
+    const Cadre& c = cadre();
+    lire(adresseManifeste(c.base), [](std::optional<std::string> corps) {
+        if (!corps) {
+            conclure(Issue::manifesteRefuse);
+            return;
+        }
+        const auto m = lireManifeste(*corps, cadre().base);
+        if (!m) {
+            conclure(Issue::manifesteRefuse);
+            return;
+        }
+        if (!plusRecente(m->version, cadre().version)) {
+            conclure(Issue::aJour);
+            return;
+        }
+        telechargerEtInstaller(*m);
+    });
+}
+
+void remplacerEnPartant(bool rouvrir) {
+    if (!etat().nouvelleApp || etat().lance) return;
+    const auto application = dossierApplication(cadre().executable);
+    if (!application) return;
+    etat().lance = true;
+    const auto arguments = commandeRemplacement(::getpid(), application->string(), etat().nouvelleApp->string(),
+                                                cadre().etape.string(), rouvrir, kAttenteMaxSecondes);
+    std::vector<gchar*> argv;
+    for (const auto& a : arguments) argv.push_back(const_cast<gchar*>(a.c_str()));
+    argv.push_back(nullptr);
+    // Its own session, so that the end of ours (a terminal closing) does not take it along;
+    // reaped by GLib, so it outlives us. A failure to start leaves the staged folder to the
+    // next start's clean-up.
+    g_spawn_async(nullptr, argv.data(), nullptr,
+                  static_cast<GSpawnFlags>(G_SPAWN_STDIN_FROM_DEV_NULL | G_SPAWN_STDOUT_TO_DEV_NULL |
+                                           G_SPAWN_STDERR_TO_DEV_NULL),
+                  [](gpointer) { ::setsid(); }, nullptr, nullptr, nullptr);
+}
+
+bool lance() { return etat().lance; }
+
+}  // namespace sorvenia::MiseAJour

@@ -1,0 +1,83 @@
+#include "update/manifeste.hpp"
+
+#include <glib.h>
+#include <nlohmann/json.hpp>
+
+namespace sorvenia::MiseAJour {
+namespace {
+
+constexpr std::string_view kDossier = "/telechargement/";
+
+struct Adresse {
+    std::string schema, hote, chemin;
+    int port = -1;
+    bool requete = false, fragment = false, utilisateur = false;
+};
+
+std::optional<Adresse> analyser(std::string_view texte) {
+    // Parsed as sent: escapes stay as they are, so "%2e" cannot turn into a dot after the check.
+    GUri* uri = g_uri_parse(std::string(texte).c_str(), G_URI_FLAGS_ENCODED, nullptr);
+    if (!uri) return std::nullopt;
+    Adresse a;
+    a.schema = g_uri_get_scheme(uri) ? g_uri_get_scheme(uri) : "";
+    a.hote = g_uri_get_host(uri) ? g_uri_get_host(uri) : "";
+    a.chemin = g_uri_get_path(uri) ? g_uri_get_path(uri) : "";
+    a.port = g_uri_get_port(uri);
+    if (a.port == -1 && a.schema == "https") a.port = 443;
+    a.requete = g_uri_get_query(uri) != nullptr;
+    a.fragment = g_uri_get_fragment(uri) != nullptr;
+    a.utilisateur = g_uri_get_userinfo(uri) != nullptr;
+    g_uri_unref(uri);
+    for (auto& c : a.schema) c = g_ascii_tolower(c);
+    for (auto& c : a.hote) c = g_ascii_tolower(c);
+    return a;
+}
+
+bool segmentsSurs(std::string_view chemin) {
+    if (chemin.find_first_of("%\\") != std::string_view::npos) return false;
+    std::size_t debut = 0;
+    while (debut <= chemin.size()) {
+        const auto fin = std::min(chemin.find('/', debut), chemin.size());
+        const auto segment = chemin.substr(debut, fin - debut);
+        if (segment == "." || segment == "..") return false;
+        debut = fin + 1;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string adresseManifeste(std::string_view base) {
+    return std::string(base) + std::string(kDossier) + "navigateur-linux.json";
+}
+
+bool dansTelechargements(std::string_view url, std::string_view base) {
+    const auto u = analyser(url);
+    const auto b = analyser(base);
+    if (!u || !b) return false;
+    if (u->schema != "https" || b->schema != "https") return false;
+    if (u->hote.empty() || u->hote != b->hote || u->port != b->port) return false;
+    if (u->requete || u->fragment || u->utilisateur) return false;
+    std::string prefixe = b->chemin;
+    while (!prefixe.empty() && prefixe.back() == '/') prefixe.pop_back();
+    prefixe += kDossier;
+    if (u->chemin.size() <= prefixe.size() || u->chemin.compare(0, prefixe.size(), prefixe) != 0) return false;
+    // The parser drops "." and ".." segments; the path as written must not have had any.
+    const auto autorite = url.find("://");
+    const auto brut = autorite == std::string_view::npos ? autorite : url.find('/', autorite + 3);
+    return brut != std::string_view::npos && segmentsSurs(url.substr(brut));
+}
+
+std::optional<Manifeste> lireManifeste(std::string_view corps, std::string_view base) {
+    const auto json = nlohmann::json::parse(corps, nullptr, false);
+    if (!json.is_object()) return std::nullopt;
+    for (const char* cle : {"version", "url", "sha256"}) {
+        if (!json.contains(cle) || !json[cle].is_string()) return std::nullopt;
+    }
+    Manifeste m{json["version"].get<std::string>(), json["url"].get<std::string>(),
+                json["sha256"].get<std::string>()};
+    if (!dansTelechargements(m.url, base)) return std::nullopt;
+    return m;
+}
+
+}  // namespace sorvenia::MiseAJour
