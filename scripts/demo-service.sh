@@ -78,8 +78,9 @@ service=$(awk '$1 == "service" { print $2 }' "$demo/ports")
 controle=$(awk '$1 == "controle" { print $2 }' "$demo/ports")
 [ -n "$service" ] || { echo "demo: the service did not start" >&2; cat "$demo/service.log" >&2; exit 1; }
 
-echo "demo: service https://127.0.0.1:$service (control http://127.0.0.1:$controle)," \
+echo "demo: service https://localhost:$service (control http://127.0.0.1:$controle)," \
      "relay https://127.0.0.1:$relais, logs in $demo"
-export SORVENIA_SERVICE=https://127.0.0.1:$service
+# By name, so that the relay's exception for the service does not cover pages on 127.0.0.1.
+export SORVENIA_SERVICE=https://localhost:$service
 [ $# -gt 0 ] || set -- "$SORVENIA_SERVICE/compte"
 "$racine/build/sorvenia" "$@"
