@@ -170,4 +170,11 @@ std::string RelaisLocal::adresse() const { return "https://127.0.0.1:" + std::to
 
 std::string RelaisLocal::journal() const { return DossierTemp::lire(temp_ / "tinyproxy.log"); }
 
+std::size_t RelaisLocal::fois(const std::string& motif) const {
+    const std::string texte = journal();
+    std::size_t n = 0;
+    for (auto p = texte.find(motif); p != std::string::npos; p = texte.find(motif, p + 1)) ++n;
+    return n;
+}
+
 }  // namespace sorvenia::test

@@ -81,6 +81,8 @@ public:
     // The proxy's log: one "Request (file descriptor N): CONNECT host:port HTTP/1.1" line (or
     // "GET http://...") per request that went through it.
     std::string journal() const;
+    // How many times `motif` ("CONNECT host:port") shows in that log.
+    std::size_t fois(const std::string& motif) const;
     const std::filesystem::path& dossier() const { return temp_.chemin(); }
     // Stops both halves (the relay down).
     void arreter();

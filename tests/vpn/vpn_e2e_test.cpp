@@ -32,12 +32,6 @@ using test::RelaisLocal;
 using test::ServiceLocal;
 using namespace std::chrono_literals;
 
-std::size_t occurrences(const std::string& texte, const std::string& motif) {
-    std::size_t n = 0;
-    for (auto p = texte.find(motif); p != std::string::npos; p = texte.find(motif, p + 1)) ++n;
-    return n;
-}
-
 class RelaisE2e : public test::BancWebkit {
 protected:
     RelaisE2e() {
@@ -83,7 +77,7 @@ TEST_F(RelaisE2e, LesPagesPassentParLeRelaisPasLeServiceEtPlusRienUneFoisRetire)
     RelaisLocal relais;
     this->relais().poser(relais.adresse());
     EXPECT_NE(ouvrir(serveur_.adresse("/page.html")).find("contenu de la page"), std::string::npos);
-    EXPECT_GE(occurrences(relais.journal(), cible()), 1u) << relais.journal();
+    EXPECT_GE(relais.fois(cible()), 1u) << relais.journal();
 
     EXPECT_NE(ouvrir(serviceParSonNom("/compte")).find("Rester connecté"),
               std::string::npos);

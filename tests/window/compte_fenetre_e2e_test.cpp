@@ -35,12 +35,6 @@ using test::RelaisLocal;
 using test::ServiceLocal;
 using namespace std::chrono_literals;
 
-std::size_t occurrences(const std::string& texte, const std::string& motif) {
-    std::size_t n = 0;
-    for (auto p = texte.find(motif); p != std::string::npos; p = texte.find(motif, p + 1)) ++n;
-    return n;
-}
-
 class CompteFenetreE2e : public test::BancWebkit {
 protected:
     CompteFenetreE2e() {
@@ -131,7 +125,7 @@ TEST_F(CompteFenetreE2e, LeVpnDemandeLaConnexionPuisFaitPasserLesPagesParLeRelai
     // A page goes through the relay; the service's own pages do not.
     const std::string tunnel = "CONNECT 127.0.0.1:" + std::to_string(serveur_.port());
     EXPECT_NE(ouvrir(f, serveur_.adresse("/page.html")).find("contenu de la page"), std::string::npos);
-    EXPECT_EQ(occurrences(relais_.journal(), tunnel), 1u) << relais_.journal();
+    EXPECT_EQ(relais_.fois(tunnel), 1u) << relais_.journal();
     EXPECT_NE(ouvrir(f, service("/compte")).find("Rester connecté"), std::string::npos);
     EXPECT_EQ(relais_.journal().find("CONNECT localhost"), std::string::npos) << relais_.journal();
 
@@ -140,7 +134,7 @@ TEST_F(CompteFenetreE2e, LeVpnDemandeLaConnexionPuisFaitPasserLesPagesParLeRelai
     EXPECT_EQ(f.vpnEtat(), "eteint");
     EXPECT_EQ(f.bulle().etat().texte(), "VPN éteint : tu navigues avec ta propre connexion.");
     EXPECT_NE(ouvrir(f, serveur_.adresse("/page.html?direct")).find("contenu de la page"), std::string::npos);
-    EXPECT_EQ(occurrences(relais_.journal(), tunnel), 1u) << relais_.journal();
+    EXPECT_EQ(relais_.fois(tunnel), 1u) << relais_.journal();
     EXPECT_FALSE(reglages().b("Vpn"));
 
     // The token stays where the service's page put it: in none of our files.
