@@ -31,7 +31,11 @@ inline std::pair<std::string, std::string> couper(const std::string& s) {
 inline const std::filesystem::path& dossier() {
     static const std::filesystem::path chemin = [] {
         std::error_code ec;
-        const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec)
+        // The fuzzer leaves through _Exit, past atexit: scripts/fuzz.sh gives a folder of its
+        // own that it removes afterwards.
+        const char* impose = std::getenv("SORVENIA_FUZZ_DOSSIER");
+        const std::filesystem::path base = impose && *impose ? std::filesystem::path(impose)
+                                         : std::filesystem::is_directory("/dev/shm", ec)
                                                ? std::filesystem::path("/dev/shm")
                                                : std::filesystem::temp_directory_path();
         std::string modele = (base / "sorvenia-fuzz-XXXXXX").string();

@@ -24,7 +24,10 @@ fi
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 travail=$(mktemp -d)
-trap 'rm -rf "$travail"' EXIT
+# The targets' own files, in memory when the system offers it.
+if [ -d /dev/shm ]; then fichiers=$(mktemp -d /dev/shm/sorvenia-fuzz.XXXXXX); else fichiers=$travail/fichiers; mkdir -p "$fichiers"; fi
+export SORVENIA_FUZZ_DOSSIER=$fichiers
+trap 'rm -rf "$travail" "$fichiers"' EXIT
 echec=0
 for cible in "${cibles[@]}"; do
   nom=${cible%_fuzz}
