@@ -10,6 +10,7 @@ PAQUETS=(
   xvfb xauth x11-utils openbox dbus dbus-x11 iproute2 util-linux fonts-dejavu-core
   python3
   openssl stunnel4 tinyproxy
+  clang libclang-rt-14-dev
 )
 
 manquants=()

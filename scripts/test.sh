@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: unit, gui and e2e on the normal build,
 # then unit and gui again on the AddressSanitizer + UBSan build, the gui tests there both one
-# process per test and all in one process (which shows state one case leaves to the next).
+# process per test and all in one process (which shows state one case leaves to the next);
+# last, every fuzz target for a short while.
 set -euo pipefail
 racine=$(cd "$(dirname "$0")/.." && pwd)
 cd "$racine"
@@ -22,3 +23,6 @@ echo "== unit + gui under sanitizers"
 scripts/isole.sh bash -c 'cd build-asan && ctest -L gui --output-on-failure'
 echo "== gui tests in one process under sanitizers"
 scripts/isole.sh build-asan/tests/tests_gui
+
+echo "== fuzz targets (15 s each)"
+scripts/fuzz.sh 15

@@ -52,6 +52,11 @@ std::string adresseManifeste(std::string_view base) {
 }
 
 bool dansTelechargements(std::string_view url, std::string_view base) {
+    // Written out whole, as sent on the wire: a space, a control character (a NUL would also
+    // hide the rest from the parser) or a raw non-ASCII byte is no address of ours.
+    for (const unsigned char c : url) {
+        if (c <= 0x20 || c >= 0x7f) return false;
+    }
     const auto u = analyser(url);
     const auto b = analyser(base);
     if (!u || !b) return false;

@@ -45,6 +45,11 @@ TEST(Manifeste, AdresseDeLArchive) {
         {kBase, "https://127.0.0.1:8443/telechargement/a\\..\\b.zip", false},
         {kBase, "https://127.0.0.1:8443/telechargement/n.zip?x=1", false},
         {kBase, "https://127.0.0.1:8443/telechargement/n.zip#x", false},
+        {kBase, "https://127.0.0.1:8443/telechargement/sorvenia- .2.0.zip", false},
+        {kBase, "https://127.0.0.1:8443/telechargement/n.zip\r\nX: y", false},
+        {kBase, "https://127.0.0.1:8443/telechargement/\tn.zip", false},
+        {kBase, "https://127.0.0.1:8443/telechargement/n\x7f.zip", false},
+        {kBase, "https://127.0.0.1:8443/telechargement/\xc3\xa9t\xc3\xa9.zip", false},
         {kBase, "/telechargement/n.zip", false},
         {kBase, "//127.0.0.1:8443/telechargement/n.zip", false},
         {kBase, "pas une adresse", false},
@@ -53,6 +58,9 @@ TEST(Manifeste, AdresseDeLArchive) {
     for (const auto& c : cas) {
         EXPECT_EQ(dansTelechargements(c.url, c.base), c.acceptee) << c.base << " " << c.url;
     }
+    // A NUL would end the text the parser sees, leaving the rest unchecked.
+    using namespace std::string_view_literals;
+    EXPECT_FALSE(dansTelechargements("https://127.0.0.1:8443/telechargement/n.zip\0x"sv, kBase));
 }
 
 TEST(Manifeste, FormeDuDocument) {

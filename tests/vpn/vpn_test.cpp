@@ -24,6 +24,12 @@ TEST(AdresseRelais, HoteEtPortEcritSeulement) {
         {"https://127.0.0.1:0", {{"127.0.0.1", 0}}, "127.0.0.1:0"},
         {"https://h.localhost:65535/chemin?q", {{"h.localhost", 65535}}, "h.localhost:65535"},
         {"https://[::1]:3129", {{"::1", 3129}}, "[::1]:3129"},
+        {"https://xn--bcher-kva.example:8", {{"xn--bcher-kva.example", 8}}, "xn--bcher-kva.example:8"},
+        // A host that, decoded, would say something else once written as "host:port".
+        {"https://[fe80::1%25eth0]:3129", std::nullopt, ""},
+        {"https://relais.example%2Fchemin:3129", std::nullopt, ""},
+        {"https://autre.example%40relais.example:3129", std::nullopt, ""},
+        {"https://relais%20example:3129", std::nullopt, ""},
         {"https://relais.sorvenia.app", std::nullopt, ""},  // the port must be written
         {"https://relais.sorvenia.app:65536", std::nullopt, ""},
         {"https://relais.sorvenia.app:-1", std::nullopt, ""},
