@@ -33,6 +33,8 @@ TEST(Bloqueur, NomHoteAsciiOuRien) {
         {".ads.example", std::nullopt},
         {"\xe2\x82\xac \xe2\x82\xac", std::nullopt},
         {"\xff\xfe", std::nullopt},
+        {"\xf8\xf8\xf8\xf8\xf8\xf8\xf8\xf8\xf8\xf8\xf8\xf8\xf8\xf8\xf8\xf8\xf8\xf8\xf8\xf8", std::nullopt},
+        {"pub\xc3\xbc\xf8.example", std::nullopt},
         {"*.ads.example", std::nullopt},
     };
     for (const auto& [ligne, attendu] : cas) EXPECT_EQ(Bloqueur::nomHote(ligne), attendu) << ligne;

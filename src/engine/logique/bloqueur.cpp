@@ -34,6 +34,9 @@ bool nomValide(std::string_view hote) {
 std::optional<std::string> nomHote(std::string_view ligne) {
     std::string hote(ligne);
     if (!ascii(hote)) {
+        // GLib reads past the end of text that is not UTF-8 (a 5-byte lead such as 0xf8), and
+        // a NUL would cut the name short: only valid text goes to it.
+        if (!g_utf8_validate(hote.data(), static_cast<gssize>(hote.size()), nullptr)) return std::nullopt;
         // The engine only compiles ASCII patterns, and the network sees the punycode form.
         gchar* converti = g_hostname_to_ascii(hote.c_str());
         if (!converti) return std::nullopt;
