@@ -4,6 +4,7 @@
 #include <webkit/webkit.h>
 
 #include "account/service.hpp"
+#include "interfaces/boucle.hpp"
 #include "interfaces/gobjet.hpp"
 #include "vpn/adresse_relais.hpp"
 
@@ -49,16 +50,6 @@ gboolean expiree(gpointer donnee) {
     return G_SOURCE_REMOVE;
 }
 
-void plusTard(std::function<void()> f) {
-    g_idle_add_full(
-        G_PRIORITY_DEFAULT,
-        [](gpointer p) -> gboolean {
-            (*static_cast<std::function<void()>*>(p))();
-            return G_SOURCE_REMOVE;
-        },
-        new std::function<void()>(std::move(f)), [](gpointer p) { delete static_cast<std::function<void()>*>(p); });
-}
-
 }  // namespace
 
 RelaisWebkit::RelaisWebkit(std::function<WebKitNetworkSession*()> session, std::chrono::milliseconds limite)
@@ -69,7 +60,7 @@ RelaisWebkit::~RelaisWebkit() = default;
 void RelaisWebkit::joignable(const std::string& adresse, std::function<void(bool)> fin) {
     const auto lue = Vpn::lireAdresse(adresse);
     if (!lue) {
-        plusTard([fin = std::move(fin)] { fin(false); });
+        surLaBoucle([fin = std::move(fin)] { fin(false); });
         return;
     }
     auto sonde = std::make_shared<Sonde>();

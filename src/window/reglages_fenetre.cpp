@@ -5,6 +5,7 @@
 
 #include <glibmm/main.h>
 
+#include "interfaces/boucle.hpp"
 #include "settings/chemins.hpp"
 #include "settings/da.hpp"
 #include "settings/reglages.hpp"
@@ -94,14 +95,7 @@ void Fenetre::recevoirFond(std::string image, std::function<void()> fin) {
             }
         }
         // Back on the main loop, whatever the window does meanwhile.
-        auto* rappel = new std::function<void()>(std::move(retour));
-        g_idle_add_full(
-            G_PRIORITY_DEFAULT,
-            [](gpointer f) -> gboolean {
-                (*static_cast<std::function<void()>*>(f))();
-                return G_SOURCE_REMOVE;
-            },
-            rappel, [](gpointer f) { delete static_cast<std::function<void()>*>(f); });
+        surLaBoucle(std::move(retour));
     }).detach();
 }
 
