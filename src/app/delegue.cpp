@@ -7,6 +7,7 @@
 #include <sigc++/adaptors/track_obj.h>
 
 #include "app/logique/arguments.hpp"
+#include "app/logique/trace.hpp"
 #include "app/menu.hpp"
 #include "app/raccourcis.hpp"
 #include "history/resolution.hpp"
@@ -56,12 +57,15 @@ Delegue::Delegue(Glib::RefPtr<Gtk::Application> application, Lancement lancement
 Delegue::~Delegue() = default;
 
 void Delegue::demarrer() {
+    trace::marque("application enregistrée");
     if (auto reglagesGtk = Gtk::Settings::get_default()) {
         reglagesGtk->property_gtk_application_prefer_dark_theme() = true;
     }
     DA::accent(lancement_.reglages.s("Accent").value_or("#e5384a"));
     fabrique_ = &lancement_.moteur(fenetres_);
+    trace::marque("moteur créé");
     construireMenu();
+    trace::marque("menus construits");
     if (lancement_.nettoyerMiseAJour) lancement_.nettoyerMiseAJour();
     // With the VPN on, the first pages already go through the saved relay; each window then
     // asks the service again.
@@ -73,7 +77,9 @@ void Delegue::demarrer() {
 void Delegue::terminerLancement() {
     if (pret_) return;
     pret_ = true;
+    trace::marque("première fenêtre : début");
     fenetreAvec(liensEnAttente_);
+    trace::marque("première fenêtre : montrée");
     liensEnAttente_.clear();
     if (lancement_.reglages.b("MisesAJour") && lancement_.chercherMiseAJour) {
         lancement_.chercherMiseAJour();

@@ -10,6 +10,7 @@
 #include "account/service.hpp"
 #include "app/annonce_mise_a_jour.hpp"
 #include "app/delegue.hpp"
+#include "app/logique/trace.hpp"
 #include "engine/logique/telechargements.hpp"
 #include "engine/moteur.hpp"
 #include "history/historique.hpp"
@@ -25,6 +26,7 @@
 
 int main(int argc, char** argv) {
     using namespace sorvenia;
+    trace::marque("main");
     auto application =
         Gtk::Application::create("fr.sorvenia.Navigateur", Gio::Application::Flags::HANDLES_OPEN);
     // Both outlive the delegate, so the windows go before the account and relay they call.

@@ -14,6 +14,7 @@
 #include <sigc++/sigc++.h>
 
 #include "engine/logique/destinataire_pont.hpp"
+#include "engine/logique/registre_bloqueur.hpp"
 #include "interfaces/vue_web.hpp"
 
 namespace sorvenia {
@@ -50,9 +51,10 @@ public:
     // Rebuilds the page scripts from "GoogleSorvenia" and the accent colours; pages loaded
     // afterwards get them.
     void majScripts();
-    // Attaches or detaches the compiled rule lists according to "Bloqueur"; compiles them
-    // (once per run) the first time they are needed. A long host list is compiled as
-    // several lists ("sorvenia-pubs", "sorvenia-pubs-2", ...) one after the other.
+    // Attaches or detaches the compiled rule lists according to "Bloqueur"; gets them (once
+    // per run) the first time they are needed: from the store when an earlier run compiled
+    // the same host list, compiled otherwise. A long host list is compiled as several lists
+    // ("sorvenia-pubs", "sorvenia-pubs-2", ...) one after the other.
     void majBloqueur();
     // Gives pages that follow the system appearance the dark or light one ("SitesSombres").
     // On GTK this is the display's dark-theme preference, which switches GTK's theme too; the
@@ -68,6 +70,10 @@ public:
     // Notice after each compilation of the rule list: compiled or not. For tests and figures.
     sigc::signal<void(bool)> bloqueurCompile;
     bool bloqueurPret() const { return !regles_.empty(); }
+    // True when this run's lists all came from the store, as earlier runs compiled them.
+    bool bloqueurRepris() const { return repris_; }
+    // Rule lists this run handed to the engine's compiler.
+    std::size_t listesCompilees() const { return compilees_; }
 
     MoteurWebkit& plateforme() { return *webkit_; }
     // Requests that reached the internal scheme's handler so far (for tests).
@@ -76,6 +82,10 @@ public:
 private:
     struct Compilation;
     void compiler(std::shared_ptr<Compilation> compilation);
+    void reprendre(RegistreBloqueur registre, std::shared_ptr<const std::string> texte);
+    // Compiles the lists of `texte` that `registre` does not cover yet, after `faites`.
+    void poursuivre(const std::string& texte, RegistreBloqueur registre,
+                    std::vector<std::shared_ptr<FiltreContenu>> faites);
     void recevoir(VueWeb& vue, const std::optional<std::string>& corps);
     const std::string& scriptGoogle();
 
@@ -85,7 +95,10 @@ private:
     std::shared_ptr<Schema> schema_;
     std::unique_ptr<MoteurWebkit> webkit_;
     std::vector<std::shared_ptr<FiltreContenu>> regles_;
+    std::filesystem::path filtres_;  // the store's folder
     bool compilation_ = false;
+    bool repris_ = false;
+    std::size_t compilees_ = 0;
     std::optional<std::string> scriptGoogle_;
     std::shared_ptr<bool> vivant_ = std::make_shared<bool>(true);
 };

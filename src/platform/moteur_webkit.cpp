@@ -294,6 +294,27 @@ void MoteurWebkit::compiler(const std::string& identifiant, const std::string& j
         new Attente{etat_, std::move(fin)});
 }
 
+void MoteurWebkit::charger(const std::string& identifiant, std::function<void(std::shared_ptr<FiltreContenu>)> fin) {
+    struct Attente {
+        std::weak_ptr<Etat> etat;
+        std::function<void(std::shared_ptr<FiltreContenu>)> fin;
+    };
+    webkit_user_content_filter_store_load(
+        etat_->magasin.get(), identifiant.c_str(), etat_->annulation.get(),
+        [](GObject* source, GAsyncResult* resultat, gpointer donnee) {
+            std::unique_ptr<Attente> attente(static_cast<Attente*>(donnee));
+            GError* brute = nullptr;
+            WebKitUserContentFilter* filtre = webkit_user_content_filter_store_load_finish(
+                WEBKIT_USER_CONTENT_FILTER_STORE(source), resultat, &brute);
+            ErreurG erreur(brute);
+            std::shared_ptr<FiltreContenu> charge = filtre ? std::make_shared<FiltreContenu>(filtre) : nullptr;
+            if (erreur && g_error_matches(erreur.get(), G_IO_ERROR, G_IO_ERROR_CANCELLED)) return;
+            if (!attente->etat.lock() || !attente->fin) return;
+            attente->fin(std::move(charge));
+        },
+        new Attente{etat_, std::move(fin)});
+}
+
 void MoteurWebkit::apparenceSombre(bool sombre) {
     // WebKitGTK reads the display's GTK setting for prefers-color-scheme.
     if (GtkSettings* reglages = gtk_settings_get_default()) {

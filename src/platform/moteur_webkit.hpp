@@ -65,6 +65,10 @@ public:
     // the engine's message; it is not called once this engine is gone.
     void compiler(const std::string& identifiant, const std::string& json,
                   std::function<void(std::shared_ptr<FiltreContenu>, std::string erreur)> fin);
+    // Loads a list compiled earlier (by this run or another) from the store, asynchronously;
+    // `fin` gets it, or null when the store has none under that identifier or cannot read it
+    // (another engine version, say). Not called once this engine is gone.
+    void charger(const std::string& identifiant, std::function<void(std::shared_ptr<FiltreContenu>)> fin);
     // Attaches exactly these rule lists to every view (none: detaches them all), now and for
     // views made later.
     void filtres(std::vector<std::shared_ptr<FiltreContenu>> listes);

@@ -4,6 +4,7 @@
 #include <gtkmm/widget.h>
 #include <webkit/webkit.h>
 
+#include "app/logique/trace.hpp"
 #include "platform/saisie.hpp"
 
 namespace sorvenia {
@@ -97,8 +98,12 @@ struct VueWebkit::Rappels {
             v->chargementDemarre.emit();
             break;
         }
-        case WEBKIT_LOAD_COMMITTED: v->chargementEngage.emit(); break;
+        case WEBKIT_LOAD_COMMITTED:
+            trace::premiere("premier chargement engagé");
+            v->chargementEngage.emit();
+            break;
         case WEBKIT_LOAD_FINISHED: {
+            trace::premiere("premier chargement terminé");
             // A failed load ends with FINISHED too; neither it nor an error page is a visit.
             const bool visite = !v->echec_ && !v->pageDErreur_;
             v->echec_ = v->pageDErreur_ = false;
@@ -324,6 +329,7 @@ void VueWebkit::charger(const std::string& adresse) {
     if (adresse.find('\0') != std::string::npos) return;
     if (!g_uri_is_valid(adresse.c_str(), G_URI_FLAGS_PARSE_RELAXED, nullptr)) return;
     annoncer(adresse.c_str());
+    trace::premiere("premier chargement demandé");
     webkit_web_view_load_uri(vue_.get(), adresse.c_str());
 }
 

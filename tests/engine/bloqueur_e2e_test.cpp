@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/logique/bloqueur.hpp"
+#include "engine/logique/registre_bloqueur.hpp"
 #include "engine/moteur.hpp"
 #include "support/dossier_temp.hpp"
 #include "support/webkit_banc.hpp"
@@ -142,11 +143,81 @@ TEST_F(BloqueurE2e, ListeLivreeCompileeEntiere) {
     const auto debut = std::chrono::steady_clock::now();
     Moteur moteur(reglages());
     ASSERT_TRUE(attendre([&] { return moteur.bloqueurPret(); }, 120s));
-    std::printf("[figure] shipped list, %zu hosts: compiled in %lld ms\n", nombre,
+    std::printf("[figure] shipped list, %zu hosts: compiled in %lld ms, %zu lists\n", nombre,
                 static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                           std::chrono::steady_clock::now() - debut).count()));
+                                           std::chrono::steady_clock::now() - debut).count()),
+                moteur.listesCompilees());
     auto vue = moteur.fabrique().creer();
     EXPECT_FALSE(listesAtteints(*vue, "r1"));
+}
+
+// A later start with the same host list takes the lists the store kept; an edited list, or
+// a record whose lists are gone, is compiled again.
+TEST_F(BloqueurE2e, ListeInchangeeRepriseDuMagasinListeModifieeRecompilee) {
+    const auto pret = [this](Moteur& moteur) { return attendre([&] { return moteur.bloqueurPret(); }, 60s); };
+    {
+        Moteur moteur(reglages());
+        ASSERT_TRUE(pret(moteur));
+        EXPECT_FALSE(moteur.bloqueurRepris());
+        EXPECT_EQ(moteur.listesCompilees(), 1u);
+    }
+    {
+        Moteur moteur(reglages());
+        ASSERT_TRUE(pret(moteur));
+        EXPECT_TRUE(moteur.bloqueurRepris());
+        EXPECT_EQ(moteur.listesCompilees(), 0u);
+        auto vue = moteur.fabrique().creer();
+        EXPECT_FALSE(listesAtteints(*vue, "r1"));
+    }
+    // The compiled lists gone, the record left: compiled again, and blocking still works.
+    const auto filtres = application() / "web" / "filtres";
+    for (const auto& f : std::filesystem::directory_iterator(filtres)) {
+        if (f.path().filename() != Bloqueur::fichierRegistre) std::filesystem::remove_all(f.path());
+    }
+    {
+        Moteur moteur(reglages());
+        ASSERT_TRUE(pret(moteur));
+        EXPECT_FALSE(moteur.bloqueurRepris());
+        EXPECT_EQ(moteur.listesCompilees(), 1u);
+        auto vue = moteur.fabrique().creer();
+        EXPECT_FALSE(listesAtteints(*vue, "r2"));
+    }
+    // An edited list takes effect at the next start, as it always did.
+    DossierTemp::ecrire(pages() / "pubs.txt", "autre.localhost\n");
+    {
+        Moteur moteur(reglages());
+        ASSERT_TRUE(pret(moteur));
+        EXPECT_FALSE(moteur.bloqueurRepris());
+        auto vue = moteur.fabrique().creer();
+        EXPECT_TRUE(listesAtteints(*vue, "r3"));
+    }
+}
+
+// A run that ends before its lists are all compiled leaves the next one only the rest to do.
+TEST_F(BloqueurE2e, CompilationInterrompueRepriseOuElleEnEtait) {
+    std::string liste;
+    for (int i = 0; i < 2 * static_cast<int>(Bloqueur::reglesParListe); ++i) liste += "h" + std::to_string(i) + ".example\n";
+    liste += "pub.localhost\ntraceur.localhost\n";  // three lists, these two in the last
+    DossierTemp::ecrire(pages() / "pubs.txt", liste);
+    const auto registre = application() / "web" / "filtres" / Bloqueur::fichierRegistre;
+    {
+        Moteur moteur(reglages());
+        ASSERT_TRUE(attendre([&] { return std::filesystem::exists(registre); }, 60s));
+        EXPECT_FALSE(moteur.bloqueurPret());  // ended after its first list
+    }
+    const auto premier = Bloqueur::lireRegistre(DossierTemp::lire(registre));
+    ASSERT_TRUE(premier);
+    EXPECT_EQ(premier->lotsFaits, 1u);
+    EXPECT_EQ(premier->lotsTotal, 3u);
+    Moteur moteur(reglages());
+    ASSERT_TRUE(attendre([&] { return moteur.bloqueurPret(); }, 60s));
+    EXPECT_EQ(moteur.listesCompilees(), 2u);
+    auto vue = moteur.fabrique().creer();
+    EXPECT_FALSE(listesAtteints(*vue, "r1"));
+    const auto dernier = Bloqueur::lireRegistre(DossierTemp::lire(registre));
+    ASSERT_TRUE(dernier);
+    EXPECT_TRUE(dernier->complet());
+    EXPECT_EQ(dernier->identifiants.size(), 3u);
 }
 
 // 50,000 hosts: the main loop keeps turning while the engine compiles. A 5 ms timer counts

@@ -1,0 +1,193 @@
+#!/usr/bin/env python3
+"""Start-up benchmark of the browser: launch -> page(s) loaded, the start-up trace's steps,
+and memory (PSS of the whole process tree) once loaded.
+
+Run it inside scripts/isole.sh (loopback only, own Xvfb and session bus):
+  scripts/isole.sh python3 bench/demarrage.py [--runs 7] [--pages 1] [--lourde] [--binaire build/sorvenia]
+
+One throwaway profile per series (one warm-up run, not counted, then --runs measured runs, so
+caches are warm as a user's are). Each page's load handler calls back the local server; the
+browser is started with SORVENIA_TRACE=1 and its trace lines are collected. The renderer
+variables isole.sh sets for the tests are removed, so the browser runs with its defaults;
+--env NAME=VALUE adds one (e.g. GSK_RENDERER=cairo) to compare.
+"""
+import argparse
+import http.server
+import os
+import re
+import shutil
+import signal
+import statistics
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+PAGE = """<!doctype html><meta charset="utf-8"><title>Page {n}</title>
+<body><h1>Page {n}</h1><p>{texte}</p>
+<script>addEventListener('load', () => fetch('/charge?n={n}'));</script>"""
+
+
+class Serveur(http.server.ThreadingHTTPServer):
+    daemon_threads = True
+
+    def __init__(self, lourde):
+        super().__init__(("127.0.0.1", 0), Gestionnaire)
+        self.lourde = lourde
+        self.charges = {}
+        self.verrou = threading.Lock()
+
+    def adresse(self, n):
+        return "http://127.0.0.1:%d/page/%d" % (self.server_address[1], n)
+
+
+class Gestionnaire(http.server.BaseHTTPRequestHandler):
+    def log_message(self, *a):
+        pass
+
+    def do_GET(self):
+        if self.path.startswith("/charge?n="):
+            with self.server.verrou:
+                self.server.charges.setdefault(self.path.split("=", 1)[1], time.monotonic())
+            corps = b"ok"
+        elif self.path.startswith("/page/"):
+            n = self.path.rsplit("/", 1)[1]
+            texte = " ".join("cellule %d" % i for i in range(20000)) if self.server.lourde else "Bonjour."
+            corps = PAGE.format(n=n, texte=texte).encode()
+        else:
+            self.send_response(404)
+            self.end_headers()
+            return
+        self.send_response(200)
+        self.send_header("Content-Type", "text/html; charset=utf-8")
+        self.send_header("Content-Length", str(len(corps)))
+        self.end_headers()
+        self.wfile.write(corps)
+
+
+def session_pids(sid):
+    pids = []
+    for d in os.listdir("/proc"):
+        if not d.isdigit():
+            continue
+        try:
+            with open("/proc/%s/stat" % d) as f:
+                s = f.read()
+        except OSError:
+            continue
+        rest = s[s.rindex(")") + 2:].split()
+        if int(rest[3]) == sid:
+            pids.append((int(d), s[s.index("(") + 1:s.rindex(")")]))
+    return pids
+
+
+def pss_kib(pid):
+    try:
+        with open("/proc/%d/smaps_rollup" % pid) as f:
+            for ligne in f:
+                if ligne.startswith("Pss:"):
+                    return int(ligne.split()[1])
+    except OSError:
+        pass
+    return 0
+
+
+def une_course(args, serveur, profil, env, attente=60):
+    with serveur.verrou:
+        serveur.charges.clear()
+    adresses = [serveur.adresse(n) for n in range(args.pages)]
+    debut = time.monotonic()
+    p = subprocess.Popen([args.binaire] + adresses, env=env, stdout=subprocess.DEVNULL,
+                         stderr=subprocess.PIPE, text=True, start_new_session=True)
+    traces = []
+
+    def lire():
+        for ligne in p.stderr:
+            m = re.match(r"sorvenia trace:\s+([\d.]+) ms (.*)", ligne)
+            if m:
+                traces.append((m.group(2).strip(), float(m.group(1)) / 1000))
+    lecteur = threading.Thread(target=lire, daemon=True)
+    lecteur.start()
+    fin = None
+    while time.monotonic() - debut < attente:
+        with serveur.verrou:
+            if len(serveur.charges) >= args.pages:
+                fin = max(serveur.charges.values()) - debut
+                break
+        time.sleep(0.01)
+    time.sleep(args.repos)
+    parts = {"UI": 0, "web": 0, "reseau": 0, "autres": 0}
+    nweb = 0
+    for pid, nom in session_pids(p.pid):
+        k = pss_kib(pid)
+        if pid == p.pid:
+            parts["UI"] += k
+        elif nom.startswith("WebKitWebProces"):
+            parts["web"] += k
+            nweb += 1
+        elif nom.startswith("WebKitNetworkPr"):
+            parts["reseau"] += k
+        else:
+            parts["autres"] += k
+    try:
+        os.killpg(p.pid, signal.SIGKILL)
+    except ProcessLookupError:
+        pass
+    p.wait()
+    lecteur.join(2)
+    return fin, parts, nweb, dict(traces)
+
+
+def mediane(valeurs):
+    valeurs = [v for v in valeurs if v is not None]
+    return statistics.median(valeurs) if valeurs else None
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--runs", type=int, default=7)
+    ap.add_argument("--pages", type=int, default=1)
+    ap.add_argument("--lourde", action="store_true")
+    ap.add_argument("--repos", type=float, default=3.0, help="s from the last load to the memory reading")
+    ap.add_argument("--binaire", default="build/sorvenia")
+    ap.add_argument("--env", action="append", default=[])
+    args = ap.parse_args()
+
+    serveur = Serveur(args.lourde)
+    threading.Thread(target=serveur.serve_forever, daemon=True).start()
+    profil = tempfile.mkdtemp(prefix="sorvenia-bench-", dir=os.path.expanduser("~/.cache"))
+    env = dict(os.environ)
+    for nom in ("WEBKIT_DISABLE_COMPOSITING_MODE", "GSK_RENDERER", "NO_AT_BRIDGE"):
+        env.pop(nom, None)
+    for kv in args.env:
+        nom, _, valeur = kv.partition("=")
+        env[nom] = valeur
+    env.update(SORVENIA_TRACE="1", XDG_CONFIG_HOME=profil + "/config", XDG_DATA_HOME=profil + "/data",
+               XDG_CACHE_HOME=profil + "/cache", XDG_STATE_HOME=profil + "/state")
+    try:
+        une_course(args, serveur, profil, env)  # warm-up: a fresh profile, cold caches
+        courses = [une_course(args, serveur, profil, env) for _ in range(args.runs)]
+    finally:
+        shutil.rmtree(profil, ignore_errors=True)
+
+    rates = sum(1 for c in courses if c[0] is None)
+    print("start-up: %d page(s)%s, %d runs (%d failed), env %s" %
+          (args.pages, " (heavy)" if args.lourde else "", len(courses), rates, " ".join(args.env) or "defaults"))
+    print("  launch -> loaded     %.3f s (min %.3f, max %.3f)" % (
+        mediane([c[0] for c in courses]), min(c[0] for c in courses if c[0]), max(c[0] for c in courses if c[0])))
+    etapes = []
+    for c in courses:
+        for nom in c[3]:
+            if nom not in etapes:
+                etapes.append(nom)
+    for nom in sorted(etapes, key=lambda n: mediane([c[3].get(n) for c in courses]) or 0):
+        print("  %-28s %.3f s" % (nom, mediane([c[3].get(nom) for c in courses])))
+    for cle in ("UI", "web", "reseau", "autres"):
+        print("  PSS %-16s %.1f MiB" % (cle, mediane([c[1][cle] for c in courses]) / 1024))
+    print("  PSS total            %.1f MiB (web processes: %s)" % (
+        mediane([sum(c[1].values()) for c in courses]) / 1024, mediane([c[2] for c in courses])))
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,83 @@
+#include "app/logique/trace.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <mutex>
+#include <set>
+#include <string>
+
+#include <unistd.h>
+
+namespace sorvenia::trace {
+namespace {
+
+double maintenantMs(clockid_t horloge) {
+    timespec t{};
+    clock_gettime(horloge, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// The process's start, in milliseconds of the boot clock: field 22 of /proc/self/stat, in
+// clock ticks since boot. Falls back to the first mark when it cannot be read.
+double debutProcessusMs() {
+    if (FILE* f = std::fopen("/proc/self/stat", "r")) {
+        char ligne[1024] = {};
+        const std::size_t lus = std::fread(ligne, 1, sizeof ligne - 1, f);
+        std::fclose(f);
+        const std::string texte(ligne, lus);
+        const auto fin = texte.rfind(')');  // the command name may hold spaces
+        if (fin != std::string::npos) {
+            const char* p = texte.c_str() + fin + 2;
+            for (int champ = 3; champ < 22 && *p; ++p) {
+                if (*p == ' ') ++champ;
+            }
+            const long tics = sysconf(_SC_CLK_TCK);
+            char* apres = nullptr;
+            const unsigned long long debut = std::strtoull(p, &apres, 10);
+            if (apres != p && tics > 0) return static_cast<double>(debut) * 1e3 / static_cast<double>(tics);
+        }
+    }
+    return maintenantMs(CLOCK_BOOTTIME);
+}
+
+struct Etat {
+    bool actif = false;
+    double debut = 0;
+    std::mutex verrou;
+    std::set<std::string, std::less<>> vues;
+};
+
+Etat& etat() {
+    static Etat* e = [] {
+        auto* nouveau = new Etat;
+        const char* valeur = std::getenv("SORVENIA_TRACE");
+        nouveau->actif = valeur && *valeur;
+        if (nouveau->actif) nouveau->debut = debutProcessusMs();
+        return nouveau;
+    }();
+    return *e;
+}
+
+}  // namespace
+
+bool active() { return etat().actif; }
+
+void marque(std::string_view etape) {
+    Etat& e = etat();
+    if (!e.actif) return;
+    const double ms = maintenantMs(CLOCK_BOOTTIME) - e.debut;
+    std::fprintf(stderr, "sorvenia trace: %8.1f ms %.*s\n", ms, static_cast<int>(etape.size()), etape.data());
+}
+
+void premiere(std::string_view etape) {
+    Etat& e = etat();
+    if (!e.actif) return;
+    {
+        std::lock_guard<std::mutex> garde(e.verrou);
+        if (!e.vues.emplace(etape).second) return;
+    }
+    marque(etape);
+}
+
+}  // namespace sorvenia::trace

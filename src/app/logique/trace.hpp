@@ -1,0 +1,16 @@
+#pragma once
+// Start-up trace: with SORVENIA_TRACE set in the environment, each step of the launch writes
+// one line to standard error with the time since the process was started, so that the cost
+// of each step is a number rather than a guess. Without it, a mark costs one flag test.
+
+#include <string_view>
+
+namespace sorvenia::trace {
+
+bool active();
+// Writes "sorvenia trace: <ms since the process started> ms <etape>" when active.
+void marque(std::string_view etape);
+// The same, only the first time this step is marked (a step reached once per view, say).
+void premiere(std::string_view etape);
+
+}  // namespace sorvenia::trace
