@@ -5,8 +5,8 @@ and memory (PSS of the whole process tree) once loaded.
 Run it inside scripts/isole.sh (loopback only, own Xvfb and session bus):
   scripts/isole.sh python3 bench/demarrage.py [--runs 7] [--pages 1] [--lourde] [--binaire build/sorvenia]
 
-One throwaway profile per series (one warm-up run, not counted, then --runs measured runs, so
-caches are warm as a user's are). Each page's load handler calls back the local server; the
+One throwaway profile per series (one warm-up run, not counted, that lasts until the blocker's
+lists are compiled, then --runs measured runs, so caches are warm as a user's are). Each page's load handler calls back the local server; the
 browser is started with SORVENIA_TRACE=1 and its trace lines are collected. The renderer
 variables isole.sh sets for the tests are removed, so the browser runs with its defaults;
 --env NAME=VALUE adds one (e.g. GSK_RENDERER=cairo) to compare.
@@ -36,6 +36,7 @@ class Serveur(http.server.ThreadingHTTPServer):
         super().__init__(("127.0.0.1", 0), Gestionnaire)
         self.lourde = lourde
         self.charges = {}
+        self.demandes = {}
         self.verrou = threading.Lock()
 
     def adresse(self, n):
@@ -53,6 +54,8 @@ class Gestionnaire(http.server.BaseHTTPRequestHandler):
             corps = b"ok"
         elif self.path.startswith("/page/"):
             n = self.path.rsplit("/", 1)[1]
+            with self.server.verrou:
+                self.server.demandes.setdefault(n, time.monotonic())
             texte = " ".join("cellule %d" % i for i in range(20000)) if self.server.lourde else "Bonjour."
             corps = PAGE.format(n=n, texte=texte).encode()
         else:
@@ -93,9 +96,10 @@ def pss_kib(pid):
     return 0
 
 
-def une_course(args, serveur, profil, env, attente=60):
+def une_course(args, serveur, profil, env, attente=60, jusqua=None):
     with serveur.verrou:
         serveur.charges.clear()
+        serveur.demandes.clear()
     adresses = [serveur.adresse(n) for n in range(args.pages)]
     debut = time.monotonic()
     p = subprocess.Popen([args.binaire] + adresses, env=env, stdout=subprocess.DEVNULL,
@@ -117,6 +121,9 @@ def une_course(args, serveur, profil, env, attente=60):
                 break
         time.sleep(0.01)
     time.sleep(args.repos)
+    # The warm-up lets the blocker's lists reach the store, as a browser that ran before has.
+    while jusqua and traces and time.monotonic() - debut < attente and not any(n.startswith(jusqua) for n, _ in traces):
+        time.sleep(0.1)
     parts = {"UI": 0, "web": 0, "reseau": 0, "autres": 0}
     nweb = 0
     for pid, nom in session_pids(p.pid):
@@ -136,7 +143,11 @@ def une_course(args, serveur, profil, env, attente=60):
         pass
     p.wait()
     lecteur.join(2)
-    return fin, parts, nweb, dict(traces)
+    traces = dict(traces)
+    with serveur.verrou:
+        if serveur.demandes:
+            traces["(page demandée au serveur)"] = min(serveur.demandes.values()) - debut
+    return fin, parts, nweb, traces
 
 
 def mediane(valeurs):
@@ -152,6 +163,7 @@ def main():
     ap.add_argument("--repos", type=float, default=3.0, help="s from the last load to the memory reading")
     ap.add_argument("--binaire", default="build/sorvenia")
     ap.add_argument("--env", action="append", default=[])
+    ap.add_argument("--reglage", action="append", default=[], help="KEY=JSON written in the profile's settings first")
     args = ap.parse_args()
 
     serveur = Serveur(args.lourde)
@@ -165,15 +177,22 @@ def main():
         env[nom] = valeur
     env.update(SORVENIA_TRACE="1", XDG_CONFIG_HOME=profil + "/config", XDG_DATA_HOME=profil + "/data",
                XDG_CACHE_HOME=profil + "/cache", XDG_STATE_HOME=profil + "/state")
+    if args.reglage:
+        import json
+        dossier = os.path.join(profil, "data", "SORVENIA Navigateur")
+        os.makedirs(dossier)
+        with open(os.path.join(dossier, "parametres.json"), "w") as f:
+            json.dump({k: json.loads(v) for k, _, v in (r.partition("=") for r in args.reglage)}, f)
     try:
-        une_course(args, serveur, profil, env)  # warm-up: a fresh profile, cold caches
+        une_course(args, serveur, profil, env, jusqua="bloqueur")  # warm-up: a fresh profile
         courses = [une_course(args, serveur, profil, env) for _ in range(args.runs)]
     finally:
         shutil.rmtree(profil, ignore_errors=True)
 
     rates = sum(1 for c in courses if c[0] is None)
-    print("start-up: %d page(s)%s, %d runs (%d failed), env %s" %
-          (args.pages, " (heavy)" if args.lourde else "", len(courses), rates, " ".join(args.env) or "defaults"))
+    print("start-up: %d page(s)%s, %d runs (%d failed), env %s%s" %
+          (args.pages, " (heavy)" if args.lourde else "", len(courses), rates, " ".join(args.env) or "defaults",
+           ", settings " + " ".join(args.reglage) if args.reglage else ""))
     print("  launch -> loaded     %.3f s (min %.3f, max %.3f)" % (
         mediane([c[0] for c in courses]), min(c[0] for c in courses if c[0]), max(c[0] for c in courses if c[0])))
     etapes = []

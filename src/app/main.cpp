@@ -18,6 +18,7 @@
 #include "platform/compte_webkit.hpp"
 #include "platform/horloge_glib.hpp"
 #include "platform/mise_a_jour.hpp"
+#include "platform/rendu.hpp"
 #include "platform/moteur_webkit.hpp"
 #include "platform/relais_webkit.hpp"
 #include "settings/reglages.hpp"
@@ -27,6 +28,7 @@
 int main(int argc, char** argv) {
     using namespace sorvenia;
     trace::marque("main");
+    Rendu::choisirAvantGtk();
     auto application =
         Gtk::Application::create("fr.sorvenia.Navigateur", Gio::Application::Flags::HANDLES_OPEN);
     // Both outlive the delegate, so the windows go before the account and relay they call.

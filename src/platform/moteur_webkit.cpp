@@ -6,6 +6,7 @@
 #include <webkit/webkit.h>
 
 #include "interfaces/gobjet.hpp"
+#include "platform/rendu.hpp"
 #include "platform/saisie.hpp"
 #include "platform/telechargement_webkit.hpp"
 #include "platform/vue_webkit.hpp"
@@ -67,6 +68,7 @@ WebKitSettings* nouveauxReglages(const std::string& suffixeAgent, bool gestes) {
     webkit_settings_set_enable_fullscreen(s, TRUE);
     webkit_settings_set_enable_developer_extras(s, TRUE);
     webkit_settings_set_enable_back_forward_navigation_gestures(s, gestes);
+    if (!Rendu::avecGl()) webkit_settings_set_hardware_acceleration_policy(s, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
     if (!suffixeAgent.empty()) {
         const char* agent = webkit_settings_get_user_agent(s);
         const std::string complet = std::string(agent ? agent : "") + " " + suffixeAgent;
