@@ -13,6 +13,7 @@ variables isole.sh sets for the tests are removed, so the browser runs with its 
 """
 import argparse
 import http.server
+import json
 import os
 import re
 import shutil
@@ -100,7 +101,9 @@ def une_course(args, serveur, profil, env, attente=60, jusqua=None):
     with serveur.verrou:
         serveur.charges.clear()
         serveur.demandes.clear()
-    adresses = [serveur.adresse(n) for n in range(args.pages)]
+    # A restored session opens only its active tab: no address on the command line then.
+    adresses = [] if args.session else [serveur.adresse(n) for n in range(args.pages)]
+    attendues = 1 if args.session else args.pages
     debut = time.monotonic()
     p = subprocess.Popen([args.binaire] + adresses, env=env, stdout=subprocess.DEVNULL,
                          stderr=subprocess.PIPE, text=True, start_new_session=True)
@@ -116,7 +119,7 @@ def une_course(args, serveur, profil, env, attente=60, jusqua=None):
     fin = None
     while time.monotonic() - debut < attente:
         with serveur.verrou:
-            if len(serveur.charges) >= args.pages:
+            if len(serveur.charges) >= attendues:
                 fin = max(serveur.charges.values()) - debut
                 break
         time.sleep(0.01)
@@ -164,6 +167,7 @@ def main():
     ap.add_argument("--binaire", default="build/sorvenia")
     ap.add_argument("--env", action="append", default=[])
     ap.add_argument("--reglage", action="append", default=[], help="KEY=JSON written in the profile's settings first")
+    ap.add_argument("--session", type=int, default=0, help="start on a saved session of this many tabs, the last one active")
     args = ap.parse_args()
 
     serveur = Serveur(args.lourde)
@@ -177,22 +181,35 @@ def main():
         env[nom] = valeur
     env.update(SORVENIA_TRACE="1", XDG_CONFIG_HOME=profil + "/config", XDG_DATA_HOME=profil + "/data",
                XDG_CACHE_HOME=profil + "/cache", XDG_STATE_HOME=profil + "/state")
-    if args.reglage:
-        import json
-        dossier = os.path.join(profil, "data", "SORVENIA Navigateur")
-        os.makedirs(dossier)
-        with open(os.path.join(dossier, "parametres.json"), "w") as f:
-            json.dump({k: json.loads(v) for k, _, v in (r.partition("=") for r in args.reglage)}, f)
+    reglages = {k: json.loads(v) for k, _, v in (r.partition("=") for r in args.reglage)}
+    if args.session:
+        reglages["Session"] = [{"Url": serveur.adresse(n), "Titre": "Page %d" % n} for n in range(args.session)]
+        reglages["SessionActif"] = args.session - 1
+        reglages["ReprendreSession"] = True
+    fichier = os.path.join(profil, "data", "SORVENIA Navigateur", "parametres.json")
+
+    def poser_reglages():
+        # Before each run: the browser saves its own session when it quits, and it is killed
+        # here, but the warm-up may have saved one.
+        if reglages:
+            os.makedirs(os.path.dirname(fichier), exist_ok=True)
+            with open(fichier, "w") as f:
+                json.dump(reglages, f)
     try:
+        poser_reglages()
         une_course(args, serveur, profil, env, jusqua="bloqueur")  # warm-up: a fresh profile
-        courses = [une_course(args, serveur, profil, env) for _ in range(args.runs)]
+        courses = []
+        for _ in range(args.runs):
+            poser_reglages()
+            courses.append(une_course(args, serveur, profil, env))
     finally:
         shutil.rmtree(profil, ignore_errors=True)
 
     rates = sum(1 for c in courses if c[0] is None)
-    print("start-up: %d page(s)%s, %d runs (%d failed), env %s%s" %
-          (args.pages, " (heavy)" if args.lourde else "", len(courses), rates, " ".join(args.env) or "defaults",
-           ", settings " + " ".join(args.reglage) if args.reglage else ""))
+    print("start-up: %s%s, %d runs (%d failed), env %s%s" %
+          ("a saved session of %d tabs" % args.session if args.session else "%d page(s)" % args.pages,
+           " (heavy)" if args.lourde else "", len(courses), rates, " ".join(args.env) or "defaults",
+            ", settings " + " ".join(args.reglage) if args.reglage else ""))
     print("  launch -> loaded     %.3f s (min %.3f, max %.3f)" % (
         mediane([c[0] for c in courses]), min(c[0] for c in courses if c[0]), max(c[0] for c in courses if c[0])))
     etapes = []
