@@ -173,7 +173,8 @@ public:
     // The browser alone (its helpers see it go), or with the helper processes it started.
     enum class Qui { navigateur, groupe };
     void tuer(Qui qui = Qui::navigateur) {
-        ::kill(qui == Qui::groupe ? -pid_ : pid_, SIGKILL);
+        // The group may not exist yet if the child has not run that far.
+        if (qui == Qui::navigateur || ::kill(-pid_, SIGKILL) != 0) ::kill(pid_, SIGKILL);
         ::waitpid(pid_, nullptr, 0);
         pid_ = -1;
     }
@@ -273,7 +274,9 @@ TEST_F(ArretBrutalNavigateur, TuePendantUnTelechargementRienSousLeNomFinal) {
         std::vector<std::string> noms;
         for (const auto& e : fs::directory_iterator(telechargements())) {
             noms.push_back(e.path().filename().string());
-            std::cout << "left in Downloads: " << noms.back() << " (" << fs::file_size(e.path()) << " bytes)" << std::endl;
+            std::error_code erreur;
+            std::cout << "left in Downloads: " << noms.back() << " (" << fs::file_size(e.path(), erreur) << " bytes)"
+                      << std::endl;
         }
         EXPECT_EQ(std::count(noms.begin(), noms.end(), "gros.bin"), 0) << "a partial download under its final name";
     }
