@@ -2,6 +2,8 @@
 
 #include <webkit/webkit.h>
 
+#include "engine/logique/telechargements.hpp"
+
 namespace sorvenia {
 
 struct TelechargementWebkit::Rappels {
@@ -24,6 +26,11 @@ struct TelechargementWebkit::Rappels {
     }
     static void fin(WebKitDownload*, TelechargementWebkit* t) {
         t->termine_ = true;
+        // Complete: only now does the file take the name it was promised.
+        if (!t->echoue_ && !t->final_.empty() && !finaliserTelechargement(t->final_)) {
+            t->echoue_ = true;
+            t->echoue.emit();
+        }
         if (!t->echoue_) t->fini.emit();
         if (t->liberation_) return;
         // Released from the main loop, never inside its own notice.
@@ -60,8 +67,9 @@ void TelechargementWebkit::repondre(std::optional<std::string> chemin) {
         webkit_download_cancel(d);
         return;
     }
+    final_ = *chemin;
     webkit_download_set_allow_overwrite(d, FALSE);
-    webkit_download_set_destination(d, chemin->c_str());
+    webkit_download_set_destination(d, cheminPartiel(final_).c_str());
 }
 
 void TelechargementWebkit::abandonner() {

@@ -1,6 +1,7 @@
 #pragma once
 // One download on WebKitGTK: asks `destination` once the engine suggests a name, waits for the
-// answer, refuses (cancels) when it is none, and tells how it ended. A failure is never followed by
+// answer, refuses (cancels) when it is none, has the engine write under a partial name that the
+// file leaves only once complete, and tells how it ended. A failure is never followed by
 // a completion notice, although the engine reports both.
 
 #include <functional>
@@ -35,6 +36,7 @@ private:
     // Lets a late answer know whether this object is still there.
     std::shared_ptr<TelechargementWebkit*> vivant_ = std::make_shared<TelechargementWebkit*>(this);
     bool repondu_ = false;
+    std::string final_;  // the name the finished file takes; the engine writes a partial one
     GObjet<WebKitDownload> telechargement_;
     std::function<void(TelechargementWebkit*)> auTerme_;
     std::vector<ConnexionG> connexions_;

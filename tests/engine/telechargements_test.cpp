@@ -38,8 +38,8 @@ TEST(Telechargements, NomsLibresNumerotesAvantLaDerniereExtension) {
     EXPECT_EQ(destinationTelechargement(d, "lien.txt"), d / "lien (1).txt");
 }
 
-// Two downloads of one name started together, and links planted under the final or the
-// engine's temporary name: each gets a name of its own that nothing else holds.
+// Two downloads of one name started together, and links planted under the final name or the
+// names the engine writes: each gets a name of its own that nothing else holds.
 TEST(Telechargements, NomsReservesEtLiensEvites) {
     DossierTemp dossier;
     const fs::path d = dossier.chemin();
@@ -51,20 +51,21 @@ TEST(Telechargements, NomsReservesEtLiensEvites) {
     }
 
     DossierTemp::ecrire(d / "cible", "garde");
-    fs::create_symlink(d / "cible", d / "a.txt.wkdownload");
+    fs::create_symlink(d / "cible", d / "a.txt.part.wkdownload");
     fs::create_symlink(d / "cible", d / "a (1).txt");
-    fs::create_symlink(d / "nulle-part", d / "a (2).txt.wkdownload");
-    fs::create_directory(d / "a (3).txt.wkdownload");
-    EXPECT_EQ(destinationTelechargement(d, "a.txt"), d / "a (4).txt");
+    fs::create_symlink(d / "nulle-part", d / "a (2).txt.part.wkdownload");
+    fs::create_directory(d / "a (3).txt.part.wkdownload");
+    DossierTemp::ecrire(d / "a (4).txt.part", "");  // a download cut short
+    EXPECT_EQ(destinationTelechargement(d, "a.txt"), d / "a (5).txt");
 
 }
 
 // A name the file system cannot hold is cut, extension and number kept, so that the name and
-// its temporary name both fit and no UTF-8 character is split.
+// the engine's names for it all fit and no UTF-8 character is split.
 TEST(Telechargements, NomsTropLongsRaccourcis) {
     DossierTemp dossier;
     const fs::path d = dossier.chemin();
-    const std::size_t max = 255 - std::string(".wkdownload").size();
+    const std::size_t max = 255 - std::string(".part.wkdownload").size();
     const std::string e(300, 'e');
     std::string accents;
     while (accents.size() < 300) accents += "é";  // two bytes each
@@ -75,8 +76,8 @@ TEST(Telechargements, NomsTropLongsRaccourcis) {
     const Cas cas[] = {
         {e + ".pdf", e.substr(0, max - 4) + ".pdf"},
         {e, e.substr(0, max)},
-        {accents + ".txt", accents.substr(0, max - 4) + ".txt"},  // 240 bytes: 120 whole "é"
-        {"x" + accents, "x" + accents.substr(0, max - 2)},  // 243 bytes would split one
+        {accents + ".txt", accents.substr(0, max - 5) + ".txt"},  // 234 bytes: 117 whole "é"
+        {"xy" + accents, "xy" + accents.substr(0, max - 3)},  // 237 bytes would split one
         {"a." + e, ("a." + e).substr(0, max)},                        // too long to be an extension
         {"court.txt", "court.txt"},
     };
@@ -86,12 +87,31 @@ TEST(Telechargements, NomsTropLongsRaccourcis) {
         EXPECT_EQ(p, d / c.attendu);
         EXPECT_LE(p.filename().string().size(), max);
         EXPECT_TRUE(g_utf8_validate(p.filename().c_str(), -1, nullptr));
-        DossierTemp::ecrire(p.string() + ".wkdownload", "");  // the engine's file: it must fit
-        EXPECT_TRUE(fs::exists(p.string() + ".wkdownload"));
+        DossierTemp::ecrire(p.string() + ".part.wkdownload", "");  // the engine's file: it must fit
+        EXPECT_TRUE(fs::exists(p.string() + ".part.wkdownload"));
     }
     // Numbered, the name still fits.
     const fs::path p = destinationTelechargement(d, e + ".pdf");
     EXPECT_EQ(p, d / (e.substr(0, max - 8) + " (1).pdf"));
+}
+
+// The engine writes under the partial name; the whole file then takes its final name, and
+// never over a file that appeared there meanwhile.
+TEST(Telechargements, LeFichierCompletPrendSonNomSansRienEcraser) {
+    DossierTemp dossier;
+    const fs::path final = dossier / "report.pdf";
+    EXPECT_EQ(cheminPartiel(final), dossier / "report.pdf.part");
+
+    DossierTemp::ecrire(cheminPartiel(final), "complet");
+    ASSERT_TRUE(finaliserTelechargement(final));
+    EXPECT_EQ(DossierTemp::lire(final), "complet");
+    EXPECT_FALSE(fs::exists(cheminPartiel(final)));
+
+    DossierTemp::ecrire(cheminPartiel(final), "second");
+    EXPECT_FALSE(finaliserTelechargement(final));
+    EXPECT_EQ(DossierTemp::lire(final), "complet");
+    EXPECT_EQ(DossierTemp::lire(cheminPartiel(final)), "second");
+    EXPECT_FALSE(finaliserTelechargement(dossier / "absent.bin"));
 }
 
 TEST(Telechargements, UnNomVenuDuReseauNeSortJamaisDuDossier) {

@@ -314,7 +314,7 @@ TEST_F(FenetreE2e, TelechargementsJamaisPerdusNiDetournes) {
     ASSERT_TRUE(dossier);
     const fs::path cible = application() / "cible";
     std::ofstream(cible) << "garde";
-    fs::create_symlink(cible, *dossier / "archive.bin.wkdownload");
+    fs::create_symlink(cible, *dossier / "archive.bin.part.wkdownload");
 
     auto& f = fenetre({serveur_.adresse("/telecharge.html")});
     auto& o = *f.onglets().onglets()[0];
@@ -340,13 +340,13 @@ TEST_F(FenetreE2e, TelechargementsJamaisPerdusNiDetournes) {
                                             *dossier / "same (2).txt", *dossier / "same (3).txt"};
     for (const auto& p : attendus) EXPECT_TRUE(attendre([&] { return complet(p, corps.size()); }, 30s)) << p << ": " << contenu();
     EXPECT_TRUE(attendre([&] { return complet(*dossier / "archive (1).bin", 4096); }, 30s));
-    const fs::path court = *dossier / (std::string(240, 'l') + ".bin");
+    const fs::path court = *dossier / (std::string(235, 'l') + ".bin");
     EXPECT_TRUE(attendre([&] { return complet(court, 4096); }, 30s));
     EXPECT_TRUE(attendre([&] { return o.telechargements == 0; }, 30s));
 
     std::ifstream lue(cible);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(lue), {}), "garde");
-    EXPECT_TRUE(fs::is_symlink(*dossier / "archive.bin.wkdownload"));
+    EXPECT_TRUE(fs::is_symlink(*dossier / "archive.bin.part.wkdownload"));
     EXPECT_FALSE(fs::exists(*dossier / "archive.bin"));
 }
 

@@ -1,9 +1,12 @@
 #include "engine/logique/telechargements.hpp"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <system_error>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <glib.h>
@@ -20,10 +23,12 @@ bool existe(const fs::path& chemin) {
     return fs::exists(fs::symlink_status(chemin, erreur));
 }
 
-// Neither the file nor the engine's temporary file may exist: the engine would write through
-// a link planted under either name.
+// Neither the file nor the names the engine writes may exist: the engine would write through
+// a link planted under one of them, and the final move must find the name free.
 bool pris(const fs::path& chemin, const std::set<fs::path>& reserves) {
-    return reserves.contains(chemin) || existe(chemin) || existe(chemin.string() + kSuffixeTemporaire);
+    const fs::path partiel = cheminPartiel(chemin);
+    return reserves.contains(chemin) || existe(chemin) || existe(partiel) ||
+           existe(partiel.string() + kSuffixeTemporaire);
 }
 
 std::size_t longueurMax(const fs::path& dossier) {
@@ -74,7 +79,7 @@ fs::path destinationTelechargement(const fs::path& dossier, const std::string& n
                                    const std::set<fs::path>& reserves) {
     const std::string nom = nomSur(nomSuggere);
     // The temporary name must fit as well.
-    const std::size_t max = longueurMax(dossier) - std::strlen(kSuffixeTemporaire);
+    const std::size_t max = longueurMax(dossier) - std::strlen(kSuffixePartiel) - std::strlen(kSuffixeTemporaire);
     // The extension follows the last dot, unless that dot starts the name; one longer than
     // half the room is no extension worth keeping whole.
     const std::size_t point = nom.find_last_of('.');
@@ -97,6 +102,20 @@ std::optional<fs::path> destinationTelechargement(const std::string& nomSuggere)
     fs::path chemin = destinationTelechargement(*dossier, nomSuggere, reserves);
     reserves.insert(chemin);
     return chemin;
+}
+
+fs::path cheminPartiel(const fs::path& chemin) {
+    return chemin.string() + kSuffixePartiel;
+}
+
+bool finaliserTelechargement(const fs::path& chemin) {
+    const fs::path partiel = cheminPartiel(chemin);
+    if (::renameat2(AT_FDCWD, partiel.c_str(), AT_FDCWD, chemin.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    // A file system without that flag: a hard link fails as well when the name is taken.
+    if (::link(partiel.c_str(), chemin.c_str()) != 0) return false;
+    ::unlink(partiel.c_str());
+    return true;
 }
 
 void libererTelechargement(const fs::path& chemin) {

@@ -14,8 +14,17 @@ namespace sorvenia {
 // folder. Created when missing. Nothing when no such folder can be had.
 std::optional<std::filesystem::path> dossierTelechargements();
 
-// The engine writes "<destination>.wkdownload" and renames it when done.
+// The engine holds its destination with an empty file from the start, writes
+// "<destination>.wkdownload" and moves it over that file when done; a crash of the browser
+// with its helpers leaves both. So it is given "<final name>.part" as destination, and the
+// whole file takes its final name only once the engine says it is complete.
 inline constexpr const char* kSuffixeTemporaire = ".wkdownload";
+inline constexpr const char* kSuffixePartiel = ".part";
+// Where the engine writes a download that ends under `chemin`.
+std::filesystem::path cheminPartiel(const std::filesystem::path& chemin);
+// Gives the finished download its final name `chemin`, never over whatever holds it by then.
+// False when it could not (the file keeps its partial name).
+bool finaliserTelechargement(const std::filesystem::path& chemin);
 
 // A free path for `nomSuggere` in the Downloads folder, reserved until
 // `libererTelechargement` (main thread only); nothing when there is no folder.
@@ -23,7 +32,7 @@ std::optional<std::filesystem::path> destinationTelechargement(const std::string
 // Gives back a name reserved above, once its download has ended in whatever way.
 void libererTelechargement(const std::filesystem::path& chemin);
 
-// A free path for `nomSuggere` inside `dossier`: neither it nor its temporary name exists
+// A free path for `nomSuggere` inside `dossier`: neither it nor its partial names exist
 // (as anything, a link included) and it is not in `reserves`. The suggested name comes from
 // the network: only its last path component is used, so the file always lands directly in
 // `dossier`; a name too long for `dossier` (temporary suffix and number included) is shortened
