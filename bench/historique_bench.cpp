@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <malloc.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -119,6 +120,23 @@ void BM_ChargerVingtMille(benchmark::State& state) {
 BENCHMARK(BM_ChargerVingtMille)->Unit(benchmark::kMillisecond);
 
 // The trim: the 20,001st visit rewrites 10,000 lines atomically.
+// What the history holds in memory once read: heap in use after loading `range(0)` visits,
+// minus before (the "Mio" counter; the time is the load's).
+void BM_MemoireHistorique(benchmark::State& state) {
+    const fs::path fichier = fichierPlein(static_cast<std::size_t>(state.range(0)));
+    double octets = 0;
+    for (auto _ : state) {
+        Historique::redefinir(fs::path(dossier() / "vide.jsonl"));
+        Historique::suggerer("s", 8);
+        const auto avant = mallinfo2().uordblks;
+        Historique::redefinir(fichier);
+        Historique::suggerer("s", 8);  // reads the file and builds the host cache
+        octets = static_cast<double>(mallinfo2().uordblks) - static_cast<double>(avant);
+    }
+    state.counters["Mio"] = octets / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_MemoireHistorique)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
 void BM_Elaguer(benchmark::State& state) {
     const fs::path fichier = dossier() / "elague.jsonl";
     for (auto _ : state) {
