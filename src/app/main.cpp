@@ -2,6 +2,7 @@
 // reads the command line's addresses; a second launch hands its command line to the browser
 // already running. Addresses handed over by the desktop arrive through "open".
 
+#include <chrono>
 #include <csignal>
 
 #include <glib-unix.h>
@@ -32,7 +33,8 @@ int main(int argc, char** argv) {
     auto application =
         Gtk::Application::create("fr.sorvenia.Navigateur", Gio::Application::Flags::HANDLES_OPEN);
     // Both outlive the delegate, so the windows go before the account and relay they call.
-    CompteWebkit compte([]() -> FabriqueVues& { return Moteur::partage().fabrique(); });
+    CompteWebkit compte([]() -> FabriqueVues& { return Moteur::partage().fabrique(); }, std::chrono::seconds(10),
+                        std::chrono::seconds(15), [] { return Moteur::partage().plateforme().session(); });
     // The engine is reached only once the proxy changes: start-up creates it first.
     RelaisWebkit relais([] { return Moteur::partage().plateforme().session(); });
     Delegue delegue(application,

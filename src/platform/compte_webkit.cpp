@@ -6,6 +6,7 @@
 
 #include <glibmm/main.h>
 #include <libsoup/soup.h>
+#include <webkit/webkit.h>
 
 #include "account/corps_json.hpp"
 #include "account/service.hpp"
@@ -26,6 +27,24 @@ std::optional<std::string> jetonDe(const std::optional<std::string>& resultat) {
     std::string jeton = valeur.get<std::string>();
     if (jeton.empty()) return std::nullopt;
     return jeton;
+}
+
+// Whether a site-data record named `nom` (a registrable domain, an address, "localhost") may
+// hold the storage of `hote`: the same name, or a domain above it.
+bool concerne(const std::string& nom, const std::string& hote) {
+    if (nom.empty()) return false;
+    const std::string n = ChaineG(g_ascii_strdown(nom.c_str(), -1)).get();
+    return hote == n || (hote.size() > n.size() && hote.ends_with("." + n));
+}
+
+// The lower-case host of `adresse`; empty when it has none.
+std::string hoteDe(const std::string& adresse) {
+    GUri* uri = g_uri_parse(adresse.c_str(), G_URI_FLAGS_NONE, nullptr);
+    if (!uri) return {};
+    const char* h = g_uri_get_host(uri);
+    std::string hote = h ? ChaineG(g_ascii_strdown(h, -1)).get() : "";
+    g_uri_unref(uri);
+    return hote;
 }
 
 // One token reading: its own hidden view, kept until the outcome is delivered.
@@ -58,6 +77,8 @@ struct Appel {
 
 struct CompteWebkit::Etat {
     std::function<FabriqueVues&()> fabrique;
+    std::function<WebKitNetworkSession*()> sessionVues;
+    GObjet<GCancellable> annulation = GObjet<GCancellable>::adopter(g_cancellable_new());
     std::chrono::milliseconds delaiJeton;
     std::chrono::milliseconds delaiAppel;
     std::vector<std::shared_ptr<Lecture>> lectures;
@@ -89,6 +110,7 @@ struct CompteWebkit::Etat {
     }
 
     ~Etat() {
+        g_cancellable_cancel(annulation.get());
         liberation.disconnect();
         for (const auto& a : appels) {
             if (auto appel = a.lock()) {
@@ -100,9 +122,10 @@ struct CompteWebkit::Etat {
 };
 
 CompteWebkit::CompteWebkit(std::function<FabriqueVues&()> fabrique, std::chrono::milliseconds delaiJeton,
-                           std::chrono::milliseconds delaiAppel)
+                           std::chrono::milliseconds delaiAppel, std::function<WebKitNetworkSession*()> session)
     : etat_(std::make_shared<Etat>()) {
     etat_->fabrique = std::move(fabrique);
+    etat_->sessionVues = std::move(session);
     etat_->delaiJeton = delaiJeton;
     etat_->delaiAppel = delaiAppel;
 }
@@ -120,6 +143,45 @@ void CompteWebkit::jeton(std::function<void(std::optional<std::string>)> fin) {
         });
         return;
     }
+    WebKitNetworkSession* session = etat_->sessionVues ? etat_->sessionVues() : nullptr;
+    if (!session) {
+        lireParVue(adresse, std::move(fin));
+        return;
+    }
+    struct Question {
+        CompteWebkit* compte;
+        std::weak_ptr<Etat> etat;
+        std::string adresse;
+        std::function<void(std::optional<std::string>)> fin;
+    };
+    webkit_website_data_manager_fetch(
+        webkit_network_session_get_website_data_manager(session), WEBKIT_WEBSITE_DATA_LOCAL_STORAGE,
+        etat_->annulation.get(),
+        [](GObject* source, GAsyncResult* resultat, gpointer donnee) {
+            std::unique_ptr<Question> q(static_cast<Question*>(donnee));
+            GError* brute = nullptr;
+            GList* donnees =
+                webkit_website_data_manager_fetch_finish(WEBKIT_WEBSITE_DATA_MANAGER(source), resultat, &brute);
+            ErreurG erreur(brute);
+            const std::string hote = hoteDe(q->adresse);
+            bool peutEtre = erreur != nullptr || hote.empty();  // in doubt, read it
+            for (GList* l = donnees; l; l = l->next) {
+                const char* nom = webkit_website_data_get_name(static_cast<WebKitWebsiteData*>(l->data));
+                peutEtre = peutEtre || (nom && concerne(nom, hote));
+            }
+            g_list_free_full(donnees, [](gpointer d) { webkit_website_data_unref(static_cast<WebKitWebsiteData*>(d)); });
+            if (!q->etat.lock()) return;  // the account went: its completions are dropped
+            if (peutEtre) {
+                q->compte->lireParVue(q->adresse, std::move(q->fin));
+            } else if (q->fin) {
+                q->fin(std::nullopt);
+            }
+        },
+        new Question{this, etat_, adresse, std::move(fin)});
+}
+
+void CompteWebkit::lireParVue(const std::string& adresse, std::function<void(std::optional<std::string>)> fin) {
+    std::weak_ptr<Etat> soi = etat_;
     auto lecture = std::make_shared<Lecture>();
     lecture->fin = std::move(fin);
     lecture->vue = etat_->fabrique().creer();

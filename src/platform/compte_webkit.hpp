@@ -12,14 +12,20 @@
 #include "interfaces/compte.hpp"
 #include "interfaces/vue_web.hpp"
 
+typedef struct _WebKitNetworkSession WebKitNetworkSession;
+
 namespace sorvenia {
 
 class CompteWebkit final : public Compte {
 public:
-    // `fabrique` is asked on each reading, so the engine may be made after this object.
+    // `fabrique` is asked on each reading, so the engine may be made after this object. With
+    // `session` (the views' network session), a reading first asks it whether the service's
+    // site keeps any local storage: when it keeps none there is no token, and no hidden view
+    // (nor the web process it would start) is made for nothing.
     explicit CompteWebkit(std::function<FabriqueVues&()> fabrique,
                           std::chrono::milliseconds delaiJeton = std::chrono::seconds(10),
-                          std::chrono::milliseconds delaiAppel = std::chrono::seconds(15));
+                          std::chrono::milliseconds delaiAppel = std::chrono::seconds(15),
+                          std::function<WebKitNetworkSession*()> session = {});
     ~CompteWebkit() override;
     CompteWebkit(const CompteWebkit&) = delete;
     CompteWebkit& operator=(const CompteWebkit&) = delete;
@@ -32,6 +38,8 @@ public:
     std::size_t vuesTenues() const;
 
 private:
+    void lireParVue(const std::string& adresse, std::function<void(std::optional<std::string>)> fin);
+
     struct Etat;
     std::shared_ptr<Etat> etat_;
 };

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/moteur.hpp"
+#include "platform/moteur_webkit.hpp"
 #include "platform/compte_webkit.hpp"
 #include "support/dossier_temp.hpp"
 #include "support/service_local.hpp"
@@ -65,7 +66,8 @@ protected:
     std::unique_ptr<CompteWebkit> compte(std::chrono::milliseconds delaiJeton = 20s,
                                          std::chrono::milliseconds delaiAppel = 15s) {
         return std::make_unique<CompteWebkit>([this]() -> FabriqueVues& { return moteur().fabrique(); },
-                                              delaiJeton, delaiAppel);
+                                              delaiJeton, delaiAppel,
+                                              [this] { return moteur().plateforme().session(); });
     }
 
     // The user's tab, on the service's account page.
@@ -160,6 +162,24 @@ TEST_F(CompteE2e, LeJetonNeSeTrouveQueDansLeStockageLocalDeLOrigine) {
     EXPECT_TRUE(attendre([&] { return c->vuesTenues() == 0; }, 5s));
 }
 
+// A profile where the service's site never stored anything: no token, found without a
+// hidden view, so without a web process and without a request to the service.
+TEST_F(CompteE2e, SansStockageDuServiceRienEtAucuneVue) {
+    auto c = compte();
+    const auto issues = lire(*c);
+    EXPECT_EQ(c->vuesTenues(), 0u);
+    ASSERT_TRUE(attendreIssue(issues));
+    EXPECT_FALSE(issues->front().has_value());
+    EXPECT_EQ(c->vuesTenues(), 0u);
+    EXPECT_EQ(service_->journal().find("GET /robots.txt"), std::string::npos);
+    // Once the site has stored something, readings go through the view again.
+    const std::string garde = connecter(true);
+    const auto apres = lire(*c);
+    ASSERT_TRUE(attendreIssue(apres));
+    ASSERT_TRUE(apres->front().has_value());
+    EXPECT_TRUE(*apres->front() == garde) << "not the token the page kept";
+}
+
 TEST_F(CompteE2e, UneLectureSansReponseFinitParRienEtUneSeuleFois) {
     connecter(true);
     struct Cas {
@@ -198,7 +218,8 @@ TEST_F(CompteE2e, DesLecturesQuiSeChevauchentFinissentChacuneUneFois) {
     auto c = compte();
     const auto premiere = lire(*c);
     const auto seconde = lire(*c);
-    EXPECT_EQ(c->vuesTenues(), 2u);
+    // Each holds a view of its own (made once the site is known to keep storage).
+    EXPECT_TRUE(attendre([&] { return c->vuesTenues() == 2; }, 10s));
     ASSERT_TRUE(attendre([&] { return !premiere->empty() && !seconde->empty(); }, 25s));
     laisserTourner(300ms);
     for (const auto& issues : {premiere, seconde}) {
