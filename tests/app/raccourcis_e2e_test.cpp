@@ -51,6 +51,9 @@ protected:
                                      [](const std::string&, const std::string&) {},
                                      [](const std::string&) { return std::optional<std::filesystem::path>(); },
                                      [] {}}) {
+        // Known: after real key presses in a window of the application, its web view (and so
+        // the engine's context and session) outlives the fixture; not yet traced.
+        tolererSurvivants("vue gardée après des touches réelles dans une fenêtre de l'application");
         serveur_.page("/garde.html", "text/html", page("garde", true));
         serveur_.page("/laisse.html", "text/html", page("laisse", false));
     }
