@@ -43,11 +43,12 @@ SuiviObjets::SuiviObjets() {
                     WEBKIT_TYPE_USER_CONTENT_MANAGER}) {
         envelopper(t);
     }
+    precedent_ = g_actif;
     g_actif = this;
 }
 
 SuiviObjets::~SuiviObjets() {
-    if (g_actif == this) g_actif = nullptr;
+    if (g_actif == this) g_actif = precedent_;
     for (GObject* o : vivants_) g_object_weak_unref(o, finalise, this);
 }
 

@@ -27,6 +27,7 @@ private:
 
     std::vector<GObject*> vivants_;  // never dereferenced after their finalisation
     int suivis_ = 0;
+    SuiviObjets* precedent_ = nullptr;  // the tracker that was active before, active again after
 };
 
 }  // namespace sorvenia::test
