@@ -3,15 +3,17 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
+#include "support/journal_strict.hpp"
+
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     if (!GTEST_FLAG_GET(list_tests)) {
+        // Before GTK starts, so that its own messages are caught too.
+        sorvenia::test::installerJournalStrict();
         if (!gtk_init_check()) {
             fprintf(stderr, "no display: these tests need one (run them under Xvfb)\n");
             return 1;
         }
-        // A critical from GTK or GLib is a bug in our use of them: fail the test loudly.
-        g_log_set_always_fatal(static_cast<GLogLevelFlags>(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_ERROR));
     }
     return RUN_ALL_TESTS();
 }

@@ -1,5 +1,6 @@
 #include "support/webkit_banc.hpp"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include <gtk/gtk.h>
@@ -28,8 +29,17 @@ BancWebkit::BancWebkit()
 
 BancWebkit::~BancWebkit() {
     for (GtkWidget* f : fenetres_) gtk_window_destroy(GTK_WINDOW(f));
-    // Let the engine finish what the closing started.
-    laisserTourner(50ms);
+    // The test's own members are gone by now: whatever it made must go once the engine has
+    // finished what the closing started.
+    if (!attendre([this] { return suivi_.vivants().empty(); }, 10s)) {
+        std::string noms;
+        for (const std::string& n : suivi_.vivants()) noms += " " + n;
+        if (raisonSurvivants_.empty()) {
+            ADD_FAILURE() << "objets encore vivants à la fin du test :" << noms;
+        } else {
+            std::fprintf(stderr, "objets encore vivants (%s) :%s\n", raisonSurvivants_.c_str(), noms.c_str());
+        }
+    }
 }
 
 bool BancWebkit::attendre(const std::function<bool()>& condition, std::chrono::milliseconds delai) {
@@ -71,6 +81,7 @@ void BancWebkit::montrer(VueWeb& vue) {
     gtk_window_set_child(GTK_WINDOW(fenetre), GTK_WIDGET(webkit->webkit()));
     gtk_window_present(GTK_WINDOW(fenetre));
     fenetres_.push_back(fenetre);
+    suivi_.suivre(G_OBJECT(fenetre));
 }
 
 std::string BancWebkit::recuperer(VueWeb& vue, const std::string& adresse) {

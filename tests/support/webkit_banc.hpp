@@ -3,7 +3,8 @@
 // application folder, a copy of the shipped pages the test may change with a short host
 // list, its own settings file), a loopback server, top-level windows for views, and waiting
 // helpers that each carry their own time-out so that a hung engine fails the test instead
-// of hanging it.
+// of hanging it. When it ends, every web view, context, session and window made during the
+// test must have been finalised: what is still alive then fails the test.
 
 #include <chrono>
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include "settings/reglages.hpp"
 #include "support/dossier_temp.hpp"
 #include "support/serveur_local.hpp"
+#include "support/suivi_objets.hpp"
 
 typedef struct _GtkWidget GtkWidget;
 
@@ -47,10 +49,16 @@ protected:
     // "erreur" when the request failed.
     std::string recuperer(VueWeb& vue, const std::string& adresse);
 
+    // For a fixture whose objects are known to outlive it: the check is skipped, and what is
+    // still alive is printed instead of failing.
+    void tolererSurvivants(std::string raison) { raisonSurvivants_ = std::move(raison); }
+
     const std::filesystem::path& pages() const { return pages_; }
     const std::filesystem::path& application() const { return application_; }
     Reglages& reglages() { return *reglages_; }
 
+    // First, so that it sees every object the test makes and outlives them.
+    SuiviObjets suivi_;
     DossierTemp temp_;
     std::filesystem::path application_;
     std::filesystem::path pages_;
@@ -58,6 +66,7 @@ protected:
     ServeurLocal serveur_;
     std::vector<GtkWidget*> fenetres_;
     int compteur_ = 0;
+    std::string raisonSurvivants_;
 };
 
 }  // namespace sorvenia::test

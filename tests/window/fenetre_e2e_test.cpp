@@ -21,6 +21,7 @@
 #include "history/historique.hpp"
 #include "platform/applications.hpp"
 #include "platform/horloge_glib.hpp"
+#include "support/processus_web.hpp"
 #include "support/webkit_banc.hpp"
 #include "window/fenetre.hpp"
 #include "window/logique/studio.hpp"
@@ -31,38 +32,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-// The web content processes started on our behalf (the engine starts them through its
-// sandbox, so they are descendants rather than children).
-int processusWeb() {
-    const auto moi = std::to_string(::getpid());
-    int n = 0;
-    for (const auto& e : fs::directory_iterator("/proc")) {
-        const auto pid = e.path().filename().string();
-        if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
-        std::ifstream comm(e.path() / "comm");
-        std::string nom;
-        std::getline(comm, nom);
-        if (nom != "WebKitWebProces") continue;
-        // Walk up the parents until ours or the top.
-        std::string courant = pid;
-        for (int i = 0; i < 16 && courant != "0" && courant != "1"; ++i) {
-            if (courant == moi) {
-                ++n;
-                break;
-            }
-            std::ifstream stat("/proc/" + courant + "/stat");
-            std::string ligne;
-            std::getline(stat, ligne);
-            const auto fin = ligne.rfind(')');
-            if (fin == std::string::npos) break;
-            std::istringstream reste(ligne.substr(fin + 2));
-            std::string etat;
-            reste >> etat >> courant;
-        }
-    }
-    return n;
-}
+using test::processusWeb;
 
 // A mono 16-bit WAV of a 440 Hz tone.
 std::string wav(int secondes) {
