@@ -10,6 +10,9 @@ int main(int argc, char** argv) {
     if (!GTEST_FLAG_GET(list_tests)) {
         // Before GTK starts, so that its own messages are caught too.
         sorvenia::test::installerJournalStrict();
+        // The browser gets its program name from its application object; tests have none, and
+        // GTK warns when a picked file joins the recent files without one.
+        g_set_prgname("sorvenia-tests");
         if (!gtk_init_check()) {
             fprintf(stderr, "no display: these tests need one (run them under Xvfb)\n");
             return 1;
