@@ -1,5 +1,5 @@
 // Download names from the network: the file always lands directly in the Downloads folder,
-// under a name that fits, never over an existing entry.
+// under a name that fits, never over an existing entry, and so do its partial files.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     const fs::path dossier = fuzz::dossier() / "Telechargements";
     fs::create_directories(dossier / "dossier");
     fuzz::ecrire(dossier / "rapport.pdf", "x");
-    fuzz::ecrire(dossier / "photo.jpg.wkdownload", "x");
+    fuzz::ecrire(dossier / "photo.jpg.part.wkdownload", "x");  // a download cut short
+    fuzz::ecrire(dossier / "video.mp4.part", "x");
     fs::create_symlink("/etc/passwd", dossier / "lien");
     return 0;
 }
@@ -30,13 +31,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t tail
     VERIFIER(!reserves.contains(chemin));
     std::error_code ec;
     VERIFIER(!fs::exists(fs::symlink_status(chemin, ec)));
-    VERIFIER(!fs::exists(fs::symlink_status(chemin.string() + kSuffixeTemporaire, ec)));
-    // The engine must be able to create the temporary file under that name.
-    const fs::path temporaire = chemin.string() + kSuffixeTemporaire;
-    const int fd = ::open(temporaire.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    VERIFIER(fd >= 0);
-    ::close(fd);
-    fs::remove(temporaire);
+    const fs::path partiel = cheminPartiel(chemin);
+    VERIFIER(partiel.parent_path() == dossier);
+    VERIFIER(!fs::exists(fs::symlink_status(partiel, ec)));
+    VERIFIER(!fs::exists(fs::symlink_status(partiel.string() + kSuffixeTemporaire, ec)));
+    // The engine must be able to create its files under those names.
+    for (const fs::path& f : {partiel, fs::path(partiel.string() + kSuffixeTemporaire)}) {
+        const int fd = ::open(f.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        VERIFIER(fd >= 0);
+        ::close(fd);
+        fs::remove(f);
+    }
 
     const std::string sur = nomSur(nom);
     VERIFIER(!sur.empty() && sur.find('/') == std::string::npos);

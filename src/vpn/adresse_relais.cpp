@@ -34,7 +34,11 @@ std::optional<AdresseRelais> lireAdresse(const std::string& adresse) {
     const char* hote = g_uri_get_host(uri);
     const int port = g_uri_get_port(uri);
     std::optional<AdresseRelais> lue;
-    if (hote && *hote && hoteEcrivable(hote) && port >= 0 && port <= 65535) {
+    // A ":" belongs only in an IPv6 literal; an escaped one in a name would make the brackets
+    // of `hoteEtPort` wrap something that is not an address.
+    const bool deuxPoints = hote && std::string_view(hote).find(':') != std::string_view::npos;
+    if (hote && *hote && hoteEcrivable(hote) && (!deuxPoints || g_hostname_is_ip_address(hote)) && port >= 0 &&
+        port <= 65535) {
         lue = AdresseRelais{hote, static_cast<std::uint16_t>(port)};
     }
     g_uri_unref(uri);

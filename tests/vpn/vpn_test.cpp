@@ -30,6 +30,8 @@ TEST(AdresseRelais, HoteEtPortEcritSeulement) {
         {"https://relais.example%2Fchemin:3129", std::nullopt, ""},
         {"https://autre.example%40relais.example:3129", std::nullopt, ""},
         {"https://relais%20example:3129", std::nullopt, ""},
+        {"https://%3aampze\xd0\x9asle:6", std::nullopt, ""},  // an escaped ":" in a name
+        {"https://relais%3A3128:3129", std::nullopt, ""},
         {"https://relais.sorvenia.app", std::nullopt, ""},  // the port must be written
         {"https://relais.sorvenia.app:65536", std::nullopt, ""},
         {"https://relais.sorvenia.app:-1", std::nullopt, ""},
