@@ -20,6 +20,12 @@ namespace sorvenia {
 
 namespace {
 constexpr std::chrono::hours kPeriodeMisesAJour{6};
+
+// gtkmm's Application::get_active_window() takes a reference that nothing gives back: every
+// window it ever returned would outlive its closing, with its pages and their web processes.
+Gtk::Window* fenetreActive(Gtk::Application& application) {
+    return Glib::wrap(gtk_application_get_active_window(application.gobj()), false);
+}
 }
 
 Delegue::Delegue(Glib::RefPtr<Gtk::Application> application, Lancement lancement)
@@ -174,7 +180,7 @@ void Delegue::montrer(Fenetre& fenetre) {
 
 Fenetre* Delegue::active() const {
     const auto& toutes = fenetres_.toutes();
-    auto* f = dynamic_cast<Fenetre*>(application_->get_active_window());
+    auto* f = dynamic_cast<Fenetre*>(fenetreActive(*application_));
     if (f && std::find(toutes.begin(), toutes.end(), f) != toutes.end()) return f;
     return toutes.empty() ? nullptr : toutes.front();
 }
@@ -232,7 +238,7 @@ void Delegue::precedent() {
 }
 
 void Delegue::editer(Edition edition) {
-    auto* fenetre = application_->get_active_window();
+    auto* fenetre = fenetreActive(*application_);
     if (auto* f = dynamic_cast<Fenetre*>(fenetre)) {
         f->editer(edition);
         return;

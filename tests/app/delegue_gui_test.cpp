@@ -289,10 +289,29 @@ TEST_F(Delegue_, LaFenetreActiveRecoitLesCommandes) {
     }
     ASSERT_NE(aPropos, nullptr);
     x.focaliser(*aPropos);
-    ASSERT_EQ(application->get_active_window(), aPropos);
+    ASSERT_EQ(gtk_application_get_active_window(application->gobj()), aPropos->gobj());
     EXPECT_EQ(delegue.active(), &premiere);
     delegue.nouvelOnglet();
     EXPECT_EQ(premiere.onglets().onglets().size(), 2u);
+}
+
+// A command finds the active window without keeping it: once closed, the window is gone,
+// and with it its pages.
+TEST_F(Delegue_, UneFenetreFermeeApresDesCommandesDisparait) {
+    lancer();
+    auto& f = delegue.nouvelleFenetre();
+    gtk_window_present(GTK_WINDOW(f.gobj()));
+    laisser();
+    ASSERT_EQ(delegue.active(), &f);
+    bool finie = false;
+    GWeakNotify noter = [](gpointer finie, GObject*) { *static_cast<bool*>(finie) = true; };
+    GObject* objet = G_OBJECT(f.gobj());
+    g_object_weak_ref(objet, noter, &finie);
+    for (const char* action : {"recharger", "annuler", "nouvelOnglet"}) application->activate_action(action);
+    f.fermerFenetre();
+    laisser();
+    EXPECT_TRUE(finie);
+    if (!finie) g_object_weak_unref(objet, noter, &finie);
 }
 
 TEST_F(Delegue_, SansFenetreNouvelOngletOuvreUneFenetre) {

@@ -51,10 +51,6 @@ protected:
                                      [](const std::string&, const std::string&) {},
                                      [](const std::string&) { return std::optional<std::filesystem::path>(); },
                                      [] {}}) {
-        // Known: after real key presses in a window of the application, that window and the
-        // application itself outlive the fixture, and with them the window's web view and the
-        // engine's context and session; what holds the window is not yet traced.
-        tolererSurvivants("vue gardée après des touches réelles dans une fenêtre de l'application");
         serveur_.page("/garde.html", "text/html", page("garde", true));
         serveur_.page("/laisse.html", "text/html", page("laisse", false));
     }

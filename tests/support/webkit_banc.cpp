@@ -1,6 +1,5 @@
 #include "support/webkit_banc.hpp"
 
-#include <cstdio>
 #include <cstdlib>
 
 #include <gtk/gtk.h>
@@ -34,11 +33,7 @@ BancWebkit::~BancWebkit() {
     if (!attendre([this] { return suivi_.vivants().empty(); }, 10s)) {
         std::string noms;
         for (const std::string& n : suivi_.vivants()) noms += " " + n;
-        if (raisonSurvivants_.empty()) {
-            ADD_FAILURE() << "objets encore vivants à la fin du test :" << noms;
-        } else {
-            std::fprintf(stderr, "objets encore vivants (%s) :%s\n", raisonSurvivants_.c_str(), noms.c_str());
-        }
+        ADD_FAILURE() << "objets encore vivants à la fin du test :" << noms;
     }
 }
 

@@ -49,10 +49,6 @@ protected:
     // "erreur" when the request failed.
     std::string recuperer(VueWeb& vue, const std::string& adresse);
 
-    // For a fixture whose objects are known to outlive it: the check is skipped, and what is
-    // still alive is printed instead of failing.
-    void tolererSurvivants(std::string raison) { raisonSurvivants_ = std::move(raison); }
-
     const std::filesystem::path& pages() const { return pages_; }
     const std::filesystem::path& application() const { return application_; }
     Reglages& reglages() { return *reglages_; }
@@ -66,7 +62,6 @@ protected:
     ServeurLocal serveur_;
     std::vector<GtkWidget*> fenetres_;
     int compteur_ = 0;
-    std::string raisonSurvivants_;
 };
 
 }  // namespace sorvenia::test
