@@ -1,9 +1,11 @@
-// The engine fixtures' leak check: a web view made while the tracker lives is reported alive
-// while something keeps it, with the context it holds, and no more once released.
+// The engine fixtures' leak check: a web view or a window made while the tracker lives is
+// reported alive while something keeps it, with what it holds, and no more once released.
 #include <algorithm>
 #include <string>
 
 #include <gtest/gtest.h>
+#include <gtkmm/applicationwindow.h>
+#include <gtkmm/init.h>
 #include <webkit/webkit.h>
 
 #include "support/suivi_objets.hpp"
@@ -41,6 +43,21 @@ TEST(SuiviObjetsE2e, UneVueGardeeResteVivanteUneVueLibereeNon) {
     g_object_unref(avant);
     g_object_unref(apres);
     EXPECT_EQ(combien(suivi, "WebKitWebContext"), 0);
+}
+
+// Windows too, a C++ subclass's included: one kept by a stray reference after its closing
+// stays reported.
+TEST(SuiviObjetsE2e, UneFenetreRetenueApresSaFermetureResteVivante) {
+    Gtk::init_gtkmm_internals();  // GTK itself is started by main
+    SuiviObjets suivi;
+    auto* fenetre = new Gtk::ApplicationWindow();
+    GObject* objet = G_OBJECT(fenetre->gobj());
+    EXPECT_EQ(combien(suivi, G_OBJECT_TYPE_NAME(objet)), 1);
+    g_object_ref(objet);
+    delete fenetre;
+    EXPECT_EQ(suivi.vivants().size(), 1u);
+    g_object_unref(objet);
+    EXPECT_TRUE(suivi.vivants().empty());
 }
 
 }  // namespace

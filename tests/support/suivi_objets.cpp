@@ -39,7 +39,7 @@ void envelopper(GType type) {
 }  // namespace
 
 SuiviObjets::SuiviObjets() {
-    for (GType t : {WEBKIT_TYPE_WEB_VIEW, WEBKIT_TYPE_WEB_CONTEXT, WEBKIT_TYPE_NETWORK_SESSION,
+    for (GType t : {GTK_TYPE_WINDOW, WEBKIT_TYPE_WEB_VIEW, WEBKIT_TYPE_WEB_CONTEXT, WEBKIT_TYPE_NETWORK_SESSION,
                     WEBKIT_TYPE_USER_CONTENT_MANAGER}) {
         envelopper(t);
     }

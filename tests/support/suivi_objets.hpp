@@ -1,7 +1,7 @@
 #pragma once
-// Keeps weak references to the engine objects made while it lives (web views, contexts,
-// network sessions, content managers), and to any object handed to it, so that a test can
-// check that all of them were finalised once it released them.
+// Keeps weak references to the windows and engine objects made while it lives (web views,
+// contexts, network sessions, content managers), and to any object handed to it, so that a
+// test can check that all of them were finalised once it released them.
 
 #include <string>
 #include <vector>
