@@ -22,7 +22,7 @@ namespace {
 constexpr std::chrono::hours kPeriodeMisesAJour{6};
 
 // gtkmm's Application::get_active_window() takes a reference that nothing gives back: every
-// window it ever returned would outlive its closing, with its pages and their web processes.
+// window it ever returned would stay in memory after its closing, with its pages' views.
 Gtk::Window* fenetreActive(Gtk::Application& application) {
     return Glib::wrap(gtk_application_get_active_window(application.gobj()), false);
 }
