@@ -10,6 +10,7 @@ secondes=${1:-15}; shift || true
 lanceur=()
 if command -v ccache >/dev/null; then
   export CCACHE_BASEDIR=$racine
+  export CCACHE_NOHASHDIR=1  # the debug information would hash the build folder
   lanceur=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 fi
 CC=clang CXX=clang++ cmake -S "$racine" -B "$racine/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
