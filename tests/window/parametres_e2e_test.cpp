@@ -1,5 +1,6 @@
-// The settings page in a real window on the real engine: an uploaded background is said to
-// be in place only when the browser stored it.
+// The settings page in a real window on the real engine: the keyboard walks a group of
+// choices while each choice brings a new snapshot, and an uploaded background is said to be
+// in place only when the browser stored it.
 
 #include <filesystem>
 
@@ -14,6 +15,7 @@
 #include "support/webkit_banc.hpp"
 #include "window/fenetre.hpp"
 #include "window/logique/studio.hpp"
+#include "app/entrees_x11.hpp"  // last: X macros
 
 namespace sorvenia {
 namespace {
@@ -56,6 +58,37 @@ protected:
     Fenetres fenetres_;
     std::unique_ptr<Moteur> moteur_;
 };
+
+// Each step stores the choice; the snapshots that follow must leave the keyboard on the
+// chosen control, or the second step goes nowhere.
+TEST_F(ParametresE2e, LesFlechesParcourentLesChoixPasAPas) {
+    reglages().poser("FondFichier", "fond.png");  // the "Image" background may be chosen
+    const struct {
+        const char* groupe;
+        const char* cle;
+        const char* depart;
+        std::vector<const char*> etapes;
+    } cas[] = {
+        {"accent", "Accent", "#e5384a", {"#ff6a3d", "#e8b33a"}},
+        {"fond", "Fond", "nuit", {"anime", "image"}},
+    };
+    test::EntreesX11 x;
+    Fenetre& f = fenetre();
+    x.focaliser(f);
+    for (const auto& c : cas) {
+        const std::string radio = std::string("document.querySelector('input[name=") + c.groupe + "][value=\"";
+        ASSERT_EQ(page(f, radio + c.depart + "\"]').checked"), "true") << c.groupe;
+        page(f, radio + c.depart + "\"]').focus()");
+        for (const char* attendu : c.etapes) {
+            x.taper({XK_Right});
+            const std::string vu = std::string("window.sorvenia.etat.reglages.") + c.cle + " === '" + attendu + "'";
+            EXPECT_TRUE(attendre([&] { return reglages().s(c.cle) == attendu && page(f, vu) == "true"; }))
+                << c.groupe << " " << attendu << ": " << reglages().s(c.cle).value_or("-");
+            EXPECT_EQ(page(f, "document.activeElement.name + ' ' + document.activeElement.value"),
+                      std::string("\"") + c.groupe + " " + attendu + "\"");
+        }
+    }
+}
 
 // Chosen as a user would (the file input's files), stored, then refused by the folder: the
 // page's text follows what the browser did, not what the page sent.
