@@ -73,9 +73,9 @@ void Fenetre::commande(VueWeb& vue, const json& message) {
     } else if (type == "defaut") {
         devenirNavigateurParDefaut();
     } else if (type == "fond") {
-        // Answered once the image is stored or refused: the snapshot then shows the outcome.
+        // Answered once stored or refused; marked, as other snapshots may reach the page meanwhile.
         VueWeb* v = &vue;
-        recevoirFond(texte(message, "image"), [this, v] { envoyerSiVivante(*v, etat()); });
+        recevoirFond(texte(message, "image"), [this, v] { auto e = etat(); e["reponse"] = "fond"; envoyerSiVivante(*v, e); });
     } else {
         // Any other message asks for the state.
         Moteur::envoyer(vue, etat());

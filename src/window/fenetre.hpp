@@ -67,8 +67,8 @@ public:
     nlohmann::json etat() const;
     void envoyerEtatAuxPagesInternes();
     void changer(const std::string& cle, const nlohmann::json& valeur);
-    // Decoded and written off the main thread; `fin` runs on it once the image is stored or
-    // refused (not when the window went first).
+    // Decoded and written off the main thread; `fin` runs on it once the image is stored,
+    // refused or overtaken by a later one (not when the window went first).
     void recevoirFond(std::string image, std::function<void()> fin = {});
     void enregistrerRaccourcis(const nlohmann::json& liste);
     void basculerFavori();

@@ -11,14 +11,21 @@
 #include "settings/reglages.hpp"
 #include "window/fenetre.hpp"
 #include "window/logique/changement.hpp"
-#include "window/logique/fond.hpp"
+#include "window/logique/envois_fond.hpp"
 
 namespace sorvenia {
 
 namespace {
 const char* const kFondIllisible =
     "Cette image n'est pas lisible : choisis un fichier JPG, PNG, WebP ou GIF de 15 Mo au plus.";
+const char* const kFondNonEnregistre = "Impossible d'enregistrer cette image : ton ancien fond reste en place.";
+
+// One for the run: every window's uploads write the same folder and the same settings.
+EnvoisFond& envoisFond() {
+    static EnvoisFond envois;
+    return envois;
 }
+}  // namespace
 
 void Fenetre::changer(const std::string& cle, const nlohmann::json& valeur) {
     auto& reglages = services_.reglages;
@@ -49,53 +56,45 @@ void Fenetre::changer(const std::string& cle, const nlohmann::json& valeur) {
 }
 
 void Fenetre::recevoirFond(std::string image, std::function<void()> fin) {
-    struct Travail {
-        std::string image;
-        std::filesystem::path dossier;
-        std::optional<std::string> extension;  // set once decoded and written aside
-        std::filesystem::path cote;
-    };
-    auto travail = std::make_shared<Travail>(Travail{std::move(image), Chemins::fichiers(), {}, {}});
+    const auto numero = envoisFond().choisir();
+    const auto dossier = Chemins::fichiers();
     std::weak_ptr<bool> vivante = vivante_;
-    auto retour = [this, vivante, travail, fin = std::move(fin)] {
+    auto retour = [this, vivante, numero, dossier, fin = std::move(fin)](const EnvoisFond::Prepare& prepare) {
         if (!vivante.lock()) {
             // The window went: nothing is stored, and the file written aside goes too.
-            if (!travail->cote.empty()) {
-                std::error_code e;
-                std::filesystem::remove(travail->cote, e);
-            }
+            EnvoisFond::jeter(prepare);
             return;
         }
-        auto& reglages = services_.reglages;
-        if (!travail->extension) {
-            bulle_.montrer(kFondIllisible);
-        } else {
-            installerFond(travail->dossier, travail->cote, *travail->extension);
+        switch (envoisFond().installer(numero, dossier, prepare)) {
+        case EnvoisFond::Resultat::posee: {
+            auto& reglages = services_.reglages;
             const auto maintenant = std::chrono::duration_cast<std::chrono::milliseconds>(
                 services_.horloge.maintenant().time_since_epoch());
             reglages.poser("Fond", "image");
-            reglages.poser("FondFichier", "fond." + *travail->extension);
+            reglages.poser("FondFichier", "fond." + *prepare.extension);
             reglages.poser("FondVersion", static_cast<std::int64_t>(maintenant.count()));
             reglages.enregistrer();
             envoyerEtatPartout();
+            break;
+        }
+        case EnvoisFond::Resultat::illisible:
+            bulle_.montrer(kFondIllisible);
+            break;
+        case EnvoisFond::Resultat::nonEnregistree:
+            bulle_.montrer(kFondNonEnregistre);
+            break;
+        case EnvoisFond::Resultat::depassee:
+            break;  // a later image was chosen: that one says how it went
         }
         if (fin) fin();
     };
     // Decoding and writing 15 MiB takes the main loop well past a frame: done on a worker,
     // the outcome handed back to the main loop, where the settings live.
-    std::thread([travail, retour = std::move(retour)]() mutable {
-        if (auto lue = lireFond(travail->image)) {
-            travail->image.clear();
-            travail->image.shrink_to_fit();
-            if (auto cote = preparerFond(travail->dossier, *lue)) {
-                travail->cote = *cote;
-                travail->extension = lue->extension;
-            } else {
-                travail->extension = lue->extension;  // unwritable: still stored, as the settings say
-            }
-        }
+    std::thread([image = std::move(image), dossier, retour = std::move(retour)]() mutable {
         // Back on the main loop, whatever the window does meanwhile.
-        surLaBoucle(std::move(retour));
+        surLaBoucle([prepare = EnvoisFond::preparer(std::move(image), dossier), retour = std::move(retour)] {
+            retour(prepare);
+        });
     }).detach();
 }
 

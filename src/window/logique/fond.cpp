@@ -85,19 +85,26 @@ std::optional<fs::path> preparerFond(const fs::path& dossier, const ImageFond& i
     return cote;
 }
 
-void installerFond(const fs::path& dossier, const fs::path& prepare, const std::string& extension) {
+bool installerFond(const fs::path& dossier, const fs::path& prepare, const std::string& extension) {
+    if (prepare.empty()) return false;
+    // The new image takes its name first: when that fails, the old one stays in place.
+    const fs::path nom = "fond." + extension;
     std::error_code e;
+    fs::rename(prepare, dossier / nom, e);
+    if (e) {
+        fs::remove(prepare, e);
+        return false;
+    }
     std::vector<fs::path> anciens;
     for (fs::directory_iterator it(dossier, e), fin; !e && it != fin; it.increment(e)) {
-        if (it->path().filename().string().starts_with("fond.")) anciens.push_back(it->path());
+        const fs::path n = it->path().filename();
+        if (n != nom && n.string().starts_with("fond.")) anciens.push_back(it->path());
     }
     for (const auto& a : anciens) {
         std::error_code ignoree;
         fs::remove_all(a, ignoree);
     }
-    if (prepare.empty()) return;
-    fs::rename(prepare, dossier / ("fond." + extension), e);
-    if (e) fs::remove(prepare, e);
+    return true;
 }
 
 }  // namespace sorvenia

@@ -30,10 +30,11 @@ std::optional<std::string> base64Strict(std::string_view texte, std::size_t maxi
 // Storing takes two steps, so that the slow one may run on a worker and the quick one on the
 // thread that owns the settings. `preparerFond` writes the image beside the others under a
 // name that is not "fond.*" (`dossier` made when missing); nothing when it could not.
-// `installerFond` then removes every "fond.*" entry and gives the prepared file (if any) the
-// name "fond.<extension>".
+// `installerFond` then gives the prepared file the name "fond.<extension>" and removes every
+// other "fond.*" entry. False when nothing was prepared or the renaming failed: the prepared
+// file is gone and the earlier image untouched.
 std::optional<std::filesystem::path> preparerFond(const std::filesystem::path& dossier, const ImageFond& image);
-void installerFond(const std::filesystem::path& dossier, const std::filesystem::path& prepare,
+bool installerFond(const std::filesystem::path& dossier, const std::filesystem::path& prepare,
                    const std::string& extension);
 
 }  // namespace sorvenia
