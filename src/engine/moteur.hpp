@@ -14,7 +14,6 @@
 #include <sigc++/sigc++.h>
 
 #include "engine/logique/destinataire_pont.hpp"
-#include "engine/logique/registre_bloqueur.hpp"
 #include "interfaces/vue_web.hpp"
 
 namespace sorvenia {
@@ -22,6 +21,8 @@ namespace sorvenia {
 class Reglages;
 class MoteurWebkit;
 class FiltreContenu;
+class MagasinBloqueur;
+class PreparationBloqueur;
 class Schema;
 
 class Moteur : public sigc::trackable {
@@ -54,7 +55,9 @@ public:
     // Attaches or detaches the compiled rule lists according to "Bloqueur"; gets them (once
     // per run) the first time they are needed: from the store when an earlier run compiled
     // the same host list, compiled otherwise. A long host list is compiled as several lists
-    // ("sorvenia-pubs", "sorvenia-pubs-2", ...) one after the other.
+    // ("sorvenia-pubs", "sorvenia-pubs-2", ...) one after the other. When the store fails
+    // (a full disk, say), the lists got until then are kept for the run and the next start
+    // goes on from there; with none got, the next call tries again.
     void majBloqueur();
     // Gives pages that follow the system appearance the dark or light one ("SitesSombres").
     // On GTK this is the display's dark-theme preference, which switches GTK's theme too; the
@@ -73,19 +76,13 @@ public:
     // True when this run's lists all came from the store, as earlier runs compiled them.
     bool bloqueurRepris() const { return repris_; }
     // Rule lists this run handed to the engine's compiler.
-    std::size_t listesCompilees() const { return compilees_; }
+    std::size_t listesCompilees() const;
 
     MoteurWebkit& plateforme() { return *webkit_; }
     // Requests that reached the internal scheme's handler so far (for tests).
     std::size_t demandesInternes() const;
 
 private:
-    struct Compilation;
-    void compiler(std::shared_ptr<Compilation> compilation);
-    void reprendre(RegistreBloqueur registre, std::shared_ptr<const std::string> texte);
-    // Compiles the lists of `texte` that `registre` does not cover yet, after `faites`.
-    void poursuivre(const std::string& texte, RegistreBloqueur registre,
-                    std::vector<std::shared_ptr<FiltreContenu>> faites);
     void recevoir(VueWeb& vue, const std::optional<std::string>& corps);
     const std::string& scriptGoogle();
 
@@ -94,13 +91,12 @@ private:
     std::filesystem::path pages_;
     std::shared_ptr<Schema> schema_;
     std::unique_ptr<MoteurWebkit> webkit_;
+    // Each uses the one declared before it, and so goes first.
+    std::unique_ptr<MagasinBloqueur> magasin_;
+    std::unique_ptr<PreparationBloqueur> preparation_;
     std::vector<std::shared_ptr<FiltreContenu>> regles_;
-    std::filesystem::path filtres_;  // the store's folder
-    bool compilation_ = false;
     bool repris_ = false;
-    std::size_t compilees_ = 0;
     std::optional<std::string> scriptGoogle_;
-    std::shared_ptr<bool> vivant_ = std::make_shared<bool>(true);
 };
 
 }  // namespace sorvenia

@@ -1,6 +1,7 @@
 #include "platform/moteur_webkit.hpp"
 
 #include <algorithm>
+#include <string_view>
 
 #include <gtk/gtk.h>
 #include <webkit/webkit.h>
@@ -273,11 +274,38 @@ void MoteurWebkit::filtres(std::vector<std::shared_ptr<FiltreContenu>> listes) {
     for (VueWebkit* v : e.vues) e.poserFiltres(v->contenu());
 }
 
+namespace {
+
+// The store reports every failure to compile under the same code (INVALID_SOURCE, seen with
+// 2.50 for a bad regular expression, bad JSON, a full disk and a store path that is a file
+// alike); only the message tells them apart. The rules' faults each have their own ("Invalid
+// or unsupported regular expression.", "Failed to parse the JSON String.", ...), while the
+// store's failures to read or write its files carry one of these few fixed texts. A message
+// we do not know counts as refused rules: the blocker bounds what splitting may cost, while
+// refused rules taken for a broken store would leave every later list out for good.
+IssueCompilation issue(const GError* erreur) {
+    if (!g_error_matches(erreur, WEBKIT_USER_CONTENT_FILTER_ERROR, WEBKIT_USER_CONTENT_FILTER_ERROR_INVALID_SOURCE)) {
+        return IssueCompilation::echec;
+    }
+    static constexpr std::string_view duMagasin[] = {
+        "Unspecified error during compile.",
+        "Unspecified error during lookup.",
+        "Unspecified error during remove.",
+        "Version of file does not match version of interpreter.",
+    };
+    for (std::string_view message : duMagasin) {
+        if (message == erreur->message) return IssueCompilation::echec;
+    }
+    return IssueCompilation::refusee;
+}
+
+}  // namespace
+
 void MoteurWebkit::compiler(const std::string& identifiant, const std::string& json,
-                            std::function<void(std::shared_ptr<FiltreContenu>, std::string)> fin) {
+                            std::function<void(std::shared_ptr<FiltreContenu>, IssueCompilation)> fin) {
     struct Attente {
         std::weak_ptr<Etat> etat;
-        std::function<void(std::shared_ptr<FiltreContenu>, std::string)> fin;
+        std::function<void(std::shared_ptr<FiltreContenu>, IssueCompilation)> fin;
     };
     OctetsG octets(g_bytes_new(json.data(), json.size()));
     webkit_user_content_filter_store_save(
@@ -291,7 +319,10 @@ void MoteurWebkit::compiler(const std::string& identifiant, const std::string& j
             std::shared_ptr<FiltreContenu> compile = filtre ? std::make_shared<FiltreContenu>(filtre) : nullptr;
             if (erreur && g_error_matches(erreur.get(), G_IO_ERROR, G_IO_ERROR_CANCELLED)) return;
             if (!attente->etat.lock() || !attente->fin) return;
-            attente->fin(std::move(compile), erreur ? erreur->message : std::string());
+            const IssueCompilation comment = compile ? IssueCompilation::compilee
+                                             : erreur ? issue(erreur.get())
+                                                      : IssueCompilation::echec;
+            attente->fin(std::move(compile), comment);
         },
         new Attente{etat_, std::move(fin)});
 }

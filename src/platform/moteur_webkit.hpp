@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/logique/magasin_listes.hpp"
 #include "interfaces/vue_web.hpp"
 
 typedef struct _WebKitWebContext WebKitWebContext;
@@ -62,9 +63,9 @@ public:
     void scripts(const std::vector<ScriptPage>& scripts);
 
     // Compiles a rule list into the store, asynchronously. `fin` gets the list, or null with
-    // the engine's message; it is not called once this engine is gone.
+    // why (the rules refused, or any other failure); it is not called once this engine is gone.
     void compiler(const std::string& identifiant, const std::string& json,
-                  std::function<void(std::shared_ptr<FiltreContenu>, std::string erreur)> fin);
+                  std::function<void(std::shared_ptr<FiltreContenu>, IssueCompilation)> fin);
     // Loads a list compiled earlier (by this run or another) from the store, asynchronously;
     // `fin` gets it, or null when the store has none under that identifier or cannot read it
     // (another engine version, say). Not called once this engine is gone.

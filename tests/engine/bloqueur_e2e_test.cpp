@@ -1,6 +1,7 @@
 // The content blocker in a real engine: listed hosts and their sub-domains never reach the
 // network, on any port; a host that merely shares the letters does; switching it off and on
-// acts at once without compiling again; compiling a large list leaves the loop free.
+// acts at once without compiling again; compiling a large list leaves the loop free; a store
+// the engine cannot write costs one compilation, not one per rule.
 
 #include <chrono>
 #include <cstdio>
@@ -11,12 +12,15 @@
 #include "engine/logique/bloqueur.hpp"
 #include "engine/logique/registre_bloqueur.hpp"
 #include "engine/moteur.hpp"
+#include "platform/moteur_webkit.hpp"
+#include "support/disque_plein.hpp"
 #include "support/dossier_temp.hpp"
 #include "support/webkit_banc.hpp"
 
 namespace sorvenia {
 namespace {
 
+using test::DisquePlein;
 using test::DossierTemp;
 using namespace std::chrono_literals;
 
@@ -219,6 +223,141 @@ TEST_F(BloqueurE2e, CompilationInterrompueRepriseOuElleEnEtait) {
     EXPECT_TRUE(dernier->complet());
     EXPECT_EQ(dernier->identifiants.size(), 3u);
 }
+
+// What the engine answers for a list it will not compile: the rules at fault, or the store.
+TEST_F(BloqueurE2e, LeMoteurDitSiLaFauteEstAuxReglesOuAuMagasin) {
+    const auto compiler = [this](const std::filesystem::path& magasin, const std::string& json) {
+        MoteurWebkit::Configuration c;
+        c.donnees = temp_ / "essai" / "donnees";
+        c.cache = temp_ / "essai" / "cache";
+        c.filtres = magasin;
+        MoteurWebkit webkit(std::move(c));
+        std::optional<IssueCompilation> issue;
+        webkit.compiler("essai", json, [&issue](std::shared_ptr<FiltreContenu>, IssueCompilation i) { issue = i; });
+        EXPECT_TRUE(attendre([&] { return issue.has_value(); }, 20s)) << json;
+        return issue;
+    };
+    const std::string bonne = Bloqueur::regles({"pub.localhost"});
+    const auto regle = [](const std::string& filtre) {
+        return R"([{"trigger":{"url-filter":")" + filtre + R"("},"action":{"type":"block"}}])";
+    };
+    const std::filesystem::path magasin = temp_ / "magasin";
+    const std::pair<std::string, IssueCompilation> cas[] = {
+        {bonne, IssueCompilation::compilee},
+        {regle("a(b"), IssueCompilation::refusee},
+        {regle("a{3}"), IssueCompilation::refusee},
+        {"[{\"trigger\":", IssueCompilation::refusee},
+        {"[]", IssueCompilation::refusee},
+    };
+    for (const auto& [json, attendu] : cas) EXPECT_EQ(compiler(magasin, json), attendu) << json;
+
+    // A store whose folder is taken by a file, or on a full disk: the same good rules fail.
+    DossierTemp::ecrire(temp_ / "fichier", "x");
+    EXPECT_EQ(compiler(temp_ / "fichier", bonne), IssueCompilation::echec);
+    if (!DisquePlein::impossible().empty()) GTEST_SKIP() << DisquePlein::impossible();
+    std::filesystem::create_directories(temp_ / "plein");
+    DisquePlein plein(temp_ / "plein");
+    ASSERT_TRUE(plein.monte());
+    EXPECT_EQ(compiler(temp_ / "plein", bonne), IssueCompilation::echec);
+}
+
+// The store cannot take the compiled lists: one compilation fails and the work stops, where
+// splitting the list down to single rules would fail twice per host; pages load unblocked;
+// the next start, with the store usable again, compiles and blocks.
+class BloqueurMagasinInutilisableE2e : public BloqueurE2e, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(BloqueurMagasinInutilisableE2e, UneCompilationPuisReessaiAuDemarrageSuivant) {
+    const bool disquePlein = GetParam();
+    std::string liste;
+    for (int i = 0; i < 62; ++i) liste += "h" + std::to_string(i) + ".example\n";
+    liste += "pub.localhost\ntraceur.localhost\n";
+    DossierTemp::ecrire(pages() / "pubs.txt", liste);
+    const auto filtres = application() / "web" / "filtres";
+    std::filesystem::create_directories(filtres.parent_path());
+    std::optional<DisquePlein> plein;
+    if (disquePlein) {
+        if (!DisquePlein::impossible().empty()) GTEST_SKIP() << DisquePlein::impossible();
+        std::filesystem::create_directories(filtres);
+        plein.emplace(filtres);
+        ASSERT_TRUE(plein->monte());
+    } else {
+        DossierTemp::ecrire(filtres, "pas un dossier");
+        ASSERT_TRUE(std::filesystem::is_regular_file(filtres));
+    }
+    {
+        Moteur moteur(reglages());
+        moteur.bloqueurCompile.connect([this](bool) { ++compilations_; });
+        ASSERT_TRUE(attendre([&] { return compilations_ == 1; }, 60s));
+        EXPECT_EQ(moteur.listesCompilees(), 1u);
+        EXPECT_FALSE(moteur.bloqueurPret());
+        auto vue = moteur.fabrique().creer();
+        EXPECT_TRUE(listesAtteints(*vue, "r1"));
+    }
+    if (plein) {
+        plein->liberer();
+    } else {
+        std::filesystem::remove(filtres);
+    }
+    Moteur moteur(reglages());
+    ASSERT_TRUE(attendre([&] { return moteur.bloqueurPret(); }, 60s));
+    EXPECT_EQ(moteur.listesCompilees(), 1u);
+    auto vue = moteur.fabrique().creer();
+    EXPECT_FALSE(listesAtteints(*vue, "r2"));
+}
+
+// The store takes the first list and not the second (a folder holds the place its file would
+// take): the work stops there, the first list blocks for the rest of the run, and the next
+// start, the place freed, loads it and compiles only the other two.
+TEST_F(BloqueurE2e, MagasinQuiCedeEnCoursGardeLesListesFaites) {
+    std::string liste = "pub.localhost\n";  // in the first list, traceur.localhost in the last
+    for (int i = 0; i < 2 * static_cast<int>(Bloqueur::reglesParListe); ++i) liste += "h" + std::to_string(i) + ".example\n";
+    liste += "traceur.localhost\n";
+    DossierTemp::ecrire(pages() / "pubs.txt", liste);
+    const auto filtres = application() / "web" / "filtres";
+    const auto obstacle = filtres / ("ContentRuleList-" + Bloqueur::identifiantListe(1));
+    std::filesystem::create_directories(obstacle / "occupe");
+    // Which of the two hosts a page of round `tour` reached.
+    const auto atteints = [this](VueWeb& vue, const std::string& tour) {
+        serveur_.page("/" + tour + "/p.html", "text/html",
+                      "<!doctype html><img src=\"" + serveur_.adresse("/" + tour + "/img?a", "pub.localhost") +
+                          "\"><img src=\"" + serveur_.adresse("/" + tour + "/img?b", "traceur.localhost") +
+                          "\"><img src=\"" + serveur_.adresse("/" + tour + "/img?c", "libre.localhost") + "\">");
+        serveur_.page("/" + tour + "/img", "image/gif", "GIF89a");
+        EXPECT_TRUE(charger(vue, serveur_.adresse("/" + tour + "/p.html")));
+        EXPECT_TRUE(attendre([&] { return serveur_.atteint("libre.localhost", "/" + tour); }, 5s));
+        return std::make_pair(serveur_.atteint("pub.localhost", "/" + tour),
+                              serveur_.atteint("traceur.localhost", "/" + tour));
+    };
+    {
+        Moteur moteur(reglages());
+        moteur.bloqueurCompile.connect([this](bool) { ++compilations_; });
+        ASSERT_TRUE(attendre([&] { return compilations_ == 1; }, 60s));
+        EXPECT_EQ(moteur.listesCompilees(), 2u);
+        EXPECT_TRUE(moteur.bloqueurPret());
+        auto vue = moteur.fabrique().creer();
+        EXPECT_EQ(atteints(*vue, "p1"), std::make_pair(false, true));
+        // Off and on again: the list got is attached again, nothing is compiled.
+        reglages().poser("Bloqueur", false);
+        moteur.majBloqueur();
+        reglages().poser("Bloqueur", true);
+        moteur.majBloqueur();
+        EXPECT_EQ(atteints(*vue, "p2"), std::make_pair(false, true));
+        EXPECT_EQ(moteur.listesCompilees(), 2u);
+    }
+    const auto registre = Bloqueur::lireRegistre(DossierTemp::lire(filtres / Bloqueur::fichierRegistre));
+    ASSERT_TRUE(registre);
+    EXPECT_EQ(registre->lotsFaits, 1u);
+
+    std::filesystem::remove_all(obstacle);
+    Moteur moteur(reglages());
+    ASSERT_TRUE(attendre([&] { return moteur.bloqueurPret(); }, 60s));
+    EXPECT_EQ(moteur.listesCompilees(), 2u);
+    auto vue = moteur.fabrique().creer();
+    EXPECT_EQ(atteints(*vue, "p3"), std::make_pair(false, false));
+}
+
+INSTANTIATE_TEST_SUITE_P(, BloqueurMagasinInutilisableE2e, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "DisquePlein" : "DossierPrisParUnFichier"; });
 
 // 50,000 hosts: the main loop keeps turning while the engine compiles. A 5 ms timer counts
 // the turns and the longest gap between two; the figures are printed, not asserted.

@@ -1,0 +1,143 @@
+#include "engine/logique/preparation_bloqueur.hpp"
+
+#include <deque>
+#include <utility>
+
+#include "app/logique/trace.hpp"
+#include "engine/logique/bloqueur.hpp"
+#include "engine/logique/registre_bloqueur.hpp"
+
+namespace sorvenia {
+
+struct PreparationBloqueur::Travail {
+    std::string texte;
+    std::function<void(Resultat)> fin;
+    RegistreBloqueur registre;  // what the store holds so far
+    // Lists still to compile, each with the rank of the list of the file it comes from.
+    std::deque<std::pair<std::size_t, std::vector<std::string>>> restants;
+    std::size_t refuses = 0;  // hosts dropped, alone, by the engine
+    bool repris = false;
+};
+
+void PreparationBloqueur::lancer(const std::string& texte, std::function<void(Resultat)> fin) {
+    if (travail_) return;
+    auto travail = std::make_shared<Travail>();
+    travail->texte = texte;
+    travail->fin = std::move(fin);
+    travail_ = travail;
+    const std::string empreinte = Bloqueur::empreinte(texte);
+    const auto lu = magasin_.lireRegistre();
+    auto enregistre = lu ? Bloqueur::lireRegistre(*lu) : std::nullopt;
+    if (enregistre && enregistre->empreinte == empreinte) {
+        reprendre(travail, std::move(*enregistre));
+        return;
+    }
+    poursuivre(travail, RegistreBloqueur{empreinte});
+}
+
+void PreparationBloqueur::reprendre(const std::shared_ptr<Travail>& travail, RegistreBloqueur registre) {
+    struct Chargement {
+        RegistreBloqueur registre;
+        std::size_t attendus = 0;
+        bool manque = false;
+    };
+    auto chargement = std::make_shared<Chargement>();
+    chargement->attendus = registre.identifiants.size();
+    chargement->registre = std::move(registre);
+    std::weak_ptr<Travail> faible = travail;
+    for (const std::string& identifiant : chargement->registre.identifiants) {
+        magasin_.charger(identifiant, [this, faible, chargement](bool charge) {
+            auto t = faible.lock();
+            if (!t) return;
+            chargement->manque = chargement->manque || !charge;
+            if (--chargement->attendus > 0) return;
+            if (chargement->manque) {
+                // Gone, or written by another engine version: compile from the file after all.
+                poursuivre(t, RegistreBloqueur{chargement->registre.empreinte});
+                return;
+            }
+            trace::marque("bloqueur repris du magasin");
+            t->repris = chargement->registre.complet();
+            poursuivre(t, std::move(chargement->registre));
+        });
+    }
+}
+
+void PreparationBloqueur::poursuivre(const std::shared_ptr<Travail>& t, RegistreBloqueur registre) {
+    if (!registre.complet() || registre.lotsFaits == 0) {
+        auto lots = Bloqueur::lots(Bloqueur::hotes(t->texte), Bloqueur::reglesParListe);
+        if (registre.lotsFaits > 0 && registre.lotsTotal != lots.size()) {
+            registre = RegistreBloqueur{registre.empreinte};  // not what we wrote: start again
+        }
+        // The lists about to be overwritten no longer match any record.
+        if (registre.lotsFaits == 0) magasin_.effacerRegistre();
+        registre.lotsTotal = lots.size();
+        for (std::size_t rang = registre.lotsFaits; rang < lots.size(); ++rang) {
+            t->restants.emplace_back(rang, std::move(lots[rang]));
+        }
+    }
+    t->registre = std::move(registre);
+    suivante(t);
+}
+
+void PreparationBloqueur::suivante(const std::shared_ptr<Travail>& t) {
+    if (t->restants.empty()) {
+        terminer(t, true);
+        return;
+    }
+    const std::string identifiant = Bloqueur::identifiantListe(t->registre.essais++);
+    ++compilations_;
+    std::weak_ptr<Travail> faible = t;
+    magasin_.compiler(identifiant, Bloqueur::regles(t->restants.front().second),
+                      [this, faible, identifiant](IssueCompilation issue) {
+                          if (auto travail = faible.lock()) recevoir(travail, identifiant, issue);
+                      });
+}
+
+void PreparationBloqueur::recevoir(const std::shared_ptr<Travail>& t, const std::string& identifiant,
+                                   IssueCompilation issue) {
+    auto [rang, lot] = std::move(t->restants.front());
+    t->restants.pop_front();
+    RegistreBloqueur& registre = t->registre;
+    switch (issue) {
+    case IssueCompilation::compilee:
+        registre.identifiants.push_back(identifiant);
+        break;
+    case IssueCompilation::refusee:
+        if (lot.size() > 1) {
+            // A host the engine refuses costs only itself.
+            const auto milieu = lot.begin() + static_cast<std::ptrdiff_t>(lot.size() / 2);
+            t->restants.emplace_front(rang, std::vector<std::string>(milieu, lot.end()));
+            t->restants.emplace_front(rang, std::vector<std::string>(lot.begin(), milieu));
+        } else if (++t->refuses > refusesMax) {
+            terminer(t, false);
+            return;
+        }
+        break;
+    case IssueCompilation::echec:
+        // Nothing says the list is at fault: the same store would fail its pieces too.
+        terminer(t, false);
+        return;
+    }
+    // A list of the file is done once nothing of it is left: the record then covers it.
+    if (t->restants.empty() || t->restants.front().first != rang) {
+        registre.lotsFaits = rang + 1;
+        magasin_.ecrireRegistre(Bloqueur::ecrireRegistre(registre));
+    }
+    suivante(t);
+}
+
+void PreparationBloqueur::terminer(const std::shared_ptr<Travail>& t, bool complet) {
+    if (!complet) {
+        trace::marque("bloqueur arrêté");
+    } else if (!t->repris) {
+        trace::marque("bloqueur compilé");
+    }
+    Resultat resultat{t->registre.identifiants, complet, complet && t->repris};
+    travail_.reset();
+    // Last: `fin` may start another run, or end this object.
+    auto fin = std::move(t->fin);
+    fin(std::move(resultat));
+}
+
+}  // namespace sorvenia

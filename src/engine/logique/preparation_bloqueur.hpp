@@ -1,0 +1,59 @@
+#pragma once
+// Gets the blocker's rule lists for one host list into the engine's store: loads what an
+// earlier run compiled from the same text, compiles the rest one list after the other, and
+// rewrites the record after each list so that a run cut short leaves the next start only
+// the rest to do. A list the engine refuses is split in halves until the faulty rule stands
+// alone and is dropped. Any other failure ends the work at once with the lists got so far:
+// the record still names the first list not done, and the next start tries from there.
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/logique/magasin_listes.hpp"
+
+namespace sorvenia {
+
+struct RegistreBloqueur;
+
+class PreparationBloqueur {
+public:
+    struct Resultat {
+        std::vector<std::string> identifiants;  // the lists got, in order
+        bool complet = false;  // every host is in one of them, or was refused alone
+        bool repris = false;   // all of them came from the store, nothing compiled
+    };
+
+    // Each refused host costs about two dozen compilations to isolate. Past this many in one
+    // run it is the engine refusing the rules' very form, not a host, and isolating every one
+    // would cost two compilations per host: the work stops as for any other failure.
+    static constexpr std::size_t refusesMax = 8;
+
+    explicit PreparationBloqueur(MagasinListes& magasin) : magasin_(magasin) {}
+    PreparationBloqueur(const PreparationBloqueur&) = delete;
+    PreparationBloqueur& operator=(const PreparationBloqueur&) = delete;
+
+    // Starts getting the lists of the "pubs.txt" text `texte`, unless a start is still
+    // running. `fin` gets the outcome once, from a completion of the store; never after this
+    // object is gone (which abandons the work where it stands).
+    void lancer(const std::string& texte, std::function<void(Resultat)> fin);
+    bool enCours() const { return travail_ != nullptr; }
+    // Lists handed to the compiler since creation.
+    std::size_t compilations() const { return compilations_; }
+
+private:
+    struct Travail;
+    void reprendre(const std::shared_ptr<Travail>& travail, RegistreBloqueur registre);
+    void poursuivre(const std::shared_ptr<Travail>& travail, RegistreBloqueur registre);
+    void suivante(const std::shared_ptr<Travail>& travail);
+    void recevoir(const std::shared_ptr<Travail>& travail, const std::string& identifiant, IssueCompilation issue);
+    void terminer(const std::shared_ptr<Travail>& travail, bool complet);
+
+    MagasinListes& magasin_;
+    std::shared_ptr<Travail> travail_;  // what completions hold weakly
+    std::size_t compilations_ = 0;
+};
+
+}  // namespace sorvenia
