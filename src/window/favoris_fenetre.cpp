@@ -20,7 +20,10 @@ void Fenetre::enregistrerRaccourcis(const nlohmann::json& liste) {
 void Fenetre::basculerFavori() {
     const Onglet* o = onglets_.actif();
     if (!o) return;
-    auto b = basculer(services_.reglages.raccourcis(), o->url, o->titre);
+    // The tab keeps the last title it saw while a page has none; the tile is named after the
+    // page shown now.
+    const std::string titre = o->vue ? o->vue->titre() : o->titre;
+    auto b = basculer(services_.reglages.raccourcis(), o->url, titre);
     enregistrerRaccourcis(b.liste);
     majEtoile();
     bulle_.montrer(b.retire ? "Retiré de ton accueil." : "Ajouté à ton accueil.");

@@ -16,6 +16,7 @@
 namespace sorvenia {
 namespace {
 
+using nlohmann::json;
 using namespace std::chrono_literals;
 
 class PagesFenetresE2e : public test::BancWebkit {
@@ -104,6 +105,25 @@ TEST_F(PagesFenetresE2e, EtoileMontreLaPageSurLAccueil) {
     // Clicked again, the star takes it off the home page.
     web->basculerFavori();
     EXPECT_TRUE(vaut(accueil, noms + ".indexOf('Ma page favorite') >= 0", "false"));
+}
+
+// A page with no title of its own after a titled one: the tab still shows the old title, the
+// star names the tile after the host.
+TEST_F(PagesFenetresE2e, EtoileSurUnePageSansTitreNommeeDApresLHote) {
+    serveur_.page("/titree.html", "text/html", "<!doctype html><title>Page avec titre</title><p>un");
+    serveur_.page("/muette.html", "text/html", "<!doctype html><p>deux");
+    Fenetre* web = nullptr;
+    VueWeb& vue = fenetre(serveur_.adresse("/titree.html", "sansnom.localhost"), &web);
+    const Onglet& onglet = *web->onglets().actif();
+    ASSERT_TRUE(attendre([&] { return onglet.titre == "Page avec titre"; }));
+    const std::string muette = serveur_.adresse("/muette.html", "sansnom.localhost");
+    ASSERT_TRUE(evaluer(vue, "location.href = '" + muette + "'; 1"));
+    ASSERT_TRUE(attendre([&] { return onglet.url == muette && !onglet.charge; }));
+
+    web->basculerFavori();
+    const json ajoute = reglages().raccourcis().back();
+    EXPECT_EQ(ajoute["url"], muette);
+    EXPECT_EQ(ajoute["nom"], "sansnom.localhost");
 }
 
 TEST_F(PagesFenetresE2e, HistoriqueChercheEtOublie) {
