@@ -126,6 +126,25 @@ TEST_F(PagesFenetresE2e, EtoileSurUnePageSansTitreNommeeDApresLHote) {
     EXPECT_EQ(ajoute["nom"], "sansnom.localhost");
 }
 
+// A list the browser does not store: the page gets the stored list back and shows it.
+TEST_F(PagesFenetresE2e, AccueilRecoitLaListeQuandUneModificationEstRefusee) {
+    const std::string stockee = R"([{"type":"site","nom":"A","url":"https://a.example/"}])";
+    reglages().poser("Raccourcis", stockee);
+    VueWeb& accueil = fenetre(Fenetre::accueil);
+    ASSERT_TRUE(vaut(accueil, "!!sorvenia.etat", "true"));
+    ASSERT_TRUE(evaluer(accueil, "window.__etats = 0; sorvenia.ecouter(function (m) { if (m.type === 'etat') window.__etats++; }); 1"));
+    const std::string envois[] = {
+        "{ type: 'raccourcis', liste: ['x'.repeat(1100000)] }",
+        "{ type: 'raccourcis', liste: JSON.parse('['.repeat(17) + ']'.repeat(17)) }",
+    };
+    int attendus = 0;
+    for (const std::string& envoi : envois) {
+        ASSERT_TRUE(evaluer(accueil, "sorvenia.envoyer(" + envoi + "); 1"));
+        EXPECT_TRUE(vaut(accueil, "window.__etats >= " + std::to_string(++attendus), "true")) << envoi.substr(0, 60);
+        EXPECT_EQ(reglages().s("Raccourcis"), stockee);
+    }
+}
+
 TEST_F(PagesFenetresE2e, HistoriqueChercheEtOublie) {
     Historique::ajouter("https://chats.example/", "Les chats");
     Historique::ajouter("https://chiens.example/", "Les chiens");
