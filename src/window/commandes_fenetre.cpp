@@ -67,6 +67,8 @@ void Fenetre::commande(VueWeb& vue, const json& message) {
             // Refused for its size: the page must show what is stored, not its own edit.
             envoyerSiVivante(vue, etat());
         }
+    } else if (type == "sites") {
+        modifierSites(vue, message);
     } else if (type == "effacer") {
         static const json vide = json::array();
         const json* quoi = membre(message, "quoi");

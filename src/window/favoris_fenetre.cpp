@@ -6,6 +6,8 @@
 #include "window/accessible.hpp"
 #include "window/fenetre.hpp"
 #include "window/logique/favoris.hpp"
+#include "window/logique/operations_sites.hpp"
+#include "window/logique/synchro.hpp"
 
 namespace sorvenia {
 
@@ -15,6 +17,27 @@ void Fenetre::enregistrerRaccourcis(const nlohmann::json& liste) {
     reglages.enregistrer();
     envoyerEtatPartout();
     profilChange();
+}
+
+void Fenetre::modifierSites(VueWeb& vue, const nlohmann::json& operation) {
+    auto& reglages = services_.reglages;
+    auto liste = appliquerOperation(reglages.raccourcis(), operation);
+    if (!liste || !listeAcceptable(*liste)) {
+        envoyerSiVivante(vue, etat());  // the page shows what is stored again
+        return;
+    }
+    if (const auto op = operation.find("op"); op != operation.end() && *op == "identifier") {
+        // Ids only let the pages name folders: nobody's change. Stamped, they would make a
+        // home page just opened newer than the account and push its list over the account's.
+        reglages.poser("Raccourcis", versTexte(*liste));
+        reglages.enregistrer();
+        const std::string empreinte = empreinteProfil(reglages);
+        for (auto* f : liste_.toutes()) f->derniereEmpreinte_ = empreinte;
+        envoyerEtatPartout();
+        return;
+    }
+    enregistrerRaccourcis(*liste);
+    majEtoile();
 }
 
 void Fenetre::basculerFavori() {
