@@ -63,7 +63,12 @@ void Fenetre::commande(VueWeb& vue, const json& message) {
         if (liste && listeAcceptable(*liste)) {
             enregistrerRaccourcis(*liste);
             majEtoile();
+        } else if (liste && liste->is_array()) {
+            // Refused for its size: the page must show what is stored, not its own edit.
+            envoyerSiVivante(vue, etat());
         }
+    } else if (type == "sites") {
+        modifierSites(vue, message);
     } else if (type == "effacer") {
         static const json vide = json::array();
         const json* quoi = membre(message, "quoi");

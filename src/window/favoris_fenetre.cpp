@@ -6,6 +6,8 @@
 #include "window/accessible.hpp"
 #include "window/fenetre.hpp"
 #include "window/logique/favoris.hpp"
+#include "window/logique/operations_sites.hpp"
+#include "window/logique/synchro.hpp"
 
 namespace sorvenia {
 
@@ -17,10 +19,34 @@ void Fenetre::enregistrerRaccourcis(const nlohmann::json& liste) {
     profilChange();
 }
 
+void Fenetre::modifierSites(VueWeb& vue, const nlohmann::json& operation) {
+    auto& reglages = services_.reglages;
+    auto liste = appliquerOperation(reglages.raccourcis(), operation);
+    if (!liste || !listeAcceptable(*liste)) {
+        envoyerSiVivante(vue, etat());  // the page shows what is stored again
+        return;
+    }
+    if (const auto op = operation.find("op"); op != operation.end() && *op == "identifier") {
+        // Ids only let the pages name folders: nobody's change. Stamped, they would make a
+        // home page just opened newer than the account and push its list over the account's.
+        reglages.poser("Raccourcis", versTexte(*liste));
+        reglages.enregistrer();
+        const std::string empreinte = empreinteProfil(reglages);
+        for (auto* f : liste_.toutes()) f->derniereEmpreinte_ = empreinte;
+        envoyerEtatPartout();
+        return;
+    }
+    enregistrerRaccourcis(*liste);
+    majEtoile();
+}
+
 void Fenetre::basculerFavori() {
     const Onglet* o = onglets_.actif();
     if (!o) return;
-    auto b = basculer(services_.reglages.raccourcis(), o->url, o->titre);
+    // The tab keeps the last title it saw while a page has none; the tile is named after the
+    // page shown now.
+    const std::string titre = o->vue ? o->vue->titre() : o->titre;
+    auto b = basculer(services_.reglages.raccourcis(), o->url, titre);
     enregistrerRaccourcis(b.liste);
     majEtoile();
     bulle_.montrer(b.retire ? "Retiré de ton accueil." : "Ajouté à ton accueil.");

@@ -71,6 +71,8 @@ public:
     // refused or overtaken by a later one (not when the window went first).
     void recevoirFond(std::string image, std::function<void()> fin = {});
     void enregistrerRaccourcis(const nlohmann::json& liste);
+    // One edit of the home page, applied to the stored list (operations_sites.hpp).
+    void modifierSites(VueWeb& vue, const nlohmann::json& operation);
     void basculerFavori();
     void majEtoile();
     const std::string& vpnEtat() const { return vpnEtat_; }

@@ -8,6 +8,7 @@
 
 #include "engine/logique/destinataire_pont.hpp"
 #include "engine/moteur.hpp"
+#include "window/logique/operations_sites.hpp"
 #include "support/webkit_banc.hpp"
 
 namespace sorvenia {
@@ -93,6 +94,13 @@ protected:
         EXPECT_TRUE(attendre([&] { return js(v, "window.__repere || ''") == version; }, 10s));
     }
 
+    // Returns once every message the page posted so far has arrived: they come in order.
+    void rattraper(VueWeb& v) {
+        const std::size_t avant = fenetre_.deType("jalon").size();
+        faire(v, "sorvenia.envoyer({ type: 'jalon' })");
+        EXPECT_TRUE(attendre([&] { return fenetre_.deType("jalon").size() > avant; }, 10s));
+    }
+
     // The value of a JavaScript expression, as JSON.
     json js(VueWeb& v, const std::string& expression) {
         const auto texte = evaluer(v, "(function () { return (" + expression + "); })()");
@@ -132,6 +140,7 @@ json sitesDeBase() {
 TEST_F(PagesE2e, AccueilMontreSitesEtDossiersEnTexteSeulement) {
     json etat = etatType();
     etat["raccourcis"] = sitesDeBase();
+    etat["raccourcis"][3]["id"] = "lectures";
     etat["raccourcis"].push_back({{"type", "site"},
                                   {"nom", "<img src=x onerror=\"document.title='pris'\">"},
                                   {"url", "javascript:document.title='pris'"}});
@@ -199,61 +208,142 @@ TEST_F(PagesE2e, AccueilFondsSelonLEtat) {
     }
 }
 
-// Each edit through the page's own controls sends the whole new list, unknown entries and
-// members kept where they were.
+// Each edit through the page's own controls, applied by the browser as it receives it, gives
+// the stored list the user meant: unknown entries and members stay where they were.
 TEST_F(PagesE2e, AccueilModifieLesSites) {
-    json etat = etatType();
-    etat["raccourcis"] = sitesDeBase();
-    auto v = ouvrir("index.html", etat);
-    const json alpha = sitesDeBase()[0], beta = sitesDeBase()[2], dossier = sitesDeBase()[3];
+    json base = sitesDeBase();
+    base[3]["id"] = "lectures";
+    const json alpha = base[0], beta = base[2], dossier = base[3];
     const json gamma = dossier["elements"][0], delta = dossier["elements"][1];
     auto avec = [](json objet, const char* cle, json valeur) { objet[cle] = std::move(valeur); return objet; };
 
-    const std::string menu = "function menu(chemin) { document.querySelector('[data-chemin=\"' + chemin + '\"] .menu').click(); }"
-                             "function valider() { document.getElementById('formSite').requestSubmit(); }"
-                             "function champ(id, v) { var c = document.getElementById(id); c.value = v;"
-                             "  c.dispatchEvent(new Event('change')); }";
+    const std::string outils =
+        "function tuile(ident) { return document.querySelector('[data-ident=\"' + ident + '\"]'); }"
+        "function menu(ident) { tuile(ident).querySelector('.menu').click(); }"
+        "function ouvrir(ident) { tuile(ident).querySelector('.ouvrir').click(); }"
+        "function valider() { document.getElementById('formSite').requestSubmit(); }"
+        "function champ(id, v) { var c = document.getElementById(id); c.value = v; c.dispatchEvent(new Event('change')); }";
+    const std::string a = "s::0:https://alpha.example", b = "s::0:https://beta.example", l = "d:lectures";
+    const std::string g = "s:lectures:0:https://gamma.example";
     struct Cas {
         const char* nom;
-        std::string script;
+        std::vector<std::string> etapes;  // each one edit; the browser's answer comes between
         json attendu;
-        std::size_t envois = 1;
     };
     const Cas cas[] = {
-        {"ajout", "document.getElementById('ajouter').click(); champ('urlSite', 'exemple.fr'); champ('nomSite', 'Ex'); valider()",
+        {"ajout", {"ouvrir('ajout'); champ('urlSite', 'exemple.fr'); champ('nomSite', 'Ex'); valider()"},
          json::array({alpha, 7, beta, dossier, {{"type", "site"}, {"url", "https://exemple.fr"}, {"nom", "Ex"}}})},
-        {"ajout sans nom", "document.getElementById('ajouter').click(); champ('urlSite', 'https://www.lemonde.fr/'); valider()",
+        {"ajout sans nom", {"ouvrir('ajout'); champ('urlSite', 'https://www.lemonde.fr/'); valider()"},
          json::array({alpha, 7, beta, dossier, {{"type", "site"}, {"url", "https://www.lemonde.fr/"}, {"nom", "lemonde.fr"}}})},
-        {"renommer", "menu('0'); champ('nomSite', 'Alpha bis'); valider()",
+        {"ajout dans le dossier", {"ouvrir('ajout'); champ('urlSite', 'x.fr'); champ('rangerSite', 'lectures'); valider()"},
+         json::array({alpha, 7, beta,
+                      avec(dossier, "elements", {gamma, delta, {{"type", "site"}, {"url", "https://x.fr"}, {"nom", "x.fr"}}})})},
+        {"renommer", {"menu('" + a + "'); champ('nomSite', 'Alpha bis'); valider()"},
          json::array({avec(alpha, "nom", "Alpha bis"), 7, beta, dossier})},
-        {"supprimer", "menu('2'); document.getElementById('supprimer').click()", json::array({alpha, 7, dossier})},
+        {"supprimer", {"menu('" + b + "'); document.getElementById('supprimer').click()"}, json::array({alpha, 7, dossier})},
         {"deplacer au clavier",
-         "document.querySelector('[data-chemin=\"0\"] .ouvrir').dispatchEvent(new KeyboardEvent('keydown',"
-         " { key: 'ArrowRight', altKey: true, bubbles: true }))",
+         {"tuile('" + a + "').querySelector('.ouvrir').dispatchEvent(new KeyboardEvent('keydown',"
+          " { key: 'ArrowRight', altKey: true, bubbles: true }))"},
          json::array({beta, 7, alpha, dossier})},
-        {"deplacer au dialogue", "menu('2'); document.getElementById('apres').click()", json::array({alpha, 7, dossier, beta})},
-        {"ranger dans un dossier", "menu('2'); champ('rangerSite', '3'); valider()",
-         json::array({alpha, 7, avec(dossier, "elements", json::array({gamma, delta, beta}))})},
-        {"nouveau dossier", "menu('0'); champ('rangerSite', 'nouveau'); champ('nomNouveau', 'Travail'); valider()",
-         json::array({7, beta, dossier, {{"type", "dossier"}, {"nom", "Travail"}, {"elements", json::array({alpha})}}})},
-        {"sortir d'un dossier", "document.querySelector('[data-chemin=\"3\"] .ouvrir').click(); menu('3,0'); champ('rangerSite', ''); valider()",
+        {"deplacer au dialogue", {"menu('" + b + "'); document.getElementById('apres').click()"},
+         json::array({alpha, 7, dossier, beta})},
+        {"deplacer deux fois au dialogue", {"menu('" + a + "'); document.getElementById('apres').click()",
+                                            "document.getElementById('apres').click()"},
+         json::array({beta, 7, dossier, alpha})},
+        {"ranger dans un dossier", {"menu('" + b + "'); champ('rangerSite', 'lectures'); valider()"},
+         json::array({alpha, 7, avec(dossier, "elements", {gamma, delta, beta})})},
+        {"nouveau dossier", {"menu('" + a + "'); champ('rangerSite', 'nouveau'); champ('nomNouveau', 'Travail'); valider()"},
+         json::array({7, beta, dossier, {{"type", "dossier"}, {"id", "n1"}, {"nom", "Travail"}, {"elements", json::array({alpha})}}})},
+        {"sortir d'un dossier", {"ouvrir('" + l + "'); menu('" + g + "'); champ('rangerSite', ''); valider()"},
          json::array({alpha, 7, beta, avec(dossier, "elements", json::array({delta})), gamma})},
-        {"renommer le dossier", "document.querySelector('[data-chemin=\"3\"] .ouvrir').click(); champ('nomDossier', 'À lire')",
+        {"renommer le dossier", {"ouvrir('" + l + "'); champ('nomDossier', 'À lire')"},
          json::array({alpha, 7, beta, avec(dossier, "nom", "À lire")})},
-        {"defaire le dossier", "document.querySelector('[data-chemin=\"3\"] .ouvrir').click(); document.getElementById('defaire').click()",
+        {"defaire le dossier", {"ouvrir('" + l + "'); document.getElementById('defaire').click()"},
          json::array({alpha, 7, beta, gamma, delta})},
-        {"vider le dossier", "document.querySelector('[data-chemin=\"3\"] .ouvrir').click(); menu('3,0');"
-                             "document.getElementById('supprimer').click(); menu('3,0'); document.getElementById('supprimer').click()",
-         json::array({alpha, 7, beta}), 2},
+        {"vider le dossier", {"ouvrir('" + l + "'); menu('" + g + "'); document.getElementById('supprimer').click()",
+                              "menu('s:lectures:0:https://delta.example'); document.getElementById('supprimer').click()"},
+         json::array({alpha, 7, beta})},
     };
+    json etat = etatType();
+    etat["raccourcis"] = base;
+    auto v = ouvrir("index.html", etat);
     for (const Cas& c : cas) {
-        const std::size_t avant = fenetre_.deType("raccourcis").size();
-        faire(*v, menu + c.script);
-        ASSERT_TRUE(attendre([&] { return fenetre_.deType("raccourcis").size() >= avant + c.envois; }, 5s)) << c.nom;
-        EXPECT_EQ(fenetre_.deType("raccourcis").back()["liste"], c.attendu) << c.nom;
+        // The page stands for the browser here: it stores each edit and sends the snapshot.
+        json stockee = base;
+        int ids = 0;
+        for (const std::string& etape : c.etapes) {
+            const std::size_t avant = fenetre_.deType("sites").size();
+            faire(*v, outils + etape);
+            rattraper(*v);
+            const auto ops = fenetre_.deType("sites");
+            ASSERT_EQ(ops.size(), avant + 1) << c.nom << ": " << etape;
+            if (auto r = appliquerOperation(stockee, ops.back(), [&] { return "n" + std::to_string(++ids); })) stockee = *r;
+            etat["raccourcis"] = stockee;
+            nourrir(*v, etat);
+        }
+        EXPECT_EQ(stockee, c.attendu) << c.nom;
         faire(*v, "['site', 'dossier'].forEach(function (id) { var d = document.getElementById(id); if (d.open) d.close(); })");
+        etat["raccourcis"] = base;
         nourrir(*v, etat);
     }
+}
+
+// A snapshot while the site dialog is open keeps what the user typed and follows the site:
+// moved elsewhere, the edit goes there; gone, the dialog adds it back.
+TEST_F(PagesE2e, AccueilSuitLeSiteEditeQuandLaListeChange) {
+    json base = sitesDeBase();
+    base[3]["id"] = "lectures";
+    json deplace = base;  // Beta moved into the folder elsewhere
+    deplace[3]["elements"].push_back(deplace[2]);
+    deplace.erase(2);
+    json parti = base;
+    parti.erase(2);
+    const struct {
+        const char* nom;
+        json liste;
+        const char* titre;
+        json envoi;
+    } cas[] = {
+        {"deplace", deplace, "Modifier le site",
+         {{"type", "sites"}, {"op", "modifier"}, {"element", {{"url", "https://beta.example/"}, {"dossier", "lectures"}}},
+          {"nom", "Bêta"}, {"url", "https://beta.example/"}}},
+        {"parti", parti, "Ajouter un site",
+         {{"type", "sites"}, {"op", "ajouter"}, {"nom", "Bêta"}, {"url", "https://beta.example/"}, {"vers", json::object()}}},
+    };
+    json etat = etatType();
+    for (const auto& c : cas) {
+        etat["raccourcis"] = base;
+        auto v = ouvrir("index.html", etat);
+        faire(*v, "document.querySelector('[data-ident=\"s::0:https://beta.example\"] .menu').click();"
+                  "document.getElementById('nomSite').value = 'Bêta'");
+        etat["raccourcis"] = c.liste;
+        nourrir(*v, etat);
+        EXPECT_EQ(js(*v, "[document.getElementById('site').open, document.getElementById('titreSite').textContent,"
+                         " document.getElementById('nomSite').value, document.getElementById('supprimer').hidden]"),
+                  json({true, c.titre, "Bêta", c.envoi["op"] == "ajouter"}))
+            << c.nom;
+        const std::size_t avant = fenetre_.deType("sites").size();
+        faire(*v, "document.getElementById('formSite').requestSubmit()");
+        rattraper(*v);
+        ASSERT_EQ(fenetre_.deType("sites").size(), avant + 1) << c.nom;
+        EXPECT_EQ(fenetre_.deType("sites").back(), c.envoi) << c.nom;
+    }
+}
+
+// Folders of an older list get their ids from the browser, asked once for a list.
+TEST_F(PagesE2e, AccueilDemandeUneFoisLesIdsDesDossiers) {
+    json etat = etatType();
+    etat["raccourcis"] = sitesDeBase();
+    auto v = ouvrir("index.html", etat);
+    nourrir(*v, etat);  // the same list again, as a refused edit brings it back
+    rattraper(*v);
+    EXPECT_EQ(fenetre_.deType("sites"), std::vector<json>{json({{"type", "sites"}, {"op", "identifier"}})});
+
+    etat["raccourcis"][3]["id"] = "lectures";
+    nourrir(*v, etat);
+    EXPECT_EQ(js(*v, "document.querySelectorAll('[data-ident=\"d:lectures\"]').length"), 1);
+    rattraper(*v);
+    EXPECT_EQ(fenetre_.deType("sites").size(), 1u);
 }
 
 // ---------------------------------------------------------------- settings page

@@ -16,6 +16,7 @@
 namespace sorvenia {
 namespace {
 
+using nlohmann::json;
 using namespace std::chrono_literals;
 
 class PagesFenetresE2e : public test::BancWebkit {
@@ -104,6 +105,150 @@ TEST_F(PagesFenetresE2e, EtoileMontreLaPageSurLAccueil) {
     // Clicked again, the star takes it off the home page.
     web->basculerFavori();
     EXPECT_TRUE(vaut(accueil, noms + ".indexOf('Ma page favorite') >= 0", "false"));
+}
+
+// A page with no title of its own after a titled one: the tab still shows the old title, the
+// star names the tile after the host.
+TEST_F(PagesFenetresE2e, EtoileSurUnePageSansTitreNommeeDApresLHote) {
+    serveur_.page("/titree.html", "text/html", "<!doctype html><title>Page avec titre</title><p>un");
+    serveur_.page("/muette.html", "text/html", "<!doctype html><p>deux");
+    Fenetre* web = nullptr;
+    VueWeb& vue = fenetre(serveur_.adresse("/titree.html", "sansnom.localhost"), &web);
+    const Onglet& onglet = *web->onglets().actif();
+    ASSERT_TRUE(attendre([&] { return onglet.titre == "Page avec titre"; }));
+    const std::string muette = serveur_.adresse("/muette.html", "sansnom.localhost");
+    ASSERT_TRUE(evaluer(vue, "location.href = '" + muette + "'; 1"));
+    ASSERT_TRUE(attendre([&] { return onglet.url == muette && !onglet.charge; }));
+
+    web->basculerFavori();
+    const json ajoute = reglages().raccourcis().back();
+    EXPECT_EQ(ajoute["url"], muette);
+    EXPECT_EQ(ajoute["nom"], "sansnom.localhost");
+}
+
+// The site dialog open in one window while a page is starred in another: both sites stay.
+TEST_F(PagesFenetresE2e, AccueilGardeCeQuUneAutreFenetreAjoute) {
+    reglages().poser("Raccourcis", R"([{"type":"site","nom":"Alpha","url":"https://alpha.example/"}])");
+    serveur_.page("/etoile.html", "text/html", "<!doctype html><title>Étoilée</title><p>bonjour");
+    VueWeb& accueil = fenetre(Fenetre::accueil);
+    Fenetre* web = nullptr;
+    fenetre(serveur_.adresse("/etoile.html"), &web);
+    ASSERT_TRUE(vaut(accueil, "!!sorvenia.etat", "true"));
+    ASSERT_TRUE(evaluer(accueil, "document.getElementById('ajouter').click();"
+                                 "document.getElementById('urlSite').value = 'nouveau.example';"
+                                 "document.getElementById('nomSite').value = 'Nouveau'; 1"));
+
+    web->basculerFavori();
+    ASSERT_TRUE(vaut(accueil, "sorvenia.etat.raccourcis.length", "2"));
+    // What the user typed is still there.
+    EXPECT_TRUE(vaut(accueil, "[document.getElementById('site').open, document.getElementById('urlSite').value]",
+                     R"([true,"nouveau.example"])"));
+    ASSERT_TRUE(evaluer(accueil, "document.getElementById('formSite').requestSubmit(); 1"));
+
+    ASSERT_TRUE(attendre([&] { return reglages().raccourcis().size() == 3; })) << reglages().raccourcis();
+    json urls = json::array();
+    for (const json& site : reglages().raccourcis()) urls.push_back(site["url"]);
+    EXPECT_EQ(urls, json({"https://alpha.example/", serveur_.adresse("/etoile.html"), "https://nouveau.example"}));
+}
+
+// The folder dialog open on the second folder when another window puts it first: the new
+// name goes to the folder the user was looking at.
+TEST_F(PagesFenetresE2e, AccueilRenommeLeDossierOuvertApresUnReordre) {
+    const json un = {{"type", "dossier"}, {"id", "un"}, {"nom", "Un"},
+                     {"elements", {{{"type", "site"}, {"nom", "A"}, {"url", "https://a.example/"}},
+                                   {{"type", "site"}, {"nom", "B"}, {"url", "https://b.example/"}}}}};
+    const json deux = {{"type", "dossier"}, {"id", "deux"}, {"nom", "Deux"},
+                       {"elements", {{{"type", "site"}, {"nom", "C"}, {"url", "https://c.example/"}},
+                                     {{"type", "site"}, {"nom", "D"}, {"url", "https://d.example/"}}}}};
+    reglages().poser("Raccourcis", json::array({un, deux}).dump());
+    Fenetre* f = nullptr;
+    VueWeb& accueil = fenetre(Fenetre::accueil, &f);
+    const std::string noms = "Array.from(document.querySelectorAll('#tuiles .nom')).map(function (n) { return n.textContent; })";
+    ASSERT_TRUE(vaut(accueil, noms, R"(["Un","Deux","Ajouter un site"])"));
+    ASSERT_TRUE(evaluer(accueil, "document.querySelectorAll('#tuiles button.ouvrir')[1].click(); 1"));
+    ASSERT_TRUE(vaut(accueil, "document.getElementById('nomDossier').value", R"("Deux")"));
+
+    f->enregistrerRaccourcis(json::array({deux, un}));  // as another window or the synchronisation would
+    ASSERT_TRUE(vaut(accueil, noms, R"(["Deux","Un","Ajouter un site"])"));
+    ASSERT_TRUE(evaluer(accueil, "var n = document.getElementById('nomDossier'); n.value = 'Renommé';"
+                                 " n.dispatchEvent(new Event('change')); 1"));
+
+    ASSERT_TRUE(attendre([&] { return reglages().raccourcis()[0]["nom"] == "Renommé"; })) << reglages().raccourcis();
+    json attendu = json::array({deux, un});
+    attendu[0]["nom"] = "Renommé";
+    EXPECT_EQ(reglages().raccourcis(), attendu);
+}
+
+// Each move rebuilds the tiles; the keyboard stays on the moved tile, so moves go on.
+TEST_F(PagesFenetresE2e, AccueilDeplaceAuClavierPlusieursFois) {
+    reglages().poser("Raccourcis", R"([{"type":"site","nom":"A","url":"https://a.example/"},)"
+                                   R"({"type":"site","nom":"B","url":"https://b.example/"},)"
+                                   R"({"type":"site","nom":"C","url":"https://c.example/"}])");
+    VueWeb& accueil = fenetre(Fenetre::accueil);
+    const std::string noms = "Array.from(document.querySelectorAll('#tuiles .nom')).map(function (n) { return n.textContent; })";
+    ASSERT_TRUE(vaut(accueil, noms, R"(["A","B","C","Ajouter un site"])"));
+    // The order of the last list the page received, set after the page's own listener ran.
+    ASSERT_TRUE(evaluer(accueil, "sorvenia.ecouter(function (m) { if (m.type === 'etat')"
+                                 " window.__ordre = m.raccourcis.map(function (s) { return s.nom; }).join(''); });"
+                                 "document.querySelector('#tuiles .ouvrir').focus(); 1"));
+    const std::string touche = "document.activeElement.dispatchEvent(new KeyboardEvent('keydown',"
+                               " { key: 'ArrowRight', altKey: true, bubbles: true })); 1";
+    auto ordre = [this] {
+        std::string r;
+        for (const json& s : reglages().raccourcis()) r += s["nom"].get<std::string>();
+        return r;
+    };
+
+    ASSERT_TRUE(evaluer(accueil, touche));
+    ASSERT_TRUE(attendre([&] { return ordre() == "BAC"; })) << ordre();
+    ASSERT_TRUE(vaut(accueil, "window.__ordre", R"("BAC")"));  // the tiles were rebuilt from the browser's list
+    EXPECT_TRUE(vaut(accueil, "document.activeElement.textContent", R"("AA")"));  // initial and name
+
+    ASSERT_TRUE(evaluer(accueil, touche));
+    ASSERT_TRUE(attendre([&] { return ordre() == "BCA"; })) << ordre();
+    ASSERT_TRUE(vaut(accueil, "window.__ordre", R"("BCA")"));
+    EXPECT_TRUE(vaut(accueil, noms, R"(["B","C","A","Ajouter un site"])"));
+    EXPECT_TRUE(vaut(accueil, "document.activeElement.textContent", R"("AA")"));
+}
+
+// Whatever the browser does not store, the page gets the stored list back and shows it.
+TEST_F(PagesFenetresE2e, AccueilRecoitLaListeQuandUneModificationEstRefusee) {
+    const std::string stockee = R"([{"type":"site","nom":"A","url":"https://a.example/"}])";
+    reglages().poser("Raccourcis", stockee);
+    VueWeb& accueil = fenetre(Fenetre::accueil);
+    ASSERT_TRUE(vaut(accueil, "!!sorvenia.etat", "true"));
+    ASSERT_TRUE(evaluer(accueil, "window.__etats = 0; sorvenia.ecouter(function (m) { if (m.type === 'etat') window.__etats++; }); 1"));
+    const std::string envois[] = {
+        "{ type: 'raccourcis', liste: ['x'.repeat(1100000)] }",
+        "{ type: 'raccourcis', liste: JSON.parse('['.repeat(17) + ']'.repeat(17)) }",
+        "{ type: 'sites', op: 'retirer', element: { url: 'https://absent.example/' } }",
+        "{ type: 'sites', op: 'ajouter', nom: 'X', url: 'https://x.example/' + 'x'.repeat(1100000) }",
+    };
+    int attendus = 0;
+    for (const std::string& envoi : envois) {
+        ASSERT_TRUE(evaluer(accueil, "sorvenia.envoyer(" + envoi + "); 1"));
+        EXPECT_TRUE(vaut(accueil, "window.__etats >= " + std::to_string(++attendus), "true")) << envoi.substr(0, 60);
+        EXPECT_EQ(reglages().s("Raccourcis"), stockee);
+    }
+}
+
+// The shipped list's folders get ids as the home page opens, without making this profile
+// newer than the account's: a new machine must not push its default list over the user's.
+TEST_F(PagesFenetresE2e, AccueilIdentifieLesDossiersSansChangerLeProfil) {
+    VueWeb& accueil = fenetre(Fenetre::accueil);
+    auto ids = [this] {
+        json r = json::array();
+        for (const json& e : reglages().raccourcis()) {
+            if (e.is_object() && e.value("type", "") == "dossier") r.push_back(e.value("id", json()));
+        }
+        return r;
+    };
+    ASSERT_TRUE(attendre([&] { return ids().size() == 2 && ids()[1].is_string(); })) << reglages().raccourcis();
+    EXPECT_NE(ids()[0], ids()[1]);
+    EXPECT_EQ(reglages().n("SynchroDate"), 0);
+    EXPECT_NE(test::DossierTemp::lire(reglages().fichier()).find(ids()[0].get<std::string>()), std::string::npos);
+    // The page names them at once.
+    EXPECT_TRUE(vaut(accueil, "document.querySelectorAll('#tuiles [data-ident^=\"d:\"]').length", "2"));
 }
 
 TEST_F(PagesFenetresE2e, HistoriqueChercheEtOublie) {

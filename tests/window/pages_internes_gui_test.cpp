@@ -150,8 +150,10 @@ TEST_F(PagesInternes, MessagesHostiles) {
         {{{"type", "changer"}, {"cle", "Moteur"}, {"valeur", enorme}}, {"etat"}},
         {{{"type", "changer"}, {"cle", "Fond"}, {"valeur", "video"}}, {"etat", "etat"}},  // all pages, then the answer
         {{{"type", "raccourcis"}, {"liste", json::object()}}, {}},
-        {{{"type", "raccourcis"}, {"liste", profonde}}, {}},
-        {{{"type", "raccourcis"}, {"liste", json::array({enorme})}}, {}},
+        {{{"type", "raccourcis"}, {"liste", profonde}}, {"etat"}},  // refused: the page shows what is stored
+        {{{"type", "raccourcis"}, {"liste", json::array({enorme})}}, {"etat"}},
+        {{{"type", "sites"}, {"op", "ajouter"}, {"nom", "X"}, {"url", enorme}}, {"etat"}},
+        {{{"type", "sites"}, {"op", "retirer"}, {"element", {{"url", "https://absent.fr/"}}}}, {"etat"}},
         {{{"type", "raccourcis"}}, {}},
         {{{"type", "fond"}, {"image", "data:image/svg+xml;base64,PHN2Zz48L3N2Zz4="}}, {"etat"}},
         {{{"type", "fond"}, {"image", "data:image/png;base64,iVBO Rw0K"}}, {"etat"}},
