@@ -2,6 +2,8 @@
 // (fake web views): what each key does, a press on a row, the delayed hide, forgetting a
 // history row, and typed text that pages loading elsewhere never overwrite.
 
+#include <gtkmm/eventcontrollermotion.h>
+
 #include "app/banc_application.hpp"
 #include "history/historique.hpp"
 #include "views/logique/geometrie_suggestions.hpp"
@@ -250,6 +252,60 @@ TEST_F(BarreAdresseGui, MajSupprOublieUneLigneDeLHistorique) {
     EXPECT_TRUE(Historique::chercher("exemple.fr/b").empty());
     EXPECT_EQ(Historique::chercher("ailleurs").size(), 2u);
     EXPECT_EQ(f.champ().get_text(), "exemple.fr");
+}
+
+// GTK reports the resting pointer again after the layout changes under it: a list opening
+// there takes no highlight from it, or Return would open that row instead of the typed text.
+// A real move still highlights.
+TEST_F(BarreAdresseGui, UnPointeurImmobileNeSurlignePas) {
+    auto& f = ouvrir();
+    auto& s = f.suggestions();
+    auto& v = page(f);
+    // Every report of the pointer over the list, as the list's own controller gets it.
+    int rapports = 0;
+    auto temoin = Gtk::EventControllerMotion::create();
+    temoin->signal_motion().connect([&](double, double) { ++rapports; });
+    s.add_controller(temoin);
+    // The report comes with the window's next flush of events, which any input would start:
+    // the frame clock is asked for one, as the next key would.
+    auto* images = gdk_surface_get_frame_clock(gtk_native_get_surface(GTK_NATIVE(f.gobj())));
+    auto rapportDuPointeurImmobile = [&](const std::function<void()>& ouvrirListe) {
+        const int avant = rapports;
+        ouvrirListe();
+        return attendre([&] {
+            gdk_frame_clock_request_phase(images, GDK_FRAME_CLOCK_PHASE_FLUSH_EVENTS);
+            return rapports > avant;
+        });
+    };
+    const double sousLeChamp = f.champ().get_height() + suggestions::ecart;
+
+    // The list met the pointer elsewhere before.
+    taperDansLeChamp("exemple.fr");
+    x.survoler(s, 60, suggestions::ligne(3, 0).milieuY());
+    ASSERT_EQ(s.choix(), 3);
+    x.taper({XK_Escape});
+    ASSERT_FALSE(s.visible());
+
+    // The pointer rests where the second row will be, over the page for now; one key, as a
+    // paste, opens the list under it.
+    x.survoler(f.champ(), 60, sousLeChamp + suggestions::ligne(1, 0).milieuY());
+    ASSERT_TRUE(rapportDuPointeurImmobile([&] { taperDansLeChamp("e"); }));
+    ASSERT_TRUE(s.visible());
+    EXPECT_EQ(s.choix(), -1);
+    const std::string tape = s.lignes()[0].url;
+    x.taper({XK_Return});
+    ASSERT_FALSE(v.chargements.empty());
+    EXPECT_EQ(v.chargements.back(), tape);
+
+    // Keys lay the list out anew under it; then a real move.
+    x.focaliser(f);
+    taperDansLeChamp("exemple.f");
+    ASSERT_TRUE(rapportDuPointeurImmobile([&] { saisir("r"); }));
+    EXPECT_EQ(s.choix(), -1);
+    x.survoler(s, 60, suggestions::ligne(2, 0).milieuY());
+    EXPECT_EQ(s.choix(), 2);
+    x.taper({XK_Return});
+    EXPECT_EQ(v.chargements.back(), "https://exemple.fr/b");
 }
 
 // Screen readers see a list box of options named by title and address, the highlighted one
