@@ -311,7 +311,7 @@ TEST_F(BarreAdresseGui, LaCompositionGardeSesTouches) {
     auto& f = ouvrir();
     auto& s = f.suggestions();
     auto& v = page(f);
-    f.champ().property_im_module() = "gtk-im-context-simple";  // whatever the desktop's is
+    f.champ().property_im_module() = "gtk-im-context-simple";  // GTK's own, whatever the desktop has
     taperDansLeChamp("exemple");
     ASSERT_TRUE(s.visible());
     x.taper({XK_Control_L, XK_Shift_L, XK_u});
