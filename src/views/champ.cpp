@@ -2,6 +2,7 @@
 
 #include <glibmm/main.h>
 #include <gtkmm/snapshot.h>
+#include <gtkmm/window.h>
 
 #include "settings/da.hpp"
 #include "views/peinture.hpp"
@@ -18,24 +19,56 @@ Champ::Champ() {
     set_placeholder_text("Rechercher sur le web ou saisir une adresse");
     set_width_chars(0);
     set_has_frame(false);
-    focus_ = Gtk::EventControllerFocus::create();
-    focus_->signal_enter().connect(sigc::mem_fun(*this, &Champ::entree));
-    focus_->signal_leave().connect([this] {
-        selection_.disconnect();
-        queue_draw();  // the border goes back to the hairline
-        focusPerdu.emit();
-    });
-    add_controller(focus_);
+    // The entry's text child speaks to the input method; it tells each change of the
+    // composition, an empty one when it ends.
+    preedition_ = ConnexionG(
+        gtk_editable_get_delegate(GTK_EDITABLE(gobj())), "preedit-changed",
+        +[](GtkWidget*, const char* texte, gpointer champ) {
+            static_cast<Champ*>(champ)->composition_ = texte ? texte : "";
+        },
+        this);
 }
 
-bool Champ::enEdition() const { return focus_->contains_focus(); }
+// Cut before the widget goes: its unparenting may still move the window's focus.
+Champ::~Champ() { focusFenetre_.disconnect(); }
 
-void Champ::entree() {
-    queue_draw();
-    // On the next turn: a click that gave the focus has placed the caret by then.
+bool Champ::enEdition() const {
+    const auto* racine = get_root();
+    const auto* focus = racine ? racine->get_focus() : nullptr;
+    return focus && (focus == this || focus->is_ancestor(const_cast<Champ&>(*this)));
+}
+
+// The window's focus widget, not the keyboard focus events: GTK also sends those when the
+// window only loses and regains its activity, which must leave the editing as it was.
+void Champ::root_vfunc() {
+    Gtk::Entry::root_vfunc();
+    if (auto* fenetre = dynamic_cast<Gtk::Window*>(get_root())) {
+        focusFenetre_ = fenetre->property_focus_widget().signal_changed().connect(
+            sigc::mem_fun(*this, &Champ::focusDeplace));
+    }
+    focusDeplace();
+}
+
+void Champ::unroot_vfunc() {
+    focusFenetre_.disconnect();
+    Gtk::Entry::unroot_vfunc();
+}
+
+void Champ::focusDeplace() {
+    const bool dedans = enEdition();
+    if (dedans == edition_) return;
+    edition_ = dedans;
+    queue_draw();  // the border
     selection_.disconnect();
-    selection_ = Glib::signal_idle().connect(sigc::mem_fun(*this, &Champ::selectionDifferee), Glib::PRIORITY_DEFAULT);
-    focusPris.emit();
+    if (dedans) {
+        // On the next turn: a click that gave the focus has placed the caret by then.
+        selection_ = Glib::signal_idle().connect(sigc::mem_fun(*this, &Champ::selectionDifferee),
+                                                 Glib::PRIORITY_DEFAULT);
+        focusPris.emit();
+    } else {
+        composition_.clear();  // the input method lets go of a field without the focus
+        focusPerdu.emit();
+    }
 }
 
 bool Champ::selectionDifferee() {

@@ -1,33 +1,46 @@
 #pragma once
 // The address field: one line in the middle of the toolbar, on a rounded frame it draws
-// itself, whose border takes the accent while the user edits. Every focus, a click included,
-// selects the whole text. What the text does belongs to the window.
+// itself, whose border takes the accent while the user edits. A focus moving into it, a click
+// included, selects the whole text; the window losing and regaining its activity is no such
+// move and leaves text, caret and selection alone. What the text does belongs to the window.
+
+#include <string>
 
 #include <gtkmm/entry.h>
-#include <gtkmm/eventcontrollerfocus.h>
+
+#include "interfaces/gobjet.hpp"
 
 namespace sorvenia {
 
 class Champ : public Gtk::Entry {
 public:
     Champ();
+    ~Champ() override;
 
-    // The keyboard is in the field.
+    // The field holds its window's keyboard focus, the window active or not.
     bool enEdition() const;
+    // What the input method is composing and has not yet put in the text; empty otherwise.
+    // Keys belong to the input method while it is not.
+    const std::string& composition() const { return composition_; }
 
-    // The field took the keyboard; the field lost it.
+    // The focus moved into the field; it moved elsewhere in the window.
     sigc::signal<void()> focusPris;
     sigc::signal<void()> focusPerdu;
 
 protected:
     void snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) override;
+    void root_vfunc() override;
+    void unroot_vfunc() override;
 
 private:
-    void entree();
+    void focusDeplace();
     bool selectionDifferee();
 
-    Glib::RefPtr<Gtk::EventControllerFocus> focus_;
+    bool edition_ = false;
+    sigc::connection focusFenetre_;
     sigc::connection selection_;
+    std::string composition_;
+    ConnexionG preedition_;
 };
 
 }  // namespace sorvenia

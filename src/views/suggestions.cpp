@@ -16,7 +16,8 @@ Suggestions::Suggestions() {
     set_draw_func(sigc::mem_fun(*this, &Suggestions::dessiner));
 
     mouvement_ = Gtk::EventControllerMotion::create();
-    mouvement_->signal_motion().connect(sigc::mem_fun(*this, &Suggestions::pointeur));
+    mouvement_->signal_motion().connect(
+        [this](double x, double y) { pointeur(x, y, mouvement_->get_current_event_time()); });
     add_controller(mouvement_);
 
     clic_ = Gtk::GestureClick::create();
@@ -92,12 +93,11 @@ void Suggestions::choisir(int choix) {
     queue_draw();
 }
 
-void Suggestions::pointeur(double x, double y) {
-    // Leaving the list keeps the highlight: only a move over it changes it. GTK also reports
-    // the pointer where it rests whenever the list is laid out again under it (a key moving the
-    // highlight, the list shown anew): that is no move, and must not undo the keyboard's choice.
-    if (dernierPointeur_ && dernierPointeur_->first == x && dernierPointeur_->second == y) return;
-    dernierPointeur_ = std::pair{x, y};
+void Suggestions::pointeur(double x, double y, std::uint32_t temps) {
+    // Leaving the list keeps the highlight: only a move over it changes it. A list opening
+    // under a resting pointer, or laid out again there, is no move: it must neither pick the
+    // row that Return opens nor undo the keyboard's choice.
+    if (!pointeur_.bouge(x, y, temps)) return;
     const auto i = suggestions::ligneSous(y, lignes_.size());
     choisir(i ? static_cast<int>(*i) : -1);
 }

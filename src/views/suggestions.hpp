@@ -4,11 +4,11 @@
 // pointer. It lays out, draws, tracks the highlight and reports presses; where the rows come
 // from and what choosing one does belong to its owner. Created hidden, with no rows.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include <gtkmm/drawingarea.h>
@@ -19,6 +19,7 @@
 #include "views/icones.hpp"
 #include "views/logique/ligne_suggestion.hpp"
 #include "views/logique/rectangle.hpp"
+#include "views/logique/suivi_pointeur.hpp"
 
 namespace sorvenia {
 
@@ -54,8 +55,9 @@ public:
     sigc::signal<void()> deplacee;
     sigc::signal<void()> change;
 
-    // The pointer, in the list's coordinates; the event controllers call these.
-    void pointeur(double x, double y);
+    // The pointer, in the list's coordinates; the event controllers call these. `temps` is
+    // the report's event time.
+    void pointeur(double x, double y, std::uint32_t temps);
     void pression(double x, double y);
 
 private:
@@ -71,7 +73,7 @@ private:
     Glib::RefPtr<Gtk::EventControllerMotion> mouvement_;
     Glib::RefPtr<Gtk::GestureClick> clic_;
     std::vector<std::unique_ptr<Figurant>> options_;
-    std::optional<std::pair<double, double>> dernierPointeur_;  // where the pointer last moved to
+    SuiviPointeur pointeur_;
 };
 
 }  // namespace sorvenia

@@ -78,6 +78,9 @@ void BarreAdresse::placer() {
 }
 
 bool BarreAdresse::touche(unsigned touche, Gdk::ModifierType modificateurs) {
+    // This handler runs before the input method: while the method composes, every key is its
+    // own (Escape drops the composition, the arrows move through its choices, Return ends it).
+    if (!champ_.composition().empty()) return false;
     const bool maj = (modificateurs & Gdk::ModifierType::SHIFT_MASK) == Gdk::ModifierType::SHIFT_MASK;
     switch (touche) {
     // With the list hidden the arrows stay the field's: the caret goes to an end. (The

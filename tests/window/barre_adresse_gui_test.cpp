@@ -1,6 +1,10 @@
 // The address field and its suggestion list in a real window, driven by real keys and clicks
 // (fake web views): what each key does, a press on a row, the delayed hide, forgetting a
-// history row, and typed text that pages loading elsewhere never overwrite.
+// history row, typed text that pages loading elsewhere never overwrite, a switch to another
+// window and back, the input method's keys, and a pointer that rests where the list opens.
+
+#include <gtkmm/eventcontrollermotion.h>
+#include <gtkmm/window.h>
 
 #include "app/banc_application.hpp"
 #include "history/historique.hpp"
@@ -250,6 +254,145 @@ TEST_F(BarreAdresseGui, MajSupprOublieUneLigneDeLHistorique) {
     EXPECT_TRUE(Historique::chercher("exemple.fr/b").empty());
     EXPECT_EQ(Historique::chercher("ailleurs").size(), 2u);
     EXPECT_EQ(f.champ().get_text(), "exemple.fr");
+}
+
+// Another window takes the keyboard and gives it back, through the X server as a real window
+// switch does: the field keeps its text, caret and list; a page loading meanwhile leaves the
+// text alone.
+TEST_F(BarreAdresseGui, UnChangementDeFenetreGardeLaSaisie) {
+    auto& f = ouvrir();
+    auto& s = f.suggestions();
+    Gtk::Window autre;
+    autre.set_default_size(200, 100);
+    autre.present();
+    x.focaliser(f);
+
+    taperDansLeChamp("exemple");
+    x.taper({XK_Left});
+    x.taper({XK_Left});
+    ASSERT_EQ(f.champ().get_position(), 5);
+    ASSERT_TRUE(s.visible());
+
+    x.focaliser(autre);
+    ASSERT_FALSE(f.is_active());
+    horloge.avancer(1s);
+    EXPECT_TRUE(s.visible());
+    EXPECT_TRUE(f.champ().enEdition());
+    page(f).visiter("https://a.test/ailleurs", "Ailleurs");
+    EXPECT_EQ(f.champ().get_text(), "exemple");
+
+    x.focaliser(f);
+    laisserTourner(100ms);  // what a deferred selection would wait for
+    int debut = -1, fin = -1;
+    EXPECT_FALSE(f.champ().get_selection_bounds(debut, fin));
+    EXPECT_EQ(f.champ().get_position(), 5);
+    EXPECT_TRUE(s.visible());
+    saisir("x");  // lands at the caret, replaces nothing
+    EXPECT_EQ(f.champ().get_text(), "exempxle");
+    EXPECT_EQ(s.lignes()[0].titre, "Rechercher « exempxle »");
+
+    // Leaving the field inside the window still hides the list; coming back by the keyboard
+    // selects the whole text.
+    page(f).widget()->grab_focus();
+    horloge.avancer(200ms);
+    EXPECT_FALSE(s.visible());
+    for (int i = 0; i < 20 && !champAuClavier(f); ++i) x.taper({XK_Tab});
+    ASSERT_TRUE(champAuClavier(f));
+    laisserTourner(100ms);
+    EXPECT_TRUE(f.champ().get_selection_bounds(debut, fin));
+    EXPECT_EQ(debut, 0);
+    EXPECT_EQ(fin, static_cast<int>(f.champ().get_text().size()));
+}
+
+// While the input method composes, the keys the field takes for the list are the input
+// method's. GTK's own method composes a character from its code after Ctrl+Shift+U, through the
+// same signals any other input method uses.
+TEST_F(BarreAdresseGui, LaCompositionGardeSesTouches) {
+    auto& f = ouvrir();
+    auto& s = f.suggestions();
+    auto& v = page(f);
+    f.champ().property_im_module() = "gtk-im-context-simple";  // GTK's own, whatever the desktop has
+    taperDansLeChamp("exemple");
+    ASSERT_TRUE(s.visible());
+    x.taper({XK_Control_L, XK_Shift_L, XK_u});
+    ASSERT_FALSE(f.champ().composition().empty());
+    const auto avant = v.chargements.size();
+
+    x.taper({XK_Down});
+    EXPECT_EQ(s.choix(), -1);
+    x.taper({XK_Escape});  // drops the composition only
+    EXPECT_TRUE(f.champ().composition().empty());
+    EXPECT_TRUE(s.visible());
+    EXPECT_TRUE(champAuClavier(f));
+    EXPECT_EQ(f.champ().get_text(), "exemple");
+
+    x.taper({XK_Control_L, XK_Shift_L, XK_u});
+    saisir("e9");
+    x.taper({XK_Return});  // ends the composition: "é" joins the text, nothing opens
+    EXPECT_TRUE(f.champ().composition().empty());
+    EXPECT_EQ(f.champ().get_text(), "exempleé");
+    EXPECT_EQ(v.chargements.size(), avant);
+    EXPECT_TRUE(s.visible());
+    x.taper({XK_Down});
+    EXPECT_EQ(s.choix(), 0);
+    const std::string premiere = s.lignes()[0].url;
+    x.taper({XK_Return});
+    ASSERT_EQ(v.chargements.size(), avant + 1);
+    EXPECT_EQ(v.chargements.back(), premiere);
+}
+
+// GTK reports the resting pointer again after the layout changes under it: a list opening
+// there takes no highlight from it, or Return would open that row instead of the typed text.
+// A real move still highlights.
+TEST_F(BarreAdresseGui, UnPointeurImmobileNeSurlignePas) {
+    auto& f = ouvrir();
+    auto& s = f.suggestions();
+    auto& v = page(f);
+    // Every report of the pointer over the list, as the list's own controller gets it.
+    int rapports = 0;
+    auto temoin = Gtk::EventControllerMotion::create();
+    temoin->signal_motion().connect([&](double, double) { ++rapports; });
+    s.add_controller(temoin);
+    // The report comes with the window's next flush of events, which any input would start:
+    // the frame clock is asked for one, as the next key would.
+    auto* images = gdk_surface_get_frame_clock(gtk_native_get_surface(GTK_NATIVE(f.gobj())));
+    auto rapportDuPointeurImmobile = [&](const std::function<void()>& ouvrirListe) {
+        const int avant = rapports;
+        ouvrirListe();
+        return attendre([&] {
+            gdk_frame_clock_request_phase(images, GDK_FRAME_CLOCK_PHASE_FLUSH_EVENTS);
+            return rapports > avant;
+        });
+    };
+    const double sousLeChamp = f.champ().get_height() + suggestions::ecart;
+
+    // The list met the pointer elsewhere before.
+    taperDansLeChamp("exemple.fr");
+    x.survoler(s, 60, suggestions::ligne(3, 0).milieuY());
+    ASSERT_EQ(s.choix(), 3);
+    x.taper({XK_Escape});
+    ASSERT_FALSE(s.visible());
+
+    // The pointer rests where the second row will be, over the page for now; one key, as a
+    // paste, opens the list under it.
+    x.survoler(f.champ(), 60, sousLeChamp + suggestions::ligne(1, 0).milieuY());
+    ASSERT_TRUE(rapportDuPointeurImmobile([&] { taperDansLeChamp("e"); }));
+    ASSERT_TRUE(s.visible());
+    EXPECT_EQ(s.choix(), -1);
+    const std::string tape = s.lignes()[0].url;
+    x.taper({XK_Return});
+    ASSERT_FALSE(v.chargements.empty());
+    EXPECT_EQ(v.chargements.back(), tape);
+
+    // Keys lay the list out anew under it; then a real move.
+    x.focaliser(f);
+    taperDansLeChamp("exemple.f");
+    ASSERT_TRUE(rapportDuPointeurImmobile([&] { saisir("r"); }));
+    EXPECT_EQ(s.choix(), -1);
+    x.survoler(s, 60, suggestions::ligne(2, 0).milieuY());
+    EXPECT_EQ(s.choix(), 2);
+    x.taper({XK_Return});
+    EXPECT_EQ(v.chargements.back(), "https://exemple.fr/b");
 }
 
 // Screen readers see a list box of options named by title and address, the highlighted one
