@@ -27,6 +27,9 @@ Champ::Champ() {
             static_cast<Champ*>(champ)->composition_ = texte ? texte : "";
         },
         this);
+    // Keys that beat the deferred selection to the field are the user's typing: selecting
+    // then would make the next key replace them (Ctrl+L typed straight on a busy loop).
+    signal_changed().connect([this] { selection_.disconnect(); });
 }
 
 // Cut before the widget goes: its unparenting may still move the window's focus.

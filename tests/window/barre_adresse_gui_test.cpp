@@ -211,6 +211,22 @@ TEST_F(BarreAdresseGui, LeSurvolSurligneEtLaPerteDuClavierCacheApres200ms) {
     EXPECT_EQ(fin, static_cast<int>(f.champ().get_text().size()));
 }
 
+// Text typed before the main loop's next turn, as on a busy loop right after Ctrl+L, stays
+// as typed: the whole-text selection that follows a focus move does not take it back.
+TEST_F(BarreAdresseGui, LaSaisieRapideApresLeFocusResteTapee) {
+    auto& f = ouvrir();
+    f.champ().grab_focus();
+    ASSERT_TRUE(champAuClavier(f));
+    f.champ().delete_selection();  // typed over, as a key does
+    int position = f.champ().get_position();
+    f.champ().insert_text("ex", 2, position);
+    const std::string tape = f.champ().get_text();
+    laisserTourner(100ms);  // what a deferred selection would wait for
+    int debut = -1, fin = -1;
+    EXPECT_FALSE(f.champ().get_selection_bounds(debut, fin));
+    EXPECT_EQ(std::string(f.champ().get_text()), tape);
+}
+
 TEST_F(BarreAdresseGui, LaSaisieNEstJamaisEcraseeParLesPages) {
     auto& f = ouvrir();
     auto& autre = f.onglets().ouvrir("https://b.test/");
