@@ -14,7 +14,7 @@
 
 #include "support/dossier_temp.hpp"
 #include "support/service_local.hpp"
-#include "support/zip_test.hpp"
+#include "support/zip_fabrique.hpp"
 
 namespace sorvenia {
 namespace {

@@ -14,7 +14,7 @@
 #include <glib.h>
 
 #include "support/dossier_temp.hpp"
-#include "support/zip_test.hpp"
+#include "support/zip_fabrique.hpp"
 #include "update/remplacement.hpp"
 
 namespace sorvenia::MiseAJour {

@@ -1,4 +1,4 @@
-#include "support/processus_test.hpp"
+#include "support/processus_enfant.hpp"
 
 #include <csignal>
 #include <cstdlib>
