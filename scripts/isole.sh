@@ -34,7 +34,9 @@ if [ -z "${DISPLAY:-}" ] || [ "${SORVENIA_XVFB:-1}" = 1 ]; then
   Xvfb ":$n" -screen 0 1280x900x24 -nolisten tcp >"$runtime/xvfb.log" 2>&1 &
   xvfb=$!
   trap 'kill $xvfb 2>/dev/null || true; rm -rf "$runtime"' EXIT
-  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
+  # A busy machine may take a while to start it: the bound only catches a server that never comes.
+  for _ in $(seq 300); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
+  [ -e "/tmp/.X11-unix/X$n" ] || { echo "isole: Xvfb did not start" >&2; cat "$runtime/xvfb.log" >&2; exit 1; }
   export DISPLAY=":$n"
 fi
 export WEBKIT_DISABLE_COMPOSITING_MODE=1

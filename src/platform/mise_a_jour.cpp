@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "account/service.hpp"
+#include "app/logique/trace.hpp"
 #include "platform/mise_a_jour_empreinte.hpp"
 #include "platform/mise_a_jour_reseau.hpp"
 #include "update/remplacement.hpp"
@@ -133,6 +134,8 @@ void telechargerEtInstaller(const Manifeste& m) {
                           }
                           etat().nouvelleApp = **app;
                           etat().prete = m.version;
+                          // From here on, quitting swaps the folder in.
+                          trace::marque("mise à jour prête");
                           if (etat().quandPrete) etat().quandPrete(m.version);
                           conclure(Issue::prete);
                       });

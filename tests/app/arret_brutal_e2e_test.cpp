@@ -25,6 +25,7 @@
 
 #include "settings/reglages.hpp"
 #include "support/dossier_temp.hpp"
+#include "support/processus_enfant.hpp"
 
 namespace sorvenia::test {
 namespace {
@@ -158,6 +159,7 @@ public:
         envp.push_back(nullptr);
         const std::string journal = (profil / "journal.txt").string();
         pid_ = ::fork();
+        groupe_ = pid_;
         if (pid_ == 0) {
             ::setpgid(0, 0);  // its own group, which holds the engine's helper processes too
             const int fd = ::open(journal.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
@@ -192,8 +194,12 @@ public:
         return false;
     }
 
+    // Its group, which outlives it while one of its helpers runs.
+    pid_t groupe() const { return groupe_; }
+
 private:
     pid_t pid_ = -1;
+    pid_t groupe_ = -1;
 };
 
 class ArretBrutalNavigateur : public ::testing::Test {
@@ -253,8 +259,10 @@ TEST_F(ArretBrutalNavigateur, TuePendantUnTelechargementRienSousLeNomFinal) {
     for (const auto qui : {Navigateur::Qui::navigateur, Navigateur::Qui::groupe}) {
         SCOPED_TRACE(qui == Navigateur::Qui::groupe ? "with its helpers" : "alone");
         ++lancement;
+        pid_t groupe = -1;
         {
             Navigateur navigateur(profil.chemin(), {serveur.adresse("/lent")});
+            groupe = navigateur.groupe();
             ASSERT_TRUE(serveur.attendre("/lent", lancement, 90s)) << DossierTemp::lire(profil / "journal.txt");
             // Something is on disk by now: the engine writes as it receives.
             const auto limite = std::chrono::steady_clock::now() + 60s;
@@ -269,8 +277,8 @@ TEST_F(ArretBrutalNavigateur, TuePendantUnTelechargementRienSousLeNomFinal) {
             ASSERT_TRUE(ecrit()) << "nothing written in the Downloads folder";
             navigateur.tuer(qui);
         }
-        // Helpers left alive see the browser go and act within a moment.
-        std::this_thread::sleep_for(3s);
+        // Helpers left alive see the browser go, do what they do then, and end.
+        EXPECT_TRUE(attendreGroupeFini(groupe, 60s)) << "helpers still running a minute after the browser";
         std::vector<std::string> noms;
         for (const auto& e : fs::directory_iterator(telechargements())) {
             noms.push_back(e.path().filename().string());

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "support/dossier_temp.hpp"
-#include "support/processus_test.hpp"
+#include "support/processus_enfant.hpp"
 
 typedef struct _SoupSession SoupSession;
 

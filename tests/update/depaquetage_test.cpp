@@ -6,7 +6,7 @@
 #include "platform/mise_a_jour_archive.hpp"
 #include "platform/mise_a_jour_empreinte.hpp"
 #include "support/dossier_temp.hpp"
-#include "support/zip_test.hpp"
+#include "support/zip_fabrique.hpp"
 
 namespace sorvenia::MiseAJour {
 namespace {

@@ -4,7 +4,7 @@
 #include <unistd.h>
 
 #include "support/dossier_temp.hpp"
-#include "support/zip_test.hpp"
+#include "support/zip_fabrique.hpp"
 #include "update/installation.hpp"
 
 namespace sorvenia::MiseAJour {

@@ -13,7 +13,7 @@
 #include "platform/mise_a_jour_empreinte.hpp"
 #include "support/dossier_temp.hpp"
 #include "support/service_local.hpp"
-#include "support/zip_test.hpp"
+#include "support/zip_fabrique.hpp"
 #include "update/installation.hpp"
 
 namespace sorvenia::MiseAJour {

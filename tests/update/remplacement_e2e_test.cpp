@@ -2,7 +2,9 @@
 // whose path has spaces, it finds a newer build on the local service at start, stages it, and
 // once asked to quit its folder is swapped for the new one.
 
+#include <fcntl.h>
 #include <signal.h>
+#include <unistd.h>
 #include <sys/wait.h>
 
 #include <chrono>
@@ -14,7 +16,7 @@
 
 #include "support/dossier_temp.hpp"
 #include "support/service_local.hpp"
-#include "support/zip_test.hpp"
+#include "support/zip_fabrique.hpp"
 
 namespace sorvenia {
 namespace {
@@ -59,28 +61,31 @@ TEST(RemplacementE2e, NavigateurInstalleSeMetAJourEnQuittant) {
     const gchar* argv[] = {exe.c_str(), nullptr};
     gchar** env = g_get_environ();
     env = g_environ_setenv(env, "SORVENIA_SERVICE", service.base().c_str(), TRUE);
+    // Its trace says when the staged version has reached the main loop.
+    env = g_environ_setenv(env, "SORVENIA_TRACE", "1", TRUE);
     for (const char* v : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"}) {
         env = g_environ_setenv(env, v, (temp / "donnees").c_str(), TRUE);
     }
+    const fs::path trace = temp / "trace.txt";
+    const int sortie = ::open(trace.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ASSERT_GE(sortie, 0);
     GPid pid = 0;
-    const bool lance = g_spawn_async(temp.chemin().c_str(), const_cast<gchar**>(argv), env,
-                                     static_cast<GSpawnFlags>(G_SPAWN_DO_NOT_REAP_CHILD | G_SPAWN_STDOUT_TO_DEV_NULL |
-                                                              G_SPAWN_STDERR_TO_DEV_NULL),
-                                     nullptr, nullptr, &pid, nullptr);
+    const bool lance = g_spawn_async_with_fds(temp.chemin().c_str(), const_cast<gchar**>(argv), env,
+                                              static_cast<GSpawnFlags>(G_SPAWN_DO_NOT_REAP_CHILD |
+                                                                       G_SPAWN_STDOUT_TO_DEV_NULL),
+                                              nullptr, nullptr, &pid, -1, -1, sortie, nullptr);
+    ::close(sortie);
     g_strfreev(env);
     ASSERT_TRUE(lance);
     std::thread moissonneur([pid] { ::waitpid(pid, nullptr, 0); });
 
+    const bool prete = attendre(
+        [&] { return DossierTemp::lire(trace).find("mise à jour prête") != std::string::npos; }, 120s);
+    EXPECT_TRUE(prete) << service.journal() << DossierTemp::lire(trace);
     // Staged: the new folder complete and the downloaded archive gone.
     const fs::path etape = profil / "mise-a-jour";
-    const bool prete = attendre(
-        [&] {
-            return DossierTemp::lire(etape / "sorvenia/share/sorvenia/dossier-application") == "SORVENIA 99.0.0\n" &&
-                   !fs::exists(profil / "mise-a-jour.zip");
-        },
-        120s);
-    EXPECT_TRUE(prete) << service.journal();
-    std::this_thread::sleep_for(1s);  // the completion reaches the main loop
+    EXPECT_EQ(DossierTemp::lire(etape / "sorvenia/share/sorvenia/dossier-application"), "SORVENIA 99.0.0\n");
+    EXPECT_FALSE(fs::exists(profil / "mise-a-jour.zip"));
     ::kill(pid, SIGTERM);
     moissonneur.join();
 

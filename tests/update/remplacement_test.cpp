@@ -14,7 +14,8 @@
 #include <glib.h>
 
 #include "support/dossier_temp.hpp"
-#include "support/zip_test.hpp"
+#include "support/processus_enfant.hpp"
+#include "support/zip_fabrique.hpp"
 #include "update/remplacement.hpp"
 
 namespace sorvenia::MiseAJour {
@@ -55,7 +56,8 @@ case $PANNE:$1 in mv-poser:*.new) exit 1 ;; esac
 exec /bin/mv "$@")");
     }
 
-    // Runs the script to its end; its exit status.
+    // Runs the script to its end, then waits for what it started in the background (the
+    // reopened browser) to end too; the script's exit status.
     int lancer(pid_t processus, bool rouvrir, const std::string& panne = "", unsigned attenteMax = 60) {
         const auto arguments =
             commandeRemplacement(processus, app_.string(), (etape_ / "sorvenia").string(), etape_.string(), rouvrir, attenteMax);
@@ -66,10 +68,17 @@ exec /bin/mv "$@")");
         env = g_environ_setenv(env, "PATH", (outils_.string() + ":" + g_getenv("PATH")).c_str(), TRUE);
         env = g_environ_setenv(env, "PANNE", panne.c_str(), TRUE);
         env = g_environ_setenv(env, "JOURNAL_OUVERTURES", ouvertures_.c_str(), TRUE);
-        int statut = -1;
-        EXPECT_TRUE(g_spawn_sync(nullptr, argv.data(), env, G_SPAWN_STDERR_TO_DEV_NULL, nullptr, nullptr, nullptr,
-                                 nullptr, &statut, nullptr));
+        GPid script = 0;
+        // Its own group, which its background children share.
+        const bool lance = g_spawn_async(nullptr, argv.data(), env,
+                                         static_cast<GSpawnFlags>(G_SPAWN_DO_NOT_REAP_CHILD | G_SPAWN_STDERR_TO_DEV_NULL),
+                                         [](gpointer) { ::setpgid(0, 0); }, nullptr, &script, nullptr);
         g_strfreev(env);
+        EXPECT_TRUE(lance);
+        if (!lance) return -1;
+        int statut = -1;
+        ::waitpid(script, &statut, 0);
+        EXPECT_TRUE(test::attendreGroupeFini(script, std::chrono::seconds(30))) << "something it started still runs";
         return WIFEXITED(statut) ? WEXITSTATUS(statut) : -1;
     }
 
@@ -81,12 +90,7 @@ exec /bin/mv "$@")");
         return p;
     }
 
-    std::string ouvertures(const std::string& attendue) {
-        for (int i = 0; i < 200 && DossierTemp::lire(ouvertures_).find(attendue) == std::string::npos; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return DossierTemp::lire(ouvertures_);
-    }
+    std::string ouvertures() const { return DossierTemp::lire(ouvertures_); }
 
     DossierTemp temp_;
     // Spaces, quotes, a dollar and backquotes: arguments, never text of the script.
@@ -110,12 +114,7 @@ TEST_F(Remplacement, EchangeLesDossiersEtRouvreSiDemande) {
         EXPECT_FALSE(fs::exists(app_.string() + ".new"));
         EXPECT_FALSE(fs::exists(app_.string() + ".old"));
         EXPECT_FALSE(fs::exists(etape_));
-        if (rouvrir) {
-            EXPECT_EQ(ouvertures("2.0"), (app_ / "bin" / "sorvenia").string() + " 2.0\n");
-        } else {
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            EXPECT_FALSE(fs::exists(ouvertures_));
-        }
+        EXPECT_EQ(ouvertures(), rouvrir ? (app_ / "bin" / "sorvenia").string() + " 2.0\n" : "");
     }
     EXPECT_FALSE(fs::exists(temp_ / "pris"));
     EXPECT_FALSE(fs::exists(fs::current_path() / "pris"));
@@ -152,8 +151,10 @@ TEST_F(Remplacement, UneEtapeQuiEchoueLaisseLApplicationEnPlace) {
             EXPECT_FALSE(fs::exists(app_.string() + ".old"));
             // The staged version stays for the next start's clean-up.
             EXPECT_TRUE(fs::exists(etape_ / "sorvenia"));
-            if (std::string(c.panne) != "mv-poser") EXPECT_FALSE(fs::exists(app_.string() + ".new"));
-            if (rouvrir) EXPECT_EQ(ouvertures("1.0"), (app_ / "bin" / "sorvenia").string() + " 1.0\n");
+            if (std::string(c.panne) != "mv-poser") {
+                EXPECT_FALSE(fs::exists(app_.string() + ".new"));
+            }
+            EXPECT_EQ(ouvertures(), rouvrir ? (app_ / "bin" / "sorvenia").string() + " 1.0\n" : "");
         }
     }
 }

@@ -21,7 +21,7 @@
 #include "engine/moteur.hpp"
 #include "platform/moteur_webkit.hpp"
 #include "platform/relais_webkit.hpp"
-#include "support/processus_test.hpp"
+#include "support/processus_enfant.hpp"
 #include "support/service_local.hpp"
 #include "support/webkit_banc.hpp"
 

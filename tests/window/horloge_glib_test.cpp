@@ -1,6 +1,8 @@
 // The clock on the GLib main loop: tasks run once or repeatedly, and never after their handle
 // is gone, even when the task drops its own handle.
 
+#include <functional>
+
 #include <glibmm/main.h>
 #include <gtest/gtest.h>
 
@@ -11,10 +13,20 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// Runs the main loop for `duree`, to give what must not happen its chance.
 void tourner(std::chrono::milliseconds duree) {
     auto boucle = Glib::MainLoop::create();
     Glib::signal_timeout().connect_once([&] { boucle->quit(); }, static_cast<unsigned>(duree.count()));
     boucle->run();
+}
+
+// Runs the main loop until `condition` holds; false when a generous delay ran out first.
+bool tournerJusqua(const std::function<bool()>& condition) {
+    const auto limite = std::chrono::steady_clock::now() + 20s;
+    auto reveil = Glib::signal_timeout().connect([] { return true; }, 10);
+    while (!condition() && std::chrono::steady_clock::now() < limite) g_main_context_iteration(nullptr, TRUE);
+    reveil.disconnect();
+    return condition();
 }
 
 TEST(HorlogeGlib, UneFoisChaqueFoisEtAnnulation) {
@@ -24,14 +36,15 @@ TEST(HorlogeGlib, UneFoisChaqueFoisEtAnnulation) {
     auto m2 = horloge.chaque(10ms, [&] { ++chaque; });
     auto m3 = horloge.apres(5ms, [&] { ++annulee; });
     m3.reset();
-    tourner(100ms);
+    // The cancelled task fell due long before the third tick.
+    ASSERT_TRUE(tournerJusqua([&] { return chaque >= 3; }));
     EXPECT_EQ(une, 1);
-    EXPECT_GE(chaque, 3);
     EXPECT_EQ(annulee, 0);
     m2->annuler();
     const int apres = chaque;
     tourner(40ms);
     EXPECT_EQ(chaque, apres);
+    EXPECT_EQ(une, 1);
 }
 
 TEST(HorlogeGlib, LaTachePeutLibererSaPropreMinuterie) {
@@ -44,7 +57,8 @@ TEST(HorlogeGlib, LaTachePeutLibererSaPropreMinuterie) {
         m.reset();  // the handle goes inside its own task: the task must finish unharmed
         EXPECT_EQ(garde, "capturée");
     });
-    tourner(50ms);
+    ASSERT_TRUE(tournerJusqua([&] { return n > 0; }));
+    tourner(50ms);  // ten periods: a task left running would come back
     EXPECT_EQ(n, 1);
 }
 

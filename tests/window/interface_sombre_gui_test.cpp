@@ -1,5 +1,7 @@
 // Pages may turn light; the browser's own widgets (menus, dialogs, the file chooser) stay dark.
 
+#include <chrono>
+
 #include <gtest/gtest.h>
 
 #include <gtkmm/init.h>
@@ -12,13 +14,25 @@
 namespace sorvenia {
 namespace {
 
-// Text drawn light means a dark theme. Styles are brought up to date on the frame clock.
+// Text drawn light means a dark theme. Styles are brought up to date in the layout phase of a
+// frame, which follows the phase where tick callbacks run: a few ticks after the change, a
+// whole frame has passed with it.
 double clarteDuTexte(Gtk::Widget& w) {
-    for (int i = 0; i < 20; ++i) {
-        while (g_main_context_iteration(nullptr, FALSE)) {
-        }
-        g_usleep(5000);
-    }
+    int images = 0;
+    const guint rappel = gtk_widget_add_tick_callback(
+        w.gobj(),
+        [](GtkWidget*, GdkFrameClock*, gpointer n) -> gboolean {
+            ++*static_cast<int*>(n);
+            return G_SOURCE_CONTINUE;
+        },
+        &images, nullptr);
+    // Wakes the loop now and then so that the deadline is seen even when no frame comes.
+    const guint reveil = g_timeout_add(10, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (images < 3 && std::chrono::steady_clock::now() < limite) g_main_context_iteration(nullptr, TRUE);
+    g_source_remove(reveil);
+    gtk_widget_remove_tick_callback(w.gobj(), rappel);
+    EXPECT_GE(images, 3) << "no frame drawn";
     const auto c = w.get_style_context()->get_color();
     return 0.2126 * c.get_red() + 0.7152 * c.get_green() + 0.0722 * c.get_blue();
 }

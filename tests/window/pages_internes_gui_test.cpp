@@ -3,6 +3,7 @@
 // record what the browser sends them.
 
 #include <chrono>
+#include <memory>
 
 #include <glib.h>
 
@@ -269,14 +270,16 @@ TEST_F(PagesInternes, FondRecuDevientLeSeulFichier) {
 
 TEST_F(PagesInternes, FondCoupeQuandLaFenetreDisparait) {
     Fenetre& f = premiere();
-    f.recevoirFond("data:image/png;base64," + base64(std::string(4 * 1024 * 1024, 'p')), [] { FAIL(); });
+    // Held by the result until it has run on the main loop, then let go.
+    auto jeton = std::make_shared<int>();
+    std::weak_ptr<int> resultat = jeton;
+    f.recevoirFond("data:image/png;base64," + base64(std::string(4 * 1024 * 1024, 'p')),
+                   [jeton = std::move(jeton)] { FAIL(); });
     f.fermerFenetre();
     fenetres().viderCorbeille();
-    laisser();
     // The worker writes its file aside; its result finds no window and takes the file away.
-    ASSERT_TRUE(attendre([&] { return fs::exists(Chemins::fichiers()) && fichiersFond().empty(); }));
-    g_usleep(300 * 1000);
-    laisser();
+    ASSERT_TRUE(attendre([&] { return resultat.expired(); }));
+    EXPECT_TRUE(fs::exists(Chemins::fichiers()));
     EXPECT_TRUE(fichiersFond().empty());
     EXPECT_EQ(reglages().s("Fond"), "nuit");
     EXPECT_FALSE(reglages().s("FondFichier"));

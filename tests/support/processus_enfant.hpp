@@ -1,11 +1,14 @@
 #pragma once
 // Small helpers for tests that run real servers beside the engine: free loopback ports,
-// waiting for a port to accept, test certificates, and a child process stopped with its owner.
+// waiting for a port to accept, test certificates, a child process stopped with its owner, and
+// waiting for a whole process group to end.
 
 #include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include <sys/types.h>
 
 typedef struct _GSubprocess GSubprocess;
 
@@ -21,6 +24,10 @@ bool attendrePort(unsigned port, std::chrono::milliseconds delai);
 std::filesystem::path autoriteTest(const std::filesystem::path& dossier);
 // A certificate for 127.0.0.1 and localhost signed by that CA: `dossier`/serveur.pem, .key.
 void certificatServeur(const std::filesystem::path& autorite, const std::filesystem::path& dossier);
+
+// Waits until no process of the group `groupe` runs any more (one that has ended but is not
+// reaped yet counts as gone): whatever they would still do is done. False when `delai` ran out.
+bool attendreGroupeFini(pid_t groupe, std::chrono::milliseconds delai);
 
 // A child process, sent SIGTERM and reaped when the object goes.
 class Processus {

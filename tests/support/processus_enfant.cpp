@@ -1,7 +1,10 @@
-#include "support/processus_test.hpp"
+#include "support/processus_enfant.hpp"
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <thread>
 #include <utility>
@@ -60,6 +63,38 @@ bool attendrePort(unsigned port, std::chrono::milliseconds delai) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return false;
+}
+
+namespace {
+
+// Does a living process of this group remain? From /proc/PID/stat: the state follows the
+// command name (in parentheses, which may hold anything), then the parent and the group.
+bool groupeVivant(pid_t groupe) {
+    std::error_code e;
+    for (fs::directory_iterator it("/proc", e), fin; !e && it != fin; it.increment(e)) {
+        const std::string pid = it->path().filename().string();
+        if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream f(it->path() / "stat");
+        const std::string stat{std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+        const auto nom = stat.rfind(')');
+        if (nom == std::string::npos) continue;
+        char etat = 0;
+        long parent = 0, groupeLu = 0;
+        if (std::sscanf(stat.c_str() + nom + 1, " %c %ld %ld", &etat, &parent, &groupeLu) != 3) continue;
+        if (groupeLu == groupe && etat != 'Z' && etat != 'X') return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool attendreGroupeFini(pid_t groupe, std::chrono::milliseconds delai) {
+    const auto fin = std::chrono::steady_clock::now() + delai;
+    while (groupeVivant(groupe)) {
+        if (std::chrono::steady_clock::now() > fin) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
 }
 
 fs::path autoriteTest(const fs::path& dossier) {

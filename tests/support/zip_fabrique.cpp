@@ -1,4 +1,4 @@
-#include "support/zip_test.hpp"
+#include "support/zip_fabrique.hpp"
 
 #include <algorithm>
 #include <cstring>
