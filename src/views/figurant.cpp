@@ -29,7 +29,9 @@ void Figurant::placer(double x, double y, double largeur, double hauteur) {
     if (!disposition || !GTK_IS_FIXED_LAYOUT(disposition)) return;
     graphene_point_t p = GRAPHENE_POINT_INIT(static_cast<float>(x), static_cast<float>(y));
     auto* enfant = GTK_FIXED_LAYOUT_CHILD(gtk_layout_manager_get_layout_child(disposition, GTK_WIDGET(gobj())));
-    gtk_fixed_layout_child_set_transform(enfant, gsk_transform_translate(nullptr, &p));
+    GskTransform* decalage = gsk_transform_translate(nullptr, &p);
+    gtk_fixed_layout_child_set_transform(enfant, decalage);  // takes a reference of its own
+    gsk_transform_unref(decalage);
 }
 
 void Figurant::allouer(double x, double y, double largeur, double hauteur) {

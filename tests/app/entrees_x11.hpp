@@ -46,8 +46,10 @@ inline void laisserTourner(std::chrono::milliseconds duree = std::chrono::millis
 class EntreesX11 {
 public:
     EntreesX11() {
-        x11_ = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
-        xtst_ = dlopen("libXtst.so.6", RTLD_NOW | RTLD_LOCAL);
+        // Never unloaded: the test extension keeps a record of each display in its own data,
+        // which unloading would strand, and the next load would make again.
+        x11_ = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+        xtst_ = dlopen("libXtst.so.6", RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
         if (!x11_ || !xtst_) throw std::runtime_error("libX11 or libXtst missing");
         charger(x11_, "XKeysymToKeycode", keycode_);
         charger(x11_, "XFlush", flush_);

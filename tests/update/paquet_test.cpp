@@ -20,6 +20,13 @@ struct Sortie {
     std::string texte;
 };
 
+bool installe(const char* programme) {
+    gchar* chemin = g_find_program_in_path(programme);
+    const bool trouve = chemin != nullptr;
+    g_free(chemin);
+    return trouve;
+}
+
 // Arguments as a vector, environment added to ours: nothing goes through a shell.
 Sortie lancer(const std::vector<std::string>& argv, const std::vector<std::string>& env = {}) {
     std::vector<gchar*> a;
@@ -75,7 +82,7 @@ TEST(Paquet, DossierApplicationComplet) {
     EXPECT_NE(entree.find("MimeType=x-scheme-handler/http;x-scheme-handler/https;text/html;application/xhtml+xml;"),
               std::string::npos);
     EXPECT_NE(entree.find(" %U\n"), std::string::npos);
-    if (g_find_program_in_path("desktop-file-validate")) {
+    if (installe("desktop-file-validate")) {
         const auto r = lancer({"desktop-file-validate", (app / "share/applications/fr.sorvenia.Navigateur.desktop").string()});
         EXPECT_EQ(r.statut, 0) << r.texte;
     }
@@ -108,7 +115,7 @@ TEST(Paquet, InstallationPourLUtilisateur) {
     EXPECT_STREQ(mots[1], "%U");
     g_strfreev(mots);
     g_free(exec);
-    if (g_find_program_in_path("desktop-file-validate")) {
+    if (installe("desktop-file-validate")) {
         const auto v = lancer({"desktop-file-validate", entree.string()});
         EXPECT_EQ(v.statut, 0) << v.texte;
     }
