@@ -11,7 +11,6 @@
 #include "app/menu.hpp"
 #include "app/raccourcis.hpp"
 #include "history/resolution.hpp"
-#include "interfaces/relais.hpp"
 #include "settings/da.hpp"
 #include "settings/reglages.hpp"
 #include "window/fenetre.hpp"
@@ -31,7 +30,8 @@ Gtk::Window* fenetreActive(Gtk::Application& application) {
 Delegue::Delegue(Glib::RefPtr<Gtk::Application> application, Lancement lancement)
     : application_(std::move(application)),
       lancement_(std::move(lancement)),
-      studio_(lancement_.applications, lancement_.horloge) {
+      studio_(lancement_.applications, lancement_.horloge),
+      vpn_(lancement_.reglages, lancement_.horloge, lancement_.compte, lancement_.relais) {
     // GLib would turn every argument without a scheme into a file; we read them ourselves.
     application_->set_flags(application_->get_flags() | Gio::Application::Flags::HANDLES_COMMAND_LINE);
     application_->signal_command_line().connect(sigc::mem_fun(*this, &Delegue::ligneDeCommande), false);
@@ -73,11 +73,9 @@ void Delegue::demarrer() {
     construireMenu();
     trace::marque("menus construits");
     if (lancement_.nettoyerMiseAJour) lancement_.nettoyerMiseAJour();
-    // With the VPN on, the first pages already go through the saved relay; each window then
-    // asks the service again.
-    if (lancement_.relais && lancement_.reglages.b("Vpn")) {
-        lancement_.relais->poser(lancement_.reglages.s("VpnRelais"));
-    }
+    // With the VPN on, the first pages already go through the saved relay; the first window
+    // then asks the service again.
+    vpn_.reprendre();
 }
 
 void Delegue::terminerLancement() {
@@ -158,7 +156,7 @@ Services Delegue::services() {
                     lancement_.destination,
                     lancement_.pages,
                     lancement_.compte,
-                    lancement_.relais};
+                    &vpn_};
 }
 
 Fenetre& Delegue::nouvelleFenetre(const std::vector<std::string>& adresses) {

@@ -14,6 +14,7 @@
 
 #include "interfaces/horloge.hpp"
 #include "interfaces/vue_web.hpp"
+#include "vpn/connexion_vpn.hpp"
 #include "window/fenetres.hpp"
 #include "window/logique/services.hpp"
 #include "window/logique/studio.hpp"
@@ -78,6 +79,7 @@ public:
     Fenetre* active() const;
     bool pret() const { return pret_; }
     Fenetres& fenetres() { return fenetres_; }
+    ConnexionVpn& vpn() { return vpn_; }
 
 private:
     // A handler given to the application object, which may outlive us: cut when we go.
@@ -99,6 +101,7 @@ private:
     Glib::RefPtr<Gtk::Application> application_;
     Lancement lancement_;
     DetecteurDaw studio_;
+    ConnexionVpn vpn_;  // one relay for every window
     FabriqueVues* fabrique_ = nullptr;
     std::vector<std::string> liensEnAttente_;  // resolved, for the first window
     bool pret_ = false;

@@ -81,9 +81,9 @@ void RelaisWebkit::poser(const std::optional<std::string>& adresse) {
     if (!session) return;
     const auto lue = adresse ? Vpn::lireAdresse(*adresse) : std::nullopt;
     if (!lue) {
-        // Not the default mode: that one would follow a system proxy, and "off" means the
-        // user's own connection.
-        webkit_network_session_set_proxy_settings(session, WEBKIT_NETWORK_PROXY_MODE_NO_PROXY, nullptr);
+        // The session's default: the system's proxy settings, as before the relay. "No proxy"
+        // would quietly bypass a proxy the user relies on for the rest of the run.
+        webkit_network_session_set_proxy_settings(session, WEBKIT_NETWORK_PROXY_MODE_DEFAULT, nullptr);
         return;
     }
     const std::string proxy = "https://" + lue->hoteEtPort();

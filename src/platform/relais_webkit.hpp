@@ -24,7 +24,7 @@ public:
 
     void joignable(const std::string& adresse, std::function<void(bool)> fin) override;
     // An HTTP CONNECT proxy reached over TLS ("https://host:port"), the service's web domain
-    // and its sub-domains excepted. Removing it means no proxy at all, not the system's.
+    // and its sub-domains excepted. Removing it gives the pages back the system's proxy settings.
     void poser(const std::optional<std::string>& adresse) override;
 
 private:

@@ -1,13 +1,15 @@
 // The window's state snapshot and its delivery to internal pages.
 
 #include "engine/moteur.hpp"
+#include "vpn/connexion_vpn.hpp"
 #include "window/fenetre.hpp"
 #include "window/logique/etat.hpp"
 
 namespace sorvenia {
 
 nlohmann::json Fenetre::etat() const {
-    const EtatFenetre fenetre{vpnEtat_, onglets_.dawOuvert(), onglets_.studioActif(), synchroEtat_};
+    const std::string vpn = services_.vpn ? texte(services_.vpn->etat()) : "eteint";
+    const EtatFenetre fenetre{vpn, onglets_.dawOuvert(), onglets_.studioActif(), synchroEtat_};
     const auto& miseAJour = services_.pages.miseAJour;
     return sorvenia::etat(services_.reglages, fenetre,
                           miseAJour ? miseAJour() : EtatMiseAJour{SORVENIA_VERSION, false, std::nullopt});

@@ -9,6 +9,7 @@
 #include "settings/da.hpp"
 #include "settings/reglages.hpp"
 #include "views/icones.hpp"
+#include "vpn/connexion_vpn.hpp"
 #include "window/accessible.hpp"
 #include "window/style.hpp"
 
@@ -79,6 +80,8 @@ Fenetre::Fenetre(Fenetres& liste, const std::vector<std::string>& adresses, cons
 
     construireBarre();
     observerOnglets();
+    if (services_.vpn) services_.vpn->change.connect(sigc::mem_fun(*this, &Fenetre::majVpn));
+    majVpn();  // as it stands now: the VPN is the application's
     // The strip shows whether its window is the one in front.
     property_is_active().signal_changed().connect([this] { bandeau_.redessiner(); });
     signal_close_request().connect(
@@ -97,7 +100,7 @@ Fenetre::Fenetre(Fenetres& liste, const std::vector<std::string>& adresses, cons
         onglets_.ouvrir(accueil);
     }
     onglets_.demarrerEntretien();
-    demarrerVpn();
+    if (services_.vpn) services_.vpn->ouvertureFenetre(demandeurVpn());
 }
 
 Fenetre::~Fenetre() {
@@ -316,11 +319,12 @@ void Fenetre::liberer() {
     if (fermee_) return;
     fermee_ = true;
     onglets_.arreterEntretien();
-    renouvellementVpn_.reset();
     premiereSynchro_.reset();
     dialogues_.toutAnnuler();
     onglets_.libererVues();  // freed on the next turn: we may be in a view's own notice
     liste_.retirer(*this);
+    vivant_.mourir();
+    if (services_.vpn) services_.vpn->oublierPartis();  // an answer only this window awaited
 }
 
 }  // namespace sorvenia

@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/logique/destinataire_pont.hpp"
+#include "interfaces/vivant.hpp"
 #include "views/bandeau.hpp"
 #include "views/bulle.hpp"
 #include "views/champ.hpp"
@@ -28,6 +29,7 @@
 
 namespace sorvenia {
 
+struct DemandeurVpn;
 struct ReponseCompte;
 
 class Fenetre : public Gtk::ApplicationWindow, public DestinatairePont {
@@ -75,11 +77,10 @@ public:
     void modifierSites(VueWeb& vue, const nlohmann::json& operation);
     void basculerFavori();
     void majEtoile();
-    const std::string& vpnEtat() const { return vpnEtat_; }
     const std::string& synchroEtat() const { return synchroEtat_; }
 
-    // The VPN (vpn_fenetre.cpp): the toolbar button's action, and its redrawing with the
-    // pages' snapshot.
+    // The VPN as this window shows it (vpn_fenetre.cpp): the toolbar button's action, and its
+    // redrawing with the pages' snapshot.
     void basculerVpn();
     void majVpn();
 
@@ -114,9 +115,8 @@ private:
     void majStudio();
     // Each window's snapshot to each of its internal pages.
     void envoyerEtatPartout();
-    void allumerVpn();
-    void eteindreVpn();
-    void demarrerVpn();  // as the window opens
+    // This window asking the VPN: told the outcome in its bubble while it is open.
+    DemandeurVpn demandeurVpn();
     // Synchronisation of the profile (synchro_fenetre.cpp).
     void demarrerSynchro();  // as the window opens
     void entretienSynchro();  // each maintenance tick
@@ -155,14 +155,6 @@ private:
     BarreAdresse adresse_{*this, champ_, suggestions_, racine_, services_.horloge};
     Onglets onglets_;  // its views are released by the destructor, before the widgets go
     bool fermee_ = false;
-    std::string vpnEtat_ = "eteint";
-    // The VPN's own state (vpn_fenetre.cpp).
-    std::unique_ptr<Minuterie> renouvellementVpn_;  // one renewal chain at most
-    // Bumped by each announcement this window starts and by every turning off: an
-    // announcement that comes back under an older number is ignored.
-    unsigned generationVpn_ = 0;
-    void finAnnonceVpn(unsigned generation, bool ok, const std::string& message,
-                       const std::optional<std::string>& relais);
     std::string synchroEtat_;
     // Synchronisation state (synchro_fenetre.cpp).
     std::string derniereEmpreinte_;
@@ -173,6 +165,7 @@ private:
     // Work that comes back later (a data store, an update check, a worker thread) checks this
     // first: it goes with the window.
     std::shared_ptr<bool> vivante_ = std::make_shared<bool>(true);
+    Vivant vivant_;  // ends as the window closes
 };
 
 }  // namespace sorvenia

@@ -9,6 +9,7 @@
 #include "settings/chemins.hpp"
 #include "settings/da.hpp"
 #include "settings/reglages.hpp"
+#include "vpn/connexion_vpn.hpp"
 #include "window/fenetre.hpp"
 #include "window/logique/changement.hpp"
 #include "window/logique/envois_fond.hpp"
@@ -32,10 +33,14 @@ void Fenetre::changer(const std::string& cle, const nlohmann::json& valeur) {
     const Changement c = sorvenia::changer(reglages, cle, valeur);
     const auto& actions = services_.pages;
     if (c.vpn) {
-        // Handed over once this command is answered; the VPN code stores and saves.
+        // Handed over once this command is answered; the VPN stores and saves.
         const bool allumer = *c.vpn;
         Glib::signal_idle().connect_once(sigc::track_obj(
-            [this, allumer] { allumer ? allumerVpn() : eteindreVpn(); }, *this));
+            [this, allumer] {
+                if (!services_.vpn) return;
+                allumer ? services_.vpn->allumer(demandeurVpn()) : services_.vpn->eteindre(demandeurVpn());
+            },
+            *this));
         return;
     }
     if (c.apparence && actions.majApparence) actions.majApparence();

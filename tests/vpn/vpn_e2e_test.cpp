@@ -1,7 +1,7 @@
 // The relay on the real engine: the proxy of the shared network session, through a real TLS
 // relay on loopback (its log shows each tunnel), the service's own domain kept off it, and
-// nothing going direct when the relay is down or not trusted; the TCP probe against open,
-// closed and silent ports. Pages are served at 127.0.0.1, the service at "localhost", so the
+// nothing going direct when the relay is down or not trusted, the user's own proxy in use
+// again once it is removed; the TCP probe against open, closed and silent ports. Pages are served at 127.0.0.1, the service at "localhost", so the
 // exception can tell them apart.
 
 #include <poll.h>
@@ -10,6 +10,7 @@
 #include <netinet/in.h>
 #include <arpa/inet.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -21,14 +22,18 @@
 #include "engine/moteur.hpp"
 #include "platform/moteur_webkit.hpp"
 #include "platform/relais_webkit.hpp"
+#include "platform/horloge_glib.hpp"
+#include "support/compte_factice.hpp"
 #include "support/processus_enfant.hpp"
 #include "support/service_local.hpp"
 #include "support/webkit_banc.hpp"
+#include "vpn/connexion_vpn.hpp"
 
 namespace sorvenia {
 namespace {
 
 using test::RelaisLocal;
+using test::ServeurLocal;
 using test::ServiceLocal;
 using namespace std::chrono_literals;
 
@@ -66,6 +71,8 @@ protected:
         return "https://localhost:" + std::to_string(service_.port()) + chemin;
     }
     std::string cible() const { return "CONNECT 127.0.0.1:" + std::to_string(serveur_.port()); }
+    // Run in a process of its own; exits 0 when all went as it should.
+    [[noreturn]] void avantPendantApres();
 
     ServiceLocal service_;
     std::unique_ptr<Moteur> moteur_;
@@ -116,6 +123,91 @@ TEST_F(RelaisE2e, UnRelaisInjoignableOuNonFiableFermeTout) {
         EXPECT_EQ(requetesPage(), avant) << "went direct";
         EXPECT_EQ(c.relais->journal().find(cible()), std::string::npos);
     }
+}
+
+// The user's own proxy, named by the environment as a desktop session would: GIO's default
+// resolver in the engine's network process reads it through libproxy, which looks at
+// "http_proxy" (and "no_proxy"). Set before the engine starts, since the network process takes
+// its environment then; the resolver is named so that no desktop setting can take its place.
+class ProxyDuSysteme {
+public:
+    explicit ProxyDuSysteme(const std::string& adresse) {
+        for (const char* nom : {"http_proxy", "HTTP_PROXY", "no_proxy", "NO_PROXY", "GIO_USE_PROXY_RESOLVER"}) {
+            const char* v = std::getenv(nom);
+            avant_.push_back({nom, v ? std::optional<std::string>(v) : std::nullopt});
+            ::unsetenv(nom);
+        }
+        ::setenv("http_proxy", adresse.c_str(), 1);
+        ::setenv("GIO_USE_PROXY_RESOLVER", "libproxy", 1);
+    }
+    ~ProxyDuSysteme() {
+        for (const auto& [nom, valeur] : avant_) {
+            valeur ? ::setenv(nom.c_str(), valeur->c_str(), 1) : ::unsetenv(nom.c_str());
+        }
+    }
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> avant_;
+};
+
+// Turning the VPN off gives the pages back to the user's own proxy: it never leaves them
+// going direct behind the user's back. The engine's network process takes its environment
+// once, when it starts, and lives as long as the test process: the case runs in a fresh
+// process of its own (a death test re-executes the binary), with the proxy set before the
+// engine starts. What went wrong there comes back on its standard error.
+TEST_F(RelaisE2e, EteintLesPagesRetrouventLeProxyDuSysteme) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(avantPendantApres(), testing::ExitedWithCode(0), "");
+}
+
+void RelaisE2e::avantPendantApres() {
+    std::string fautes;
+    auto verifier = [&](bool vrai, const std::string& quoi) {
+        if (!vrai) fautes += quoi + "\n";
+    };
+    auto texte = [this](const char* chemin) { return ouvrir(serveur_.adresse(chemin)); };
+    const std::string systemeVu = "par le proxy du système";
+
+    ServeurLocal systeme;  // answers what reaches it as a proxy, and records it
+    systeme.page("/page.html", "text/html; charset=utf-8", "<title>Proxy</title>" + systemeVu);
+    const ProxyDuSysteme environnement("http://127.0.0.1:" + std::to_string(systeme.port()));
+    const std::string hote = "127.0.0.1:" + std::to_string(serveur_.port());
+    auto parLeSysteme = [&] {
+        std::size_t n = 0;
+        for (const auto& r : systeme.requetes()) n += r.hote == hote;
+        return n;
+    };
+
+    verifier(texte("/page.html?avant").find(systemeVu) != std::string::npos, "before: not by the system's proxy");
+    verifier(parLeSysteme() == 1 && requetesPage() == 0, "before: went direct");
+
+    RelaisLocal relais;
+    test::CompteFactice compte;
+    compte.jetonAuto.emplace("jeton");
+    compte.serveur = [&](const test::CompteFactice::Appel&) {
+        return ReponseCompte{200, nlohmann::json{{"relais", relais.adresse()}}};
+    };
+    ConnexionVpn vpn(reglages(), horlogeSysteme(), &compte, &this->relais());
+    Vivant fenetre;
+    const DemandeurVpn demandeur{fenetre.temoin(), [&](const NoticeVpn& n) {
+        if (!n.action.empty()) fautes += n.message + "\n";  // a failure's notice
+    }};
+    vpn.allumer(demandeur);
+    verifier(attendre([&] { return vpn.etat() == EtatVpn::actif; }, 30s), "the VPN did not turn on");
+    verifier(texte("/page.html?vpn").find("contenu de la page") != std::string::npos, "on: no page");
+    verifier(relais.fois(cible()) >= 1, "on: not through the relay\n" + relais.journal());
+    verifier(parLeSysteme() == 1, "on: through the system's proxy");
+
+    vpn.eteindre({fenetre.temoin(), {}});
+    const auto tunnels = relais.fois(cible());
+    verifier(texte("/page.html?apres").find(systemeVu) != std::string::npos, "after: not by the system's proxy");
+    verifier(parLeSysteme() == 2, "after: the system's proxy never heard of it");
+    verifier(requetesPage() == 1, "after: went direct");
+    verifier(relais.fois(cible()) == tunnels, "after: still through the relay");
+
+    std::fputs(fautes.c_str(), stderr);
+    std::fflush(stderr);
+    std::_Exit(fautes.empty() ? 0 : 1);  // the engine is not torn down in this throwaway process
 }
 
 // A port that accepts nothing and refuses nothing: a listener whose queue is full drops new

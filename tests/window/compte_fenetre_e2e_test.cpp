@@ -21,6 +21,7 @@
 #include "platform/relais_webkit.hpp"
 #include "settings/chemins.hpp"
 #include "settings/da.hpp"
+#include "vpn/connexion_vpn.hpp"
 #include "support/service_local.hpp"
 #include "support/webkit_banc.hpp"
 #include "window/fenetre.hpp"
@@ -65,7 +66,7 @@ protected:
         Services services{moteur_->fabrique(), profil, horlogeSysteme(), studio_, {}, {}};
         services.pages.majScripts = [this] { moteur_->majScripts(); };
         services.compte = &compte_;
-        services.relais = &relaisWebkit_;
+        services.vpn = &vpn_;
         auto& f = fenetres_.creer({adresse}, services);
         f.present();
         EXPECT_TRUE(attendre([&] { return onglet(f).vue && !onglet(f).charge; }, 30s)) << adresse;
@@ -96,10 +97,11 @@ protected:
     RelaisLocal relais_;
     ServiceLocal service_{{}, relais_.adresse()};
     DetecteurDaw studio_{applicationsBureau(), horlogeSysteme()};
-    Fenetres fenetres_;
     std::unique_ptr<Moteur> moteur_;
     CompteWebkit compte_{[this]() -> FabriqueVues& { return moteur_->fabrique(); }};
     RelaisWebkit relaisWebkit_{[this] { return moteur_->plateforme().session(); }};
+    ConnexionVpn vpn_{reglages(), horlogeSysteme(), &compte_, &relaisWebkit_};
+    Fenetres fenetres_;  // its windows go before the VPN they observe
 };
 
 TEST_F(CompteFenetreE2e, LeVpnDemandeLaConnexionPuisFaitPasserLesPagesParLeRelais) {
@@ -110,13 +112,13 @@ TEST_F(CompteFenetreE2e, LeVpnDemandeLaConnexionPuisFaitPasserLesPagesParLeRelai
     ASSERT_TRUE(attendre([&] { return f.bulle().etat().action() == "Me connecter"; }, 30s));
     EXPECT_EQ(f.bulle().etat().texte(),
               "Connecte-toi à ton compte SORVENIA (avec « Rester connecté ») pour allumer le VPN.");
-    EXPECT_EQ(f.vpnEtat(), "eteint");
+    EXPECT_EQ(texte(vpn_.etat()), "eteint");
     EXPECT_FALSE(reglages().b("Vpn"));
 
     connecter(f);
     cliquerVpn(f);
-    EXPECT_EQ(f.vpnEtat(), "connexion");
-    ASSERT_TRUE(attendre([&] { return f.vpnEtat() == "actif"; }, 30s)) << f.bulle().etat().texte();
+    EXPECT_EQ(texte(vpn_.etat()), "connexion");
+    ASSERT_TRUE(attendre([&] { return texte(vpn_.etat()) == "actif"; }, 30s)) << f.bulle().etat().texte();
     EXPECT_EQ(f.bulle().etat().texte(), "VPN actif : les sites te voient en Allemagne, par le serveur SORVENIA.");
     EXPECT_TRUE(reglages().b("Vpn"));
     EXPECT_EQ(reglages().s("VpnRelais"), relais_.adresse());
@@ -131,7 +133,7 @@ TEST_F(CompteFenetreE2e, LeVpnDemandeLaConnexionPuisFaitPasserLesPagesParLeRelai
 
     // Off: the page loads directly again.
     cliquerVpn(f);
-    EXPECT_EQ(f.vpnEtat(), "eteint");
+    EXPECT_EQ(texte(vpn_.etat()), "eteint");
     EXPECT_EQ(f.bulle().etat().texte(), "VPN éteint : tu navigues avec ta propre connexion.");
     EXPECT_NE(ouvrir(f, serveur_.adresse("/page.html?direct")).find("contenu de la page"), std::string::npos);
     EXPECT_EQ(relais_.fois(tunnel), 1u) << relais_.journal();

@@ -1,18 +1,19 @@
-// The VPN in the windows: the button's three states, the notices, the proxy and the settings
-// after each outcome, every window following, the renewal on the fake clock, start-up with
-// the VPN on and the settings page's switch. The account and the relay are fakes.
+// The VPN in the windows: the button's three states and the pages' snapshot, the notices in
+// the bubble of the window that asked and the failure's action, every window following, a
+// window closed before the answer, start-up with the VPN on and the settings page's switch.
+// The account and the relay are fakes; the sequences themselves are tested without windows
+// (connexion_vpn_test.cpp).
 
-#include <chrono>
 #include <cstdlib>
 
 #include "app/banc_application.hpp"
 #include "views/icones.hpp"
+#include "vpn/connexion_vpn.hpp"
 
 namespace sorvenia::test {
 namespace {
 
 using nlohmann::json;
-using namespace std::chrono_literals;
 
 const std::string kRelais = "https://relais.localhost:3129";
 const std::string kActif = "VPN actif : les sites te voient en Allemagne, par le serveur SORVENIA.";
@@ -32,13 +33,8 @@ protected:
     void accepter() { repondreTout({200, json{{"relais", kRelais}}}); }
 
     static void cliquer(Fenetre& f) { g_signal_emit_by_name(f.bouton("vpn")->gobj(), "clicked"); }
-    std::size_t annonces() const {
-        std::size_t n = 0;
-        for (const auto& a : compte.appels) n += a.chemin == "/api/vpn";
-        return n;
-    }
 
-    static void bouton(Fenetre& f, const std::string& etat) {
+    void bouton(Fenetre& f, const std::string& etat) {
         SCOPED_TRACE(etat);
         struct Attendu {
             const char* symbole;
@@ -49,7 +45,7 @@ protected:
                                                         "VPN SORVENIA : actif — les sites te voient en Allemagne"}
                           : etat == "connexion" ? Attendu{"shield", "braise", "VPN SORVENIA : connexion…"}
                                                 : Attendu{"shield", nullptr, "VPN SORVENIA : éteint"};
-        EXPECT_EQ(f.vpnEtat(), etat);
+        EXPECT_EQ(texte(delegue.vpn().etat()), etat);
         auto* b = f.bouton("vpn");
         EXPECT_EQ(b->get_icon_name().raw(), std::string(nomIcone(a.symbole)));
         EXPECT_EQ(b->get_tooltip_text().raw(), a.bulle);
@@ -102,52 +98,28 @@ TEST_F(Vpn_, LeBoutonSuitLesTroisEtatsEtLesPagesAussi) {
     EXPECT_EQ(f.bulle().etat().texte(), kEteint);
 }
 
-TEST_F(Vpn_, ChaqueEchecDitSonMessageRetireLeProxyEtOffreDeSeConnecter) {
-    const std::string muet = "Le serveur du VPN ne répond pas. Réessaie dans un instant.";
-    struct Cas {
-        const char* nom;
-        std::optional<std::string> jeton;
-        ReponseCompte reponse;
-        bool joignable;
-        std::string message;
-    };
-    const Cas cas[] = {
-        {"no token", std::nullopt, {}, true,
-         "Connecte-toi à ton compte SORVENIA (avec « Rester connecté ») pour allumer le VPN."},
-        {"401", "j", {401, std::nullopt}, true,
-         "Ta connexion à SORVENIA a expiré : reconnecte-toi sur compte.localhost pour allumer le VPN."},
-        {"403 with error", "j", {403, json{{"error", "Abonnement requis."}}}, true, "Abonnement requis."},
-        {"500", "j", {500, json::object()}, true, muet},
-        {"no answer", "j", {0, std::nullopt}, true, muet},
-        {"200 without relais", "j", {200, json{{"autre", 1}}}, true, muet},
-        {"relay down", "j", {200, json{{"relais", kRelais}}}, false,
-         "Le VPN est en maintenance pour l'instant. Réessaie un peu plus tard."},
-    };
+// Each failure's message and action are the VPN's own (connexion_vpn_test.cpp); here, one
+// failure as the window shows it.
+TEST_F(Vpn_, UnEchecSAfficheDansLaBulleEtSonActionOuvreLeCompte) {
     lancer();
     Fenetre& f = *fenetres().toutes().front();
-    for (const auto& c : cas) {
-        SCOPED_TRACE(c.nom);
-        relais.poses = {kRelais};  // as at start-up with the VPN on
-        reglages().poser("Vpn", true);
-        compte.jetonAuto.emplace(c.jeton);
-        compte.serveur = [r = c.reponse](const CompteFactice::Appel&) { return r; };
-        relais.sondeAuto = c.joignable;
-        cliquer(f);
-        laisser();
+    relais.poses = {kRelais};  // as at start-up with the VPN on
+    reglages().poser("Vpn", true);
+    repondreTout({403, json{{"error", "Abonnement requis."}}});
+    cliquer(f);
+    laisser();
 
-        bouton(f, "eteint");
-        EXPECT_EQ(relais.proxy(), std::nullopt);
-        EXPECT_FALSE(reglages().b("Vpn"));
-        EXPECT_EQ(f.bulle().etat().texte(), c.message);
-        ASSERT_EQ(f.bulle().etat().action(), "Me connecter");
+    bouton(f, "eteint");
+    EXPECT_EQ(relais.proxy(), std::nullopt);
+    EXPECT_FALSE(reglages().b("Vpn"));
+    EXPECT_EQ(f.bulle().etat().texte(), "Abonnement requis.");
+    ASSERT_EQ(f.bulle().etat().action(), "Me connecter");
 
-        const auto avant = f.onglets().onglets().size();
-        const Rectangle z = f.bulle().zoneAction();
-        f.bulle().pression(z.x + z.largeur / 2, z.y + z.hauteur / 2);
-        ASSERT_EQ(f.onglets().onglets().size(), avant + 1);
-        EXPECT_EQ(f.onglets().actif()->url, "https://compte.localhost:8443/compte");
-        f.onglets().fermer(*f.onglets().actif());
-    }
+    const auto avant = f.onglets().onglets().size();
+    const Rectangle z = f.bulle().zoneAction();
+    f.bulle().pression(z.x + z.largeur / 2, z.y + z.hauteur / 2);
+    ASSERT_EQ(f.onglets().onglets().size(), avant + 1);
+    EXPECT_EQ(f.onglets().actif()->url, "https://compte.localhost:8443/compte");
 }
 
 // Every window shows the truth: the proxy is shared.
@@ -182,22 +154,6 @@ TEST_F(Vpn_, ToutesLesFenetresSuivent) {
     EXPECT_EQ(c.bulle().etat().action(), "Me connecter");
 }
 
-TEST_F(Vpn_, UnClicPendantLaConnexionEteintEtLaReponseTardiveNeRallumePas) {
-    lancer();
-    Fenetre& f = *fenetres().toutes().front();
-    cliquer(f);
-    bouton(f, "connexion");
-    cliquer(f);
-    bouton(f, "eteint");
-    ASSERT_TRUE(compte.repondreJeton(std::string("jeton-secret")));
-    ASSERT_TRUE(compte.repondre({200, json{{"relais", kRelais}}}));
-    ASSERT_TRUE(relais.repondreSonde(true));
-    bouton(f, "eteint");
-    EXPECT_EQ(relais.proxy(), std::nullopt);
-    EXPECT_FALSE(reglages().b("Vpn"));
-    EXPECT_EQ(f.bulle().etat().texte(), kEteint);
-}
-
 TEST_F(Vpn_, UneReponseApresLaFermetureNeToucheARien) {
     lancer();
     Fenetre& f = *fenetres().toutes().front();
@@ -211,45 +167,6 @@ TEST_F(Vpn_, UneReponseApresLaFermetureNeToucheARien) {
     EXPECT_TRUE(relais.poses.empty());
     EXPECT_FALSE(reglages().b("Vpn"));
     bouton(*fenetres().toutes().front(), "eteint");
-}
-
-TEST_F(Vpn_, RenouvelleToutesLesDixMinutesSeulementActifEtUneSeuleChaine) {
-    lancer();
-    Fenetre& f = *fenetres().toutes().front();
-    accepter();
-    cliquer(f);
-    laisser();
-    ASSERT_EQ(annonces(), 1u);
-
-    horloge.avancer(599s);
-    laisser();
-    EXPECT_EQ(annonces(), 1u);
-    horloge.avancer(1s);
-    EXPECT_EQ(f.vpnEtat(), "connexion") << "the renewal runs the whole sequence";
-    laisser();
-    EXPECT_EQ(annonces(), 2u);
-    bouton(f, "actif");
-    EXPECT_EQ(f.bulle().etat().texte(), kActif);
-
-    // Off and on again within the period: the earlier chain is gone.
-    horloge.avancer(100s);
-    cliquer(f);
-    cliquer(f);
-    laisser();
-    ASSERT_EQ(annonces(), 3u);
-    horloge.avancer(500s);  // the first chain's time
-    laisser();
-    EXPECT_EQ(annonces(), 3u);
-    horloge.avancer(100s);  // the second's
-    laisser();
-    EXPECT_EQ(annonces(), 4u);
-
-    // Off: no renewal at all.
-    cliquer(f);
-    horloge.avancer(1800s);
-    laisser();
-    EXPECT_EQ(annonces(), 4u);
-    bouton(f, "eteint");
 }
 
 TEST_F(Vpn_, AuDemarrageAvecLeVpnLeRelaisEstPoseAvantLaPremiereFenetre) {

@@ -11,11 +11,11 @@
 namespace sorvenia {
 
 class Compte;
+class ConnexionVpn;
 class DetecteurDaw;
 class FabriqueVues;
 class Horloge;
 class Reglages;
-class Relais;
 
 struct Services {
     FabriqueVues& fabrique;
@@ -27,9 +27,10 @@ struct Services {
     // Where a download with this suggested name goes; none refuses it.
     std::function<std::optional<std::filesystem::path>(const std::string& nomSuggere)> destination;
     ActionsPages pages = {};
-    // The account and the VPN relay; none leaves those features unavailable.
+    // The account; none leaves it unavailable.
     Compte* compte = nullptr;
-    Relais* relais = nullptr;
+    // The application's VPN, which every window shows; none leaves the button inert.
+    ConnexionVpn* vpn = nullptr;
 };
 
 }  // namespace sorvenia
