@@ -12,6 +12,7 @@
 #include <gtkmm/aboutdialog.h>
 #include <gtkmm/application.h>
 
+#include "account/synchronisation.hpp"
 #include "interfaces/horloge.hpp"
 #include "interfaces/vue_web.hpp"
 #include "window/fenetres.hpp"
@@ -78,6 +79,7 @@ public:
     Fenetre* active() const;
     bool pret() const { return pret_; }
     Fenetres& fenetres() { return fenetres_; }
+    Synchronisation& synchronisation() { return synchro_; }
 
 private:
     // A handler given to the application object, which may outlive us: cut when we go.
@@ -99,6 +101,7 @@ private:
     Glib::RefPtr<Gtk::Application> application_;
     Lancement lancement_;
     DetecteurDaw studio_;
+    Synchronisation synchro_;  // one profile for every window
     FabriqueVues* fabrique_ = nullptr;
     std::vector<std::string> liensEnAttente_;  // resolved, for the first window
     bool pret_ = false;

@@ -28,8 +28,6 @@
 
 namespace sorvenia {
 
-struct ReponseCompte;
-
 class Fenetre : public Gtk::ApplicationWindow, public DestinatairePont {
 public:
     // The internal pages.
@@ -76,7 +74,6 @@ public:
     void basculerFavori();
     void majEtoile();
     const std::string& vpnEtat() const { return vpnEtat_; }
-    const std::string& synchroEtat() const { return synchroEtat_; }
 
     // The VPN (vpn_fenetre.cpp): the toolbar button's action, and its redrawing with the
     // pages' snapshot.
@@ -117,18 +114,7 @@ private:
     void allumerVpn();
     void eteindreVpn();
     void demarrerVpn();  // as the window opens
-    // Synchronisation of the profile (synchro_fenetre.cpp).
-    void demarrerSynchro();  // as the window opens
-    void entretienSynchro();  // each maintenance tick
-    void synchroniser();
-    void envoyerProfil();
-    void profilChange();
-    enum class Relance { non, apresRefus };  // a pull set off by a refused push never pushes back
-    void tirer(Relance relance);
-    void recevoirProfil(const ReponseCompte& reponse, Relance relance);
-    void pousser(std::function<void(bool refuse)> puis);
-    void afficherSynchro(std::string ligne);
-    bool synchroDisponible() const;
+    void observerSynchro();
     void effacer(VueWeb& vue, const nlohmann::json& quoi);
     void chercherMiseAJour(VueWeb& vue);
     void devenirNavigateurParDefaut();
@@ -163,13 +149,6 @@ private:
     unsigned generationVpn_ = 0;
     void finAnnonceVpn(unsigned generation, bool ok, const std::string& message,
                        const std::optional<std::string>& relais);
-    std::string synchroEtat_;
-    // Synchronisation state (synchro_fenetre.cpp).
-    std::string derniereEmpreinte_;
-    std::optional<Horloge::Instant> synchroAEnvoyer_;
-    Horloge::Instant synchroVue_{};
-    std::unique_ptr<Minuterie> premiereSynchro_;
-    bool tirageEnCours_ = false;  // this window's pull waits for the account
     // Work that comes back later (a data store, an update check, a worker thread) checks this
     // first: it goes with the window.
     std::shared_ptr<bool> vivante_ = std::make_shared<bool>(true);

@@ -16,6 +16,7 @@ class FabriqueVues;
 class Horloge;
 class Reglages;
 class Relais;
+class Synchronisation;
 
 struct Services {
     FabriqueVues& fabrique;
@@ -30,6 +31,8 @@ struct Services {
     // The account and the VPN relay; none leaves those features unavailable.
     Compte* compte = nullptr;
     Relais* relais = nullptr;
+    // The application's profile synchronisation; none: the profile is neither dated nor sent.
+    Synchronisation* synchro = nullptr;
 };
 
 }  // namespace sorvenia
