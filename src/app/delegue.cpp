@@ -31,7 +31,8 @@ Delegue::Delegue(Glib::RefPtr<Gtk::Application> application, Lancement lancement
     : application_(std::move(application)),
       lancement_(std::move(lancement)),
       studio_(lancement_.applications, lancement_.horloge),
-      vpn_(lancement_.reglages, lancement_.horloge, lancement_.compte, lancement_.relais) {
+      vpn_(lancement_.reglages, lancement_.horloge, lancement_.compte, lancement_.relais),
+      synchro_(lancement_.horloge, lancement_.compte, lancement_.reglages) {
     // GLib would turn every argument without a scheme into a file; we read them ourselves.
     application_->set_flags(application_->get_flags() | Gio::Application::Flags::HANDLES_COMMAND_LINE);
     application_->signal_command_line().connect(sigc::mem_fun(*this, &Delegue::ligneDeCommande), false);
@@ -53,6 +54,11 @@ Delegue::Delegue(Glib::RefPtr<Gtk::Application> application, Lancement lancement
             if (!pret_) terminerLancement();  // launched by an address: it waited until now
         }));
     application_->signal_shutdown().connect(sigc::mem_fun(*this, &Delegue::quitter));
+    // A pulled accent is in the palette already; the pages' scripts carry it too. Each window
+    // redraws itself.
+    synchro_.change.connect([this](Synchronisation::Changement changement) {
+        if (changement.accent && lancement_.pages.majScripts) lancement_.pages.majScripts();
+    });
     fenetres_.change.connect(sigc::mem_fun(*this, &Delegue::majListeFenetres));
     // The last browser window gone, the application ends, even with its about box open.
     fenetres_.change.connect([this] {
@@ -82,6 +88,7 @@ void Delegue::terminerLancement() {
     if (pret_) return;
     pret_ = true;
     trace::marque("première fenêtre : début");
+    synchro_.demarrer();
     fenetreAvec(liensEnAttente_);
     trace::marque("première fenêtre : montrée");
     liensEnAttente_.clear();
@@ -139,6 +146,7 @@ void Delegue::ouvrirResolues(const std::vector<std::string>& adresses) {
 
 void Delegue::quitter() {
     misesAJour_.reset();
+    synchro_.arreter();
     // Each save replaces the last: the newest window's tabs are the ones that come back.
     const auto fenetres = fenetres_.toutes();
     for (auto* f : fenetres) f->onglets().sauverSession();
@@ -156,7 +164,8 @@ Services Delegue::services() {
                     lancement_.destination,
                     lancement_.pages,
                     lancement_.compte,
-                    &vpn_};
+                    &vpn_,
+                    &synchro_};
 }
 
 Fenetre& Delegue::nouvelleFenetre(const std::vector<std::string>& adresses) {

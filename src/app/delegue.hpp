@@ -12,6 +12,7 @@
 #include <gtkmm/aboutdialog.h>
 #include <gtkmm/application.h>
 
+#include "account/synchronisation.hpp"
 #include "interfaces/horloge.hpp"
 #include "interfaces/vue_web.hpp"
 #include "vpn/connexion_vpn.hpp"
@@ -80,6 +81,7 @@ public:
     bool pret() const { return pret_; }
     Fenetres& fenetres() { return fenetres_; }
     ConnexionVpn& vpn() { return vpn_; }
+    Synchronisation& synchronisation() { return synchro_; }
 
 private:
     // A handler given to the application object, which may outlive us: cut when we go.
@@ -102,6 +104,7 @@ private:
     Lancement lancement_;
     DetecteurDaw studio_;
     ConnexionVpn vpn_;  // one relay for every window
+    Synchronisation synchro_;  // one profile for every window
     FabriqueVues* fabrique_ = nullptr;
     std::vector<std::string> liensEnAttente_;  // resolved, for the first window
     bool pret_ = false;

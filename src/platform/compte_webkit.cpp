@@ -145,20 +145,37 @@ void CompteWebkit::jeton(std::function<void(std::optional<std::string>)> fin) {
     }
     WebKitNetworkSession* session = etat_->sessionVues ? etat_->sessionVues() : nullptr;
     if (!session) {
-        lireParVue(adresse, std::move(fin));
+        lireParVue(adresse, std::move(fin), etat_->delaiJeton);
         return;
     }
+    // The network process answers the question about the storage; one that never answers
+    // must not hold the reading: its delay runs from here.
     struct Question {
         CompteWebkit* compte;
         std::weak_ptr<Etat> etat;
         std::string adresse;
         std::function<void(std::optional<std::string>)> fin;
+        std::chrono::steady_clock::time_point debut = std::chrono::steady_clock::now();
+        bool fini = false;
+        sigc::connection minuterie;
     };
+    auto question = std::make_shared<Question>(Question{this, etat_, adresse, std::move(fin)});
+    question->minuterie = Glib::signal_timeout().connect(
+        [faible = std::weak_ptr<Question>(question)] {
+            auto q = faible.lock();
+            if (!q || q->fini) return false;
+            q->fini = true;
+            if (q->etat.lock() && q->fin) std::exchange(q->fin, {})(std::nullopt);
+            return false;
+        },
+        static_cast<unsigned>(etat_->delaiJeton.count()));
     webkit_website_data_manager_fetch(
         webkit_network_session_get_website_data_manager(session), WEBKIT_WEBSITE_DATA_LOCAL_STORAGE,
         etat_->annulation.get(),
         [](GObject* source, GAsyncResult* resultat, gpointer donnee) {
-            std::unique_ptr<Question> q(static_cast<Question*>(donnee));
+            const std::unique_ptr<std::shared_ptr<Question>> tenue(static_cast<std::shared_ptr<Question>*>(donnee));
+            const std::shared_ptr<Question> q = *tenue;
+            q->minuterie.disconnect();
             GError* brute = nullptr;
             GList* donnees =
                 webkit_website_data_manager_fetch_finish(WEBKIT_WEBSITE_DATA_MANAGER(source), resultat, &brute);
@@ -170,17 +187,23 @@ void CompteWebkit::jeton(std::function<void(std::optional<std::string>)> fin) {
                 peutEtre = peutEtre || (nom && concerne(nom, hote));
             }
             g_list_free_full(donnees, [](gpointer d) { webkit_website_data_unref(static_cast<WebKitWebsiteData*>(d)); });
-            if (!q->etat.lock()) return;  // the account went: its completions are dropped
+            // The account went (its completions are dropped), or the delay ran out first.
+            if (!q->etat.lock() || q->fini) return;
+            q->fini = true;
             if (peutEtre) {
-                q->compte->lireParVue(q->adresse, std::move(q->fin));
+                const auto passe = std::chrono::duration_cast<std::chrono::milliseconds>(
+                    std::chrono::steady_clock::now() - q->debut);
+                const auto delai = q->etat.lock()->delaiJeton;
+                q->compte->lireParVue(q->adresse, std::move(q->fin), std::max(delai - passe, std::chrono::milliseconds(0)));
             } else if (q->fin) {
                 q->fin(std::nullopt);
             }
         },
-        new Question{this, etat_, adresse, std::move(fin)});
+        new std::shared_ptr<Question>(question));
 }
 
-void CompteWebkit::lireParVue(const std::string& adresse, std::function<void(std::optional<std::string>)> fin) {
+void CompteWebkit::lireParVue(const std::string& adresse, std::function<void(std::optional<std::string>)> fin,
+                              std::chrono::milliseconds delai) {
     std::weak_ptr<Etat> soi = etat_;
     auto lecture = std::make_shared<Lecture>();
     lecture->fin = std::move(fin);
@@ -207,7 +230,7 @@ void CompteWebkit::lireParVue(const std::string& adresse, std::function<void(std
             livrer(std::nullopt);
             return false;
         },
-        static_cast<unsigned>(etat_->delaiJeton.count()));
+        static_cast<unsigned>(delai.count()));
     etat_->lectures.push_back(lecture);
     lecture->vue->charger(adresse);
 }

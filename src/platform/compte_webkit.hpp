@@ -2,7 +2,8 @@
 // The account on the real engine. The token is read back by a hidden web view made by the
 // shared engine, so it sees the storage the service's own pages wrote while the user browsed;
 // API calls go through an HTTP client of its own with the system's trust store. Each reading
-// and each call delivers exactly once, on the main loop, within its delay. When this object
+// and each call delivers exactly once, on the main loop, within its delay (a reading's covers
+// the question about the storage too). When this object
 // goes, readings and calls in progress are ended and their completions dropped.
 
 #include <chrono>
@@ -38,7 +39,9 @@ public:
     std::size_t vuesTenues() const;
 
 private:
-    void lireParVue(const std::string& adresse, std::function<void(std::optional<std::string>)> fin);
+    // `delai`: what is left of the reading's.
+    void lireParVue(const std::string& adresse, std::function<void(std::optional<std::string>)> fin,
+                    std::chrono::milliseconds delai);
 
     struct Etat;
     std::shared_ptr<Etat> etat_;

@@ -1,5 +1,6 @@
 // The window's state snapshot and its delivery to internal pages.
 
+#include "account/synchronisation.hpp"
 #include "engine/moteur.hpp"
 #include "vpn/connexion_vpn.hpp"
 #include "window/fenetre.hpp"
@@ -9,7 +10,8 @@ namespace sorvenia {
 
 nlohmann::json Fenetre::etat() const {
     const std::string vpn = services_.vpn ? texte(services_.vpn->etat()) : "eteint";
-    const EtatFenetre fenetre{vpn, onglets_.dawOuvert(), onglets_.studioActif(), synchroEtat_};
+    const EtatFenetre fenetre{vpn, onglets_.dawOuvert(), onglets_.studioActif(),
+                              services_.synchro ? services_.synchro->etat() : std::string()};
     const auto& miseAJour = services_.pages.miseAJour;
     return sorvenia::etat(services_.reglages, fenetre,
                           miseAJour ? miseAJour() : EtatMiseAJour{SORVENIA_VERSION, false, std::nullopt});

@@ -1,5 +1,6 @@
 // The home sites as the window changes them, and the star of the toolbar.
 
+#include "account/synchronisation.hpp"
 #include "settings/json_sur.hpp"
 #include "settings/reglages.hpp"
 #include "views/icones.hpp"
@@ -7,7 +8,6 @@
 #include "window/fenetre.hpp"
 #include "window/logique/favoris.hpp"
 #include "window/logique/operations_sites.hpp"
-#include "window/logique/synchro.hpp"
 
 namespace sorvenia {
 
@@ -16,7 +16,7 @@ void Fenetre::enregistrerRaccourcis(const nlohmann::json& liste) {
     reglages.poser("Raccourcis", versTexte(liste));
     reglages.enregistrer();
     envoyerEtatPartout();
-    profilChange();
+    if (services_.synchro) services_.synchro->profilChange();
 }
 
 void Fenetre::modifierSites(VueWeb& vue, const nlohmann::json& operation) {
@@ -31,8 +31,7 @@ void Fenetre::modifierSites(VueWeb& vue, const nlohmann::json& operation) {
         // home page just opened newer than the account and push its list over the account's.
         reglages.poser("Raccourcis", versTexte(*liste));
         reglages.enregistrer();
-        const std::string empreinte = empreinteProfil(reglages);
-        for (auto* f : liste_.toutes()) f->derniereEmpreinte_ = empreinte;
+        if (services_.synchro) services_.synchro->profilAdopte();
         envoyerEtatPartout();
         return;
     }

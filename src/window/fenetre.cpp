@@ -4,7 +4,9 @@
 
 #include <glibmm/main.h>
 #include <gtkmm/box.h>
+#include <sigc++/adaptors/track_obj.h>
 
+#include "account/synchronisation.hpp"
 #include "history/resolution.hpp"
 #include "settings/da.hpp"
 #include "settings/reglages.hpp"
@@ -92,7 +94,7 @@ Fenetre::Fenetre(Fenetres& liste, const std::vector<std::string>& adresses, cons
         false);
 
     liste_.ajouter(*this);
-    demarrerSynchro();
+    observerSynchro();
 
     if (!adresses.empty()) {
         for (const auto& a : adresses) onglets_.ouvrir(a);
@@ -184,7 +186,18 @@ void Fenetre::observerOnglets() {
     });
     onglets_.etatPages.connect(sigc::mem_fun(*this, &Fenetre::envoyerEtatAuxPagesInternes));
     onglets_.vide.connect(sigc::mem_fun(*this, &Fenetre::fermerFenetre));
-    onglets_.tic.connect(sigc::mem_fun(*this, &Fenetre::entretienSynchro));
+}
+
+void Fenetre::observerSynchro() {
+    if (!services_.synchro) return;
+    // The synchronisation outlives the windows; a closed one waits to be freed and shows nothing.
+    services_.synchro->change.connect(sigc::track_obj(
+        [this](Synchronisation::Changement changement) {
+            if (fermee_) return;
+            if (changement.accent) toutRedessiner();
+            envoyerEtatAuxPagesInternes();
+        },
+        *this));
 }
 
 void Fenetre::ongletChange(const Onglet* onglet) {
@@ -319,7 +332,6 @@ void Fenetre::liberer() {
     if (fermee_) return;
     fermee_ = true;
     onglets_.arreterEntretien();
-    premiereSynchro_.reset();
     dialogues_.toutAnnuler();
     onglets_.libererVues();  // freed on the next turn: we may be in a view's own notice
     liste_.retirer(*this);

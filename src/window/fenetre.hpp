@@ -30,7 +30,6 @@
 namespace sorvenia {
 
 struct DemandeurVpn;
-struct ReponseCompte;
 
 class Fenetre : public Gtk::ApplicationWindow, public DestinatairePont {
 public:
@@ -77,7 +76,6 @@ public:
     void modifierSites(VueWeb& vue, const nlohmann::json& operation);
     void basculerFavori();
     void majEtoile();
-    const std::string& synchroEtat() const { return synchroEtat_; }
 
     // The VPN as this window shows it (vpn_fenetre.cpp): the toolbar button's action, and its
     // redrawing with the pages' snapshot.
@@ -117,18 +115,7 @@ private:
     void envoyerEtatPartout();
     // This window asking the VPN: told the outcome in its bubble while it is open.
     DemandeurVpn demandeurVpn();
-    // Synchronisation of the profile (synchro_fenetre.cpp).
-    void demarrerSynchro();  // as the window opens
-    void entretienSynchro();  // each maintenance tick
-    void synchroniser();
-    void envoyerProfil();
-    void profilChange();
-    enum class Relance { non, apresRefus };  // a pull set off by a refused push never pushes back
-    void tirer(Relance relance);
-    void recevoirProfil(const ReponseCompte& reponse, Relance relance);
-    void pousser(std::function<void(bool refuse)> puis);
-    void afficherSynchro(std::string ligne);
-    bool synchroDisponible() const;
+    void observerSynchro();
     void effacer(VueWeb& vue, const nlohmann::json& quoi);
     void chercherMiseAJour(VueWeb& vue);
     void devenirNavigateurParDefaut();
@@ -155,13 +142,6 @@ private:
     BarreAdresse adresse_{*this, champ_, suggestions_, racine_, services_.horloge};
     Onglets onglets_;  // its views are released by the destructor, before the widgets go
     bool fermee_ = false;
-    std::string synchroEtat_;
-    // Synchronisation state (synchro_fenetre.cpp).
-    std::string derniereEmpreinte_;
-    std::optional<Horloge::Instant> synchroAEnvoyer_;
-    Horloge::Instant synchroVue_{};
-    std::unique_ptr<Minuterie> premiereSynchro_;
-    bool tirageEnCours_ = false;  // this window's pull waits for the account
     // Work that comes back later (a data store, an update check, a worker thread) checks this
     // first: it goes with the window.
     std::shared_ptr<bool> vivante_ = std::make_shared<bool>(true);

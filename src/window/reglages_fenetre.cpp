@@ -5,6 +5,7 @@
 
 #include <glibmm/main.h>
 
+#include "account/synchronisation.hpp"
 #include "interfaces/boucle.hpp"
 #include "settings/chemins.hpp"
 #include "settings/da.hpp"
@@ -56,8 +57,10 @@ void Fenetre::changer(const std::string& cle, const nlohmann::json& valeur) {
     }
     if (c.enregistrer) reglages.enregistrer();
     if (c.fond) envoyerEtatPartout();
-    if (c.profil) profilChange();
-    if (c.synchro) Glib::signal_idle().connect_once(sigc::track_obj([this] { synchroniser(); }, *this));
+    if (auto* synchro = services_.synchro) {
+        if (c.profil) synchro->profilChange();
+        if (c.synchro) Glib::signal_idle().connect_once(sigc::track_obj([synchro] { synchro->synchroniser(); }, *this));
+    }
 }
 
 void Fenetre::recevoirFond(std::string image, std::function<void()> fin) {

@@ -3,6 +3,7 @@
 // it; every reading and every call ends exactly once, within its delay; the API calls carry
 // what the service checks. No test prints a token, and none reaches a log.
 
+#include <csignal>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -16,6 +17,7 @@
 #include "platform/moteur_webkit.hpp"
 #include "platform/compte_webkit.hpp"
 #include "support/dossier_temp.hpp"
+#include "support/processus_web.hpp"
 #include "support/service_local.hpp"
 #include "support/webkit_banc.hpp"
 
@@ -211,6 +213,26 @@ TEST_F(CompteE2e, UneLectureSansReponseFinitParRienEtUneSeuleFois) {
     laisserTourner(2s);
     EXPECT_TRUE(issues->empty());
     service_->mode("normal");
+}
+
+// The question about the site's storage goes to the network process: one that does not
+// answer ends the reading with nothing within its delay, and its late answer is dropped.
+TEST_F(CompteE2e, UnProcessusReseauMuetFinitLaLectureParRien) {
+    connecter(true);  // the site keeps storage; the network process runs
+    const auto reseau = test::descendants("WebKitNetworkPr");
+    ASSERT_EQ(reseau.size(), 1u);
+    auto c = compte(1s);
+    ASSERT_EQ(::kill(reseau[0], SIGSTOP), 0);
+    const auto issues = lire(*c);
+    const bool fini = attendreIssue(issues, 10s);
+    ::kill(reseau[0], SIGCONT);
+    ASSERT_TRUE(fini);
+    EXPECT_FALSE(issues->front().has_value());
+    EXPECT_EQ(c->vuesTenues(), 0u);
+    // The network process answers at last: nothing more comes.
+    laisserTourner(1s);
+    EXPECT_EQ(issues->size(), 1u);
+    EXPECT_EQ(c->vuesTenues(), 0u);
 }
 
 TEST_F(CompteE2e, DesLecturesQuiSeChevauchentFinissentChacuneUneFois) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <gtkmm/init.h>
 
+#include "account/synchronisation.hpp"
 #include "engine/moteur.hpp"
 #include "history/historique.hpp"
 #include "platform/applications.hpp"
@@ -40,6 +41,7 @@ protected:
     VueWeb& fenetre(const std::string& adresse, Fenetre** sortie = nullptr) {
         Services services{moteur_->fabrique(), reglages(), horlogeSysteme(), studio_, {}, {}};
         services.pages.majScripts = [this] { moteur_->majScripts(); };
+        services.synchro = &synchro_;  // never started: it only dates the user's changes
         auto& f = fenetres_.creer({adresse}, services);
         f.present();
         if (sortie) *sortie = &f;
@@ -54,6 +56,7 @@ protected:
     }
 
     DetecteurDaw studio_{applicationsBureau(), horlogeSysteme()};
+    Synchronisation synchro_{horlogeSysteme(), nullptr, reglages()};
     Fenetres fenetres_;
     std::unique_ptr<Moteur> moteur_;
 };

@@ -10,9 +10,11 @@
 namespace sorvenia::test {
 namespace fs = std::filesystem;
 
-int processusWeb() {
+int processusWeb() { return static_cast<int>(descendants("WebKitWebProces").size()); }
+
+std::vector<int> descendants(const std::string& cherche) {
     const auto moi = std::to_string(::getpid());
-    int n = 0;
+    std::vector<int> trouves;
     std::error_code erreur;
     for (const auto& e : fs::directory_iterator("/proc", erreur)) {
         const auto pid = e.path().filename().string();
@@ -20,12 +22,12 @@ int processusWeb() {
         std::ifstream comm(e.path() / "comm");
         std::string nom;
         std::getline(comm, nom);
-        if (nom != "WebKitWebProces") continue;  // the name cut to 15 characters
+        if (nom != cherche) continue;
         // Walk up the parents until ours or the top.
         std::string courant = pid;
         for (int i = 0; i < 16 && courant != "0" && courant != "1"; ++i) {
             if (courant == moi) {
-                ++n;
+                trouves.push_back(std::stoi(pid));
                 break;
             }
             std::ifstream stat("/proc/" + courant + "/stat");
@@ -38,7 +40,7 @@ int processusWeb() {
             reste >> etat >> courant;
         }
     }
-    return n;
+    return trouves;
 }
 
 Memoire memoireProcessus() {

@@ -12,6 +12,7 @@
 #include <gtkmm/init.h>
 #include <nlohmann/json.hpp>
 
+#include "account/synchronisation.hpp"
 #include "engine/moteur.hpp"
 #include "history/historique.hpp"
 #include "platform/applications.hpp"
@@ -61,12 +62,14 @@ protected:
         return "https://localhost:" + std::to_string(service_.port()) + chemin;
     }
 
-    // A window on `adresse` with the real account and relay, on `profil`'s settings.
-    Fenetre& fenetre(const std::string& adresse, Reglages& profil) {
+    // A window on `adresse` with the real account and relay, on `profil`'s settings, which
+    // `synchro` keeps in step with the account.
+    Fenetre& fenetre(const std::string& adresse, Reglages& profil, Synchronisation& synchro) {
         Services services{moteur_->fabrique(), profil, horlogeSysteme(), studio_, {}, {}};
         services.pages.majScripts = [this] { moteur_->majScripts(); };
         services.compte = &compte_;
         services.vpn = &vpn_;
+        services.synchro = &synchro;
         auto& f = fenetres_.creer({adresse}, services);
         f.present();
         EXPECT_TRUE(attendre([&] { return onglet(f).vue && !onglet(f).charge; }, 30s)) << adresse;
@@ -99,13 +102,14 @@ protected:
     DetecteurDaw studio_{applicationsBureau(), horlogeSysteme()};
     std::unique_ptr<Moteur> moteur_;
     CompteWebkit compte_{[this]() -> FabriqueVues& { return moteur_->fabrique(); }};
+    Synchronisation synchro_{horlogeSysteme(), &compte_, reglages()};
     RelaisWebkit relaisWebkit_{[this] { return moteur_->plateforme().session(); }};
     ConnexionVpn vpn_{reglages(), horlogeSysteme(), &compte_, &relaisWebkit_};
     Fenetres fenetres_;  // its windows go before the VPN they observe
 };
 
 TEST_F(CompteFenetreE2e, LeVpnDemandeLaConnexionPuisFaitPasserLesPagesParLeRelais) {
-    Fenetre& f = fenetre(service("/compte"), reglages());
+    Fenetre& f = fenetre(service("/compte"), reglages(), synchro_);
 
     // Not logged in: the window says how, and nothing is proxied.
     cliquerVpn(f);
@@ -156,7 +160,12 @@ TEST_F(CompteFenetreE2e, DeuxPostesGardentLeMemeProfilParLeService) {
     // Two machines on one account: each its own settings, the same logged-in engine.
     DossierTemp autre;
     Reglages posteB(autre / "parametres.json");
-    Fenetre& a = fenetre(service("/compte"), reglages());
+    Synchronisation synchroB(horlogeSysteme(), &compte_, posteB);
+    synchroB.change.connect([this](Synchronisation::Changement c) {
+        if (c.accent) moteur_->majScripts();
+    });
+    synchro_.demarrer();
+    Fenetre& a = fenetre(service("/compte"), reglages(), synchro_);
     connecter(a);
 
     // A change on the first machine reaches the service within a push deadline and a tick.
@@ -169,10 +178,11 @@ TEST_F(CompteFenetreE2e, DeuxPostesGardentLeMemeProfilParLeService) {
     EXPECT_EQ(pousse["date"].get<std::int64_t>(), reglages().n("SynchroDate"));
 
     // The second machine, older, takes it at its first pull; its status line says so.
-    Fenetre& b = fenetre(Fenetre::pageParametres, posteB);
+    synchroB.demarrer();
+    Fenetre& b = fenetre(Fenetre::pageParametres, posteB, synchroB);
     ASSERT_TRUE(attendre([&] { return posteB.s("Accent") == std::optional<std::string>("#22c28a"); }, 30s));
     EXPECT_EQ(posteB.n("SynchroDate"), reglages().n("SynchroDate"));
-    EXPECT_EQ(b.synchroEtat().rfind("Synchronisé à ", 0), 0u) << b.synchroEtat();
+    EXPECT_EQ(synchroB.etat().rfind("Synchronisé à ", 0), 0u) << synchroB.etat();
 
     // Its own later change wins over the first machine's at the next pull (started here by
     // turning synchronisation on again from the settings page).

@@ -1,6 +1,8 @@
-// Profile synchronisation as a window runs it: the first pull, the 600 s pulls, the push after
-// a change, the newer profile winning, the status line on the internal pages, and windows that
-// go while the account has not answered. A fake service stands for the account's API.
+// Profile synchronisation as the windows show it: the application's one synchronisation puts
+// its status line on every window's internal pages, a pulled accent rebuilds the page scripts
+// once and reaches every window, the windows' own changes reach the account, and a window
+// that goes while a pull waits leaves it to the others. A fake service stands for the
+// account's API; the synchronisation itself is tested without windows.
 
 #include <chrono>
 #include <functional>
@@ -85,65 +87,32 @@ protected:
         return std::nullopt;
     }
     std::string maintenant() const { return ligneSynchronise(horloge.maintenant()); }
+    const std::string& ligne() { return delegue.synchronisation().etat(); }
 };
 
-TEST_F(SynchroGui, PremierTirageTroisSecondesApresOuverture) {
+TEST_F(SynchroGui, LaLigneAtteintLesPagesDeChaqueFenetre) {
     lancer();
     Fenetre& f = premiere();
     f.onglets().ouvrir(Fenetre::pageParametres);
+    Fenetre& autre = autreFenetre();
     laisser();
-    avancer(2999ms);
-    EXPECT_EQ(compte.lectures, 0);
-    avancer(1ms);
-    EXPECT_EQ(compte.lectures, 1);
+    avancer(3s);
+    ASSERT_EQ(compte.lectures, 1);  // one pull for every window
 
     ASSERT_TRUE(compte.repondreJeton(std::nullopt));
     laisser();
-    EXPECT_TRUE(compte.appels.empty());
-    EXPECT_EQ(f.synchroEtat(), kSynchroConnexion);
+    EXPECT_EQ(ligne(), kSynchroConnexion);
     EXPECT_EQ(ligneRecue(page(f, 1)), kSynchroConnexion);  // the settings page
     EXPECT_EQ(ligneRecue(page(f, 0)), kSynchroConnexion);  // and the home page
+    EXPECT_EQ(ligneRecue(page(autre, 1)), kSynchroConnexion);
 
-    // The next pull, more than 600 s after this one, from the maintenance tick.
-    avancer(600s);
-    EXPECT_EQ(compte.lectures, 1);
-    avancer(5s);
-    EXPECT_EQ(compte.lectures, 2);
-}
-
-TEST_F(SynchroGui, ReponsesInutilisables) {
-    const struct {
-        ReponseCompte reponse;
-        const char* nom;
-    } cas[] = {
-        {{401, json{{"error", "jeton"}}}, "401"},
-        {{500, std::nullopt}, "500"},
-        {{0, std::nullopt}, "sans reponse"},
-        {{200, std::nullopt}, "200 sans objet"},
-        {{204, json{{"date", 99}, {"donnees", {{"Moteur", "bing"}}}}}, "204"},
-    };
-    lancer();
-    Fenetre& f = premiere();
+    // A pull asked from a window's settings page, answered unusably.
     compte.jetonAuto = kJeton;
-    avancer(3s);
-    ASSERT_TRUE(compte.repondre({200, json{{"date", 0}}}));  // the first pull
+    changer(f, "Synchro", true);
+    ASSERT_TRUE(compte.repondre({500, std::nullopt}));
     laisser();
-    for (const auto& c : cas) {
-        const json avant = reglages().valeurs();
-        compte.appels.clear();
-        changer(f, "Synchro", true);  // pulls at once
-        ASSERT_EQ(methodes(), std::vector<std::string>{"GET"}) << c.nom;
-        EXPECT_TRUE(compte.appels[0].jeton == kJeton) << c.nom;
-        EXPECT_EQ(compte.appels[0].chemin, "/api/navigateur/profil");
-        EXPECT_FALSE(compte.appels[0].corps) << c.nom;
-        ASSERT_TRUE(compte.repondre(c.reponse)) << c.nom;
-        laisser();
-        EXPECT_EQ(f.synchroEtat(), kSynchroImpossible) << c.nom;
-        EXPECT_EQ(ligneRecue(page(f)), kSynchroImpossible) << c.nom;
-        EXPECT_EQ(reglages().valeurs(), avant) << c.nom;
-        avancer(10s);
-        EXPECT_EQ(compte.appels.size(), 1u) << c.nom;  // nothing pushed
-    }
+    EXPECT_EQ(ligneRecue(page(f, 1)), kSynchroImpossible);
+    EXPECT_EQ(ligneRecue(page(autre, 1)), kSynchroImpossible);
 }
 
 struct CasDistant {
@@ -163,24 +132,24 @@ TEST_P(ProfilDistant, PlusRecentApplique) {
     Fenetre& f = premiere();
     Fenetre& autre = autreFenetre();
     avancer(3s);
-    EXPECT_EQ(methodes(), (std::vector<std::string>{"GET", "GET"}));
+    EXPECT_EQ(methodes(), std::vector<std::string>{"GET"});
     auto& r = reglages();
     EXPECT_EQ(r.s("Accent"), c.accent);
     EXPECT_EQ(r.s("Moteur"), "qwant");
     EXPECT_EQ(r.raccourcis(), kSites);
     EXPECT_EQ(r.n("SynchroDate"), 5);
-    EXPECT_NE(DossierTemp::lire(r.fichier()).find("\"qwant\""), std::string::npos);  // saved
     EXPECT_EQ(DA::triplet(DA::braise()), c.braise);
     EXPECT_EQ(majsScripts, c.scripts);
-    EXPECT_EQ(f.synchroEtat(), maintenant());
+    EXPECT_EQ(ligne(), maintenant());
     // Every window's pages hear of the new settings.
+    EXPECT_EQ(ligneRecue(page(f)), maintenant());
     EXPECT_EQ(ligneRecue(page(autre, 1)), maintenant());
 
     // Neither window takes the pulled profile for a change of its own.
     changer(autre, "DechargementMinutes", 3);
     changer(f, "DechargementMinutes", 4);
     avancer(20s);
-    EXPECT_EQ(methodes().size(), 2u);
+    EXPECT_EQ(methodes().size(), 1u);
     EXPECT_EQ(r.n("SynchroDate"), 5);
 }
 
@@ -189,135 +158,22 @@ INSTANTIATE_TEST_SUITE_P(Accents, ProfilDistant,
                                            // the same accent: no redraw, no rebuild
                                            CasDistant{"meme accent", "#e5384a", 0, "229, 56, 74"}));
 
-TEST_F(SynchroGui, ProfilDistantPlusAncienRemplaceParLeNotre) {
-    reglages().poser("SynchroDate", 1000);
-    reglages().poser("Moteur", "ecosia");
-    reglages().enregistrer();
-    servir();
-    service = {5, {{"Raccourcis", kSites}, {"Accent", "#3b82f6"}, {"Moteur", "qwant"}}};
-    lancer();
-    Fenetre& f = premiere();
-    avancer(3s);
-    ASSERT_EQ(methodes(), (std::vector<std::string>{"GET", "PUT"}));
-    const auto& envoi = compte.appels[1];
-    EXPECT_TRUE(envoi.jeton == kJeton);
-    EXPECT_EQ(envoi.chemin, "/api/navigateur/profil");
-    EXPECT_EQ(envoi.corps, json({{"date", 1000},
-                                 {"donnees", {{"Raccourcis", reglages().raccourcis()}, {"Accent", "#e5384a"}, {"Moteur", "ecosia"}}}}));
-    EXPECT_EQ(reglages().s("Moteur"), "ecosia");
-    EXPECT_EQ(service.date, 1000);
-    EXPECT_EQ(f.synchroEtat(), maintenant());
-}
-
-// A refused push sets off one pull; that pull never pushes back.
-struct CasRefus {
-    const char* nom;
-    bool autreMachine;  // the service got a newer profile between the pull and the push
-    const char* moteur;
-    bool synchronise;
-    friend void PrintTo(const CasRefus& c, std::ostream* os) { *os << c.nom; }
-};
-class Refus : public SynchroGui, public ::testing::WithParamInterface<CasRefus> {};
-
-TEST_P(Refus, UnSeulTirageEnSuite) {
-    const auto& c = GetParam();
-    reglages().poser("SynchroDate", 1000);
-    reglages().poser("Moteur", "ecosia");
-    servir();
-    service = {5, {{"Moteur", "qwant"}}, !c.autreMachine};
-    if (c.autreMachine) service.avantEnvoi = [this] { service = {2000, {{"Moteur", "bing"}}}; };
-    lancer();
-    Fenetre& f = premiere();
-    avancer(3s);
-    avancer(20s);
-    EXPECT_EQ(methodes(), (std::vector<std::string>{"GET", "PUT", "GET"}));
-    EXPECT_EQ(reglages().s("Moteur"), c.moteur);
-    EXPECT_EQ(f.synchroEtat(), c.synchronise ? maintenant() : std::string(kSynchroImpossible));
-    EXPECT_EQ(ligneRecue(page(f)), f.synchroEtat());
-}
-
-INSTANTIATE_TEST_SUITE_P(Services, Refus,
-                         ::testing::Values(CasRefus{"service qui refuse tout", false, "ecosia", false},
-                                           CasRefus{"profil plus recent entre-temps", true, "bing", true}));
-
-TEST_F(SynchroGui, DeuxChangementsUnSeulEnvoi) {
-    servir();
-    lancer();
-    Fenetre& f = premiere();
-    avancer(3s);
-    ASSERT_EQ(methodes(), std::vector<std::string>{"GET"});
-    avancer(1s);
-    changer(f, "Accent", "#3b82f6");
-    avancer(2s);
-    changer(f, "Accent", "#22c55e");
-    const auto second = horloge.maintenant();
-    const auto date = std::chrono::duration_cast<std::chrono::milliseconds>(second.time_since_epoch()).count();
-    EXPECT_EQ(reglages().n("SynchroDate"), date);
-    std::chrono::milliseconds envoye{-1};
-    for (auto t = 0ms; t < 15s; t += 250ms) {
-        avancer(250ms);
-        if (envoye < 0ms && methodes().size() > 1) envoye = std::chrono::duration_cast<std::chrono::milliseconds>(horloge.maintenant() - second);
-    }
-    ASSERT_EQ(methodes(), (std::vector<std::string>{"GET", "PUT"}));
-    EXPECT_GT(envoye, 4s);
-    EXPECT_LE(envoye, 9s);
-    EXPECT_EQ((*compte.appels[1].corps)["donnees"]["Accent"], "#22c55e");
-    EXPECT_EQ((*compte.appels[1].corps)["date"], date);
-    EXPECT_EQ(service.date, date);
-    EXPECT_EQ(f.synchroEtat(), ligneSynchronise(second + envoye));
-}
-
-TEST_F(SynchroGui, ChangementHorsProfilNiDateNiEnvoi) {
-    servir();
-    lancer();
-    Fenetre& f = premiere();
-    avancer(3s);
-    changer(f, "DechargementMinutes", 7);
-    changer(f, "Moteur", "altavista");  // refused: the profile is the same
-    avancer(20s);
-    EXPECT_EQ(reglages().n("DechargementMinutes"), 7);
-    EXPECT_EQ(reglages().n("SynchroDate"), 0);
-    EXPECT_EQ(methodes(), std::vector<std::string>{"GET"});
-}
-
-TEST_F(SynchroGui, SynchroEteinte) {
-    reglages().poser("Synchro", false);
-    servir();
-    lancer();
-    Fenetre& f = premiere();
-    avancer(3s);
-    // A change is still dated, but goes nowhere.
-    changer(f, "Accent", "#3b82f6");
-    EXPECT_GT(reglages().n("SynchroDate"), 0);
-    avancer(30s);
-    EXPECT_EQ(compte.lectures, 0);
-    EXPECT_TRUE(compte.appels.empty());
-    EXPECT_EQ(f.synchroEtat(), "");
-
-    // The pull at 3 s was an attempt all the same: the next falls 600 s after it, not sooner.
-    reglages().poser("Synchro", true);
-    avancer(570s);  // 603 s
-    EXPECT_EQ(compte.lectures, 0);
-    avancer(5s);
-    EXPECT_EQ(methodes(), (std::vector<std::string>{"GET", "PUT"}));  // ours is newer
-}
-
-// Two windows pull and push on one service that another machine also writes to: every change
-// ends on the service.
+// Two windows change the profile of one service that another machine also writes to: every
+// change ends on the service.
 TEST_F(SynchroGui, DeuxFenetresRienNeSePerd) {
     servir();
     lancer();
     Fenetre& a = premiere();
     Fenetre& b = autreFenetre();
     avancer(3s);
-    EXPECT_EQ(methodes(), (std::vector<std::string>{"GET", "GET"}));
+    EXPECT_EQ(methodes(), std::vector<std::string>{"GET"});
 
     changer(a, "Accent", "#3b82f6");
     avancer(10s);
     ASSERT_EQ(methodes().back(), "PUT");
     EXPECT_EQ(service.donnees["Accent"], "#3b82f6");
 
-    // Another machine changes the engine; each window's next pull applies it.
+    // Another machine changes the engine; the next pull applies it.
     service.date += 1000;
     service.donnees["Moteur"] = "duckduckgo";
     const auto envois = compte.appels.size();
@@ -325,8 +181,8 @@ TEST_F(SynchroGui, DeuxFenetresRienNeSePerd) {
     EXPECT_EQ(reglages().s("Moteur"), "duckduckgo");
     EXPECT_EQ(reglages().s("Accent"), "#3b82f6");
     EXPECT_EQ(reglages().n("SynchroDate"), service.date);
-    EXPECT_EQ(compte.appels.size(), envois + 2);  // two pulls, no push back
-    EXPECT_EQ(ligneRecue(page(b, 1)), b.synchroEtat());
+    EXPECT_EQ(compte.appels.size(), envois + 1);  // one pull, no push back
+    EXPECT_EQ(ligneRecue(page(b, 1)), ligne());
 
     // The home sites changed in the other window go out with the rest.
     b.commande(page(b, 1), {{"type", "raccourcis"}, {"liste", kSites}});
@@ -336,60 +192,53 @@ TEST_F(SynchroGui, DeuxFenetresRienNeSePerd) {
     EXPECT_EQ(service.date, reglages().n("SynchroDate"));
 }
 
-// A window that closes while the account has not answered: what comes back later finds
-// nothing to touch.
+// Folder ids given by a home page are nobody's change: neither dated nor pushed.
+TEST_F(SynchroGui, IdentifierLesDossiersNeChangePasLeProfil) {
+    servir();
+    lancer();
+    Fenetre& f = premiere();
+    avancer(3s);
+    const json avant = reglages().raccourcis();
+    f.commande(page(f), {{"type", "sites"}, {"op", "identifier"}});
+    ASSERT_NE(reglages().raccourcis(), avant);  // the shipped folders have no id
+    avancer(20s);
+    EXPECT_EQ(reglages().n("SynchroDate"), 0);
+    EXPECT_EQ(methodes(), std::vector<std::string>{"GET"});
+}
+
+// A window that closes while the account has not answered: the pull ends for the windows
+// left, and nothing reaches the closed one.
 class FermeePendantLeTirage : public SynchroGui, public ::testing::WithParamInterface<bool> {};
 
-TEST_P(FermeePendantLeTirage, RienNeLaTouche) {
+TEST_P(FermeePendantLeTirage, LesAutresFenetresLeVoient) {
     const bool pendantAppel = GetParam();  // else while the token is read
     lancer();
     Fenetre& f = premiere();
-    Fenetre& reste = delegue.nouvelleFenetre({Fenetre::accueil});
-    laisser();
+    Fenetre& reste = autreFenetre();
     avancer(3s);
-    ASSERT_EQ(compte.lecturesEnAttente(), 2u);  // the first window's reading comes first
+    ASSERT_EQ(compte.lecturesEnAttente(), 1u);
     if (pendantAppel) {
         ASSERT_TRUE(compte.repondreJeton(kJeton));
         laisser();
         ASSERT_EQ(compte.appelsEnAttente(), 1u);
     }
     f.fermerFenetre();
-    fenetres().viderCorbeille();
-    laisser();
     if (pendantAppel) {
         ASSERT_TRUE(compte.repondre({200, json{{"date", 5}, {"donnees", {{"Moteur", "bing"}, {"Accent", "#3b82f6"}}}}}));
+        laisser();
+        EXPECT_EQ(reglages().s("Moteur"), "bing");
+        EXPECT_EQ(majsScripts, 1);
+        EXPECT_EQ(ligneRecue(page(reste, 1)), maintenant());
     } else {
-        ASSERT_TRUE(compte.repondreJeton(kJeton));
+        ASSERT_TRUE(compte.repondreJeton(std::nullopt));
+        laisser();
+        EXPECT_EQ(ligneRecue(page(reste, 1)), kSynchroConnexion);
     }
+    fenetres().viderCorbeille();
     laisser();
-    EXPECT_EQ(compte.appels.size(), pendantAppel ? 1u : 0u);
-    EXPECT_EQ(reglages().s("Moteur"), "google");
-    EXPECT_EQ(reglages().n("SynchroDate"), 0);
-    EXPECT_EQ(majsScripts, 0);
-    EXPECT_EQ(reste.synchroEtat(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Etapes, FermeePendantLeTirage, ::testing::Bool());
-
-// A slow account: the ticks and a second request do not stack pulls of the same window.
-TEST_F(SynchroGui, UnSeulTirageEnVol) {
-    lancer();
-    Fenetre& f = premiere();
-    avancer(3s);
-    ASSERT_EQ(compte.lectures, 1);
-    changer(f, "Synchro", true);
-    avancer(700s);
-    EXPECT_EQ(compte.lectures, 1);
-    ASSERT_TRUE(compte.repondreJeton(kJeton));
-    laisser();
-    changer(f, "Synchro", true);
-    EXPECT_EQ(compte.lectures, 1);
-    ASSERT_TRUE(compte.repondre({200, json{{"date", 0}}}));
-    laisser();
-    EXPECT_EQ(f.synchroEtat(), maintenant());
-    changer(f, "Synchro", true);  // free again
-    EXPECT_EQ(compte.lectures, 2);
-}
 
 }  // namespace
 }  // namespace sorvenia::test

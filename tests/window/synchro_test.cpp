@@ -2,6 +2,7 @@
 
 #include "window/logique/synchro.hpp"
 
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <functional>
@@ -24,6 +25,9 @@ protected:
 };
 
 const json kSites = json::parse(R"([{"type":"site","nom":"Été","url":"https://ete.fr/"}])");
+// The local clock of the reconciliations, and dates around it.
+const auto kMaintenant = std::chrono::system_clock::from_time_t(1709294700);
+constexpr std::int64_t kMaintenantMs = 1709294700000, kJourMs = 86400000;
 
 TEST_F(SynchroTest, ProfilEtEmpreinte) {
     const json profil = profilSynchro(reglages);
@@ -130,11 +134,21 @@ TEST_F(SynchroTest, Reconciliation) {
          {Issue::distantPlusRecent, true, true}, kSites, "#3b82f6", "qwant", 5},
         {"meme accent", 0, {{"date", 5}, {"donnees", avec("Accent", "#E5384A")}},
          {Issue::distantPlusRecent, true, false}, kSites, nullptr, "qwant", 5},
+        // A clock more than a day ahead: ours is taken as the newer, whatever it holds.
+        {"un jour et une seconde d'avance", 0, {{"date", kMaintenantMs + kJourMs + 1000}, {"donnees", complet}},
+         {Issue::localPlusRecent}, nullptr, nullptr, nullptr, 0},
+        {"dix ans d'avance", kMaintenantMs, {{"date", kMaintenantMs + 3650 * kJourMs}, {"donnees", complet}},
+         {Issue::localPlusRecent}, nullptr, nullptr, nullptr, kMaintenantMs},
+        {"une date deja prise", kMaintenantMs + 3650 * kJourMs,
+         {{"date", kMaintenantMs + 3650 * kJourMs}, {"donnees", complet}},
+         {Issue::egal}, nullptr, nullptr, nullptr, kMaintenantMs + 3650 * kJourMs},
+        {"un jour d'avance tout juste", 0, {{"date", kMaintenantMs + kJourMs}, {"donnees", complet}},
+         {Issue::distantPlusRecent, true, true}, kSites, "#3b82f6", "qwant", kMaintenantMs + kJourMs},
     };
     for (const auto& c : cas) {
         Reglages r{dossier() / (std::string(c.nom) + ".json")};
         r.poser("SynchroDate", c.locale);
-        EXPECT_EQ(reconcilier(r, c.reponse), c.attendue) << c.nom;
+        EXPECT_EQ(reconcilier(r, c.reponse, kMaintenant), c.attendue) << c.nom;
         EXPECT_EQ(r.raccourcis(), c.raccourcis.is_null() ? livres : c.raccourcis) << c.nom;
         EXPECT_EQ(*r.s("Accent"), c.accent.is_null() ? "#e5384a" : c.accent.get<std::string>()) << c.nom;
         EXPECT_EQ(*r.s("Moteur"), c.moteur.is_null() ? "google" : c.moteur.get<std::string>()) << c.nom;
@@ -173,7 +187,7 @@ TEST_F(SynchroTest, ProfilsHostiles) {
         Reglages r{dossier() / (std::string(c.nom) + ".json")};
         json reponse = {{"date", 5}, {"donnees", {{"Moteur", "bing"}}}};
         reponse["donnees"]["Raccourcis"] = c.raccourcis();
-        EXPECT_EQ(reconcilier(r, reponse), (Reconciliation{Issue::distantPlusRecent, true, false})) << c.nom;
+        EXPECT_EQ(reconcilier(r, reponse, kMaintenant), (Reconciliation{Issue::distantPlusRecent, true, false})) << c.nom;
         EXPECT_TRUE(r.raccourcis() == livres) << c.nom;
         EXPECT_EQ(*r.s("Moteur"), "bing") << c.nom;
         EXPECT_EQ(r.n("SynchroDate"), 5) << c.nom;

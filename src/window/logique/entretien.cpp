@@ -43,7 +43,6 @@ void Onglets::entretien() {
     }
 
     dechargerLesCaches();
-    tic.emit();  // the window's synchronisation duties
 }
 
 void Onglets::dechargerLesCaches() {

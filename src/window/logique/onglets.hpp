@@ -40,7 +40,6 @@ public:
     sigc::signal<void(const std::string&, const std::string&, std::function<void()>)> noticeAction;
     sigc::signal<void()> etatPages;          // something the internal pages show changed
     sigc::signal<void()> vide;               // the last tab is gone
-    sigc::signal<void()> tic;                // each maintenance tick, after the unloading
 
     const std::vector<std::shared_ptr<Onglet>>& onglets() const { return onglets_; }
     Onglet* actif() const { return actif_.get(); }

@@ -16,6 +16,7 @@ class DetecteurDaw;
 class FabriqueVues;
 class Horloge;
 class Reglages;
+class Synchronisation;
 
 struct Services {
     FabriqueVues& fabrique;
@@ -31,6 +32,8 @@ struct Services {
     Compte* compte = nullptr;
     // The application's VPN, which every window shows; none leaves the button inert.
     ConnexionVpn* vpn = nullptr;
+    // The application's profile synchronisation; none: the profile is neither dated nor sent.
+    Synchronisation* synchro = nullptr;
 };
 
 }  // namespace sorvenia

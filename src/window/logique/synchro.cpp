@@ -47,6 +47,9 @@ std::int64_t dateProfil(const json& reponse) {
 
 namespace {
 
+// A date further ahead comes from a wrong clock, and would win every pull until that day.
+constexpr std::int64_t kAvanceAdmise = std::int64_t{24} * 3600 * 1000;
+
 bool estMoteur(const std::string& id) {
     for (const auto& m : Reglages::moteurs()) {
         if (m.id == id) return true;
@@ -56,8 +59,11 @@ bool estMoteur(const std::string& id) {
 
 }  // namespace
 
-Reconciliation reconcilier(Reglages& reglages, const json& reponse) {
+Reconciliation reconcilier(Reglages& reglages, const json& reponse, Horloge::Instant maintenant) {
     const std::int64_t distante = dateProfil(reponse), locale = reglages.n("SynchroDate");
+    if (distante > millisecondes(maintenant) + kAvanceAdmise && distante != locale) {
+        return {Reconciliation::Issue::localPlusRecent};
+    }
     if (distante < locale) return {Reconciliation::Issue::localPlusRecent};
     if (distante == locale) return {Reconciliation::Issue::egal};
     Reconciliation r{Reconciliation::Issue::distantPlusRecent};

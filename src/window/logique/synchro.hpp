@@ -41,8 +41,9 @@ struct Reconciliation {
 
 // A pulled reply (a JSON object) against "SynchroDate". When the service's date is newer and
 // "donnees" is an object, each of its three entries is taken or skipped on its own, and
-// "SynchroDate" takes the service's date. Stores; does not save.
-Reconciliation reconcilier(Reglages& reglages, const nlohmann::json& reponse);
+// "SynchroDate" takes the service's date. A service's date more than a day after `maintenant`
+// is never newer: ours goes out instead. Stores; does not save.
+Reconciliation reconcilier(Reglages& reglages, const nlohmann::json& reponse, Horloge::Instant maintenant);
 
 // "Synchronisé à 14:05." in local time.
 std::string ligneSynchronise(Horloge::Instant instant);
