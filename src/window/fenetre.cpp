@@ -37,6 +37,8 @@ const DefBouton kBoutons[] = {
 
 Glib::ustring icone(const char* symbole) { return Glib::ustring(std::string(nomIcone(symbole))); }
 
+TuileOnglet tuile(const Onglet& o, const Onglet* actif) { return {o.url, o.titre, o.charge, o.decharge, &o == actif}; }
+
 }  // namespace
 
 Fenetre::Fenetre(Fenetres& liste, const std::vector<std::string>& adresses, const Services& services)
@@ -69,6 +71,7 @@ Fenetre::Fenetre(Fenetres& liste, const std::vector<std::string>& adresses, cons
     bulle_.deplacee.connect([this] { racine_.queue_allocate(); });
 
     bandeau_.lire = [this] { return tuiles(); };
+    bandeau_.lireOnglet = [this](std::size_t i) { return tuile(*onglets_.onglets().at(i), onglets_.actif()); };
     bandeau_.activer.connect([this](std::size_t i) {
         if (i < onglets_.onglets().size()) onglets_.activer(*onglets_.onglets()[i]);
     });
@@ -140,9 +143,7 @@ void Fenetre::ouvrirTexte(VueWeb& vue, const std::string& texte) { onglets_.navi
 
 std::vector<TuileOnglet> Fenetre::tuiles() const {
     std::vector<TuileOnglet> t;
-    for (const auto& o : onglets_.onglets()) {
-        t.push_back({o->url, o->titre, o->charge, o->decharge, o.get() == onglets_.actif()});
-    }
+    for (const auto& o : onglets_.onglets()) t.push_back(tuile(*o, onglets_.actif()));
     return t;
 }
 
@@ -168,7 +169,6 @@ void Fenetre::cacherVue(VueWeb& vue) {
 
 void Fenetre::observerOnglets() {
     // The model is ours and goes before our widgets: these connections never outlive us.
-    onglets_.change.connect(sigc::hide(sigc::mem_fun(bandeau_, &Bandeau::redessiner)));
     onglets_.change.connect(sigc::mem_fun(*this, &Fenetre::ongletChange));
     onglets_.vueCreee.connect(sigc::mem_fun(*this, &Fenetre::placerVue));
     onglets_.vueRetiree.connect(sigc::mem_fun(*this, &Fenetre::retirerVue));
@@ -184,8 +184,23 @@ void Fenetre::observerOnglets() {
     onglets_.tic.connect(sigc::mem_fun(*this, &Fenetre::entretienSynchro));
 }
 
-void Fenetre::ongletChange(const Onglet* onglet) {
-    if (!onglet || onglet == onglets_.actif()) afficher();
+void Fenetre::ongletChange(const ModificationOnglets& m) {
+    using Genre = ModificationOnglets::Genre;
+    switch (m.genre) {
+        case Genre::insere: bandeau_.insererOnglet(m.index); break;
+        case Genre::retire: bandeau_.retirerOnglet(m.index); break;
+        case Genre::deplace: bandeau_.deplacerOnglet(m.index, m.vers); break;
+        case Genre::active:
+            bandeau_.activerOnglet(m.index);
+            afficher();
+            break;
+        case Genre::modifie:
+            if (m.visibleDansLeBandeau()) bandeau_.redessinerOnglet(m.index);
+            if (m.index < onglets_.onglets().size() && onglets_.onglets()[m.index].get() == onglets_.actif()) {
+                afficher();
+            }
+            break;
+    }
 }
 
 void Fenetre::placerVue(VueWeb& vue) {

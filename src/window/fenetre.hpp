@@ -110,7 +110,7 @@ private:
     void retirerVue(VueWeb& vue);
     void montrerVue(VueWeb& vue);
     void cacherVue(VueWeb& vue);
-    void ongletChange(const Onglet* onglet);
+    void ongletChange(const ModificationOnglets& modification);
     void majStudio();
     // Each window's snapshot to each of its internal pages.
     void envoyerEtatPartout();
