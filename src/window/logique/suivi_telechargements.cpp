@@ -36,7 +36,8 @@ private:
 }  // namespace
 
 struct SuiviTelechargements::Parcours {
-    Parcours(SuiviTelechargements& s, std::weak_ptr<Onglet> o) : suivi(&s), temoin(s.vivant_.temoin()), onglet(o), compte(std::move(o)) {}
+    Parcours(SuiviTelechargements& s, const std::weak_ptr<Onglet>& o)
+        : suivi(&s), temoin(s.vivant_.temoin()), onglet(o), compte(o) {}
     // The follower, while it lives.
     SuiviTelechargements* present() const { return temoin ? suivi : nullptr; }
 
