@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/logique/destinataire_pont.hpp"
+#include "interfaces/vivant.hpp"
 #include "views/bandeau.hpp"
 #include "views/bulle.hpp"
 #include "views/champ.hpp"
@@ -173,6 +174,8 @@ private:
     // Work that comes back later (a data store, an update check, a worker thread) checks this
     // first: it goes with the window.
     std::shared_ptr<bool> vivante_ = std::make_shared<bool>(true);
+    // The same for the rest of the window's code, as `vivant_.garder(…)`.
+    Vivant vivant_;
 };
 
 }  // namespace sorvenia

@@ -34,8 +34,8 @@ void Fenetre::changer(const std::string& cle, const nlohmann::json& valeur) {
     if (c.vpn) {
         // Handed over once this command is answered; the VPN code stores and saves.
         const bool allumer = *c.vpn;
-        Glib::signal_idle().connect_once(sigc::track_obj(
-            [this, allumer] { allumer ? allumerVpn() : eteindreVpn(); }, *this));
+        Glib::signal_idle().connect_once(
+            vivant_.garder([this, allumer] { allumer ? allumerVpn() : eteindreVpn(); }));
         return;
     }
     if (c.apparence && actions.majApparence) actions.majApparence();
@@ -52,15 +52,15 @@ void Fenetre::changer(const std::string& cle, const nlohmann::json& valeur) {
     if (c.enregistrer) reglages.enregistrer();
     if (c.fond) envoyerEtatPartout();
     if (c.profil) profilChange();
-    if (c.synchro) Glib::signal_idle().connect_once(sigc::track_obj([this] { synchroniser(); }, *this));
+    if (c.synchro) Glib::signal_idle().connect_once(vivant_.garder([this] { synchroniser(); }));
 }
 
 void Fenetre::recevoirFond(std::string image, std::function<void()> fin) {
     const auto numero = envoisFond().choisir();
     const auto dossier = Chemins::fichiers();
-    std::weak_ptr<bool> vivante = vivante_;
-    auto retour = [this, vivante, numero, dossier, fin = std::move(fin)](const EnvoisFond::Prepare& prepare) {
-        if (!vivante.lock()) {
+    auto retour = [this, vivante = vivant_.temoin(), numero, dossier,
+                   fin = std::move(fin)](const EnvoisFond::Prepare& prepare) {
+        if (!vivante) {
             // The window went: nothing is stored, and the file written aside goes too.
             EnvoisFond::jeter(prepare);
             return;
