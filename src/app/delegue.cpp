@@ -4,7 +4,6 @@
 
 #include <giomm/applicationcommandline.h>
 #include <gtkmm/settings.h>
-#include <sigc++/adaptors/track_obj.h>
 
 #include "app/logique/arguments.hpp"
 #include "app/logique/trace.hpp"

@@ -14,6 +14,7 @@
 
 #include "account/synchronisation.hpp"
 #include "interfaces/horloge.hpp"
+#include "interfaces/vivant.hpp"
 #include "interfaces/vue_web.hpp"
 #include "vpn/connexion_vpn.hpp"
 #include "window/fenetres.hpp"
@@ -84,10 +85,10 @@ public:
     Synchronisation& synchronisation() { return synchro_; }
 
 private:
-    // A handler given to the application object, which may outlive us: cut when we go.
+    // A handler given to the application object, which may outlive us: void once we go.
     template <class F>
     auto suivi(F f) {
-        return sigc::track_obj(std::move(f), *this);
+        return vivant_.garder(std::move(f));
     }
     int ligneDeCommande(const Glib::RefPtr<Gio::ApplicationCommandLine>& ligne);
     // Addresses ready to load: to the launch's first window, the oldest window, or a new one.
@@ -111,6 +112,7 @@ private:
     std::unique_ptr<Minuterie> misesAJour_;
     Glib::RefPtr<Gio::Menu> menuFenetres_;
     std::unique_ptr<Gtk::AboutDialog> aPropos_;
+    Vivant vivant_;
     // Last: its windows go first, while what their notices reach is still here.
     Fenetres fenetres_;
 };

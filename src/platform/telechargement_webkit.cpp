@@ -14,10 +14,9 @@ struct TelechargementWebkit::Rappels {
         }
         // The answer may come later (the user's consent): the download waits until then. It
         // holds this object weakly, which goes when the download ends or the engine stops.
-        std::weak_ptr<TelechargementWebkit*> faible = t->vivant_;
-        t->destination(suggere ? suggere : "", [faible](std::optional<std::string> chemin) {
-            if (auto v = faible.lock()) (*v)->repondre(std::move(chemin));
-        });
+        t->destination(suggere ? suggere : "", t->vivant_.garder([t](std::optional<std::string> chemin) {
+            t->repondre(std::move(chemin));
+        }));
         return TRUE;
     }
     static void echec(WebKitDownload*, GError*, TelechargementWebkit* t) {
@@ -54,7 +53,7 @@ TelechargementWebkit::TelechargementWebkit(WebKitDownload* telechargement,
 }
 
 TelechargementWebkit::~TelechargementWebkit() {
-    vivant_.reset();
+    vivant_.mourir();
     if (liberation_) g_source_remove(liberation_);
     connexions_.clear();
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "interfaces/gobjet.hpp"
+#include "interfaces/vivant.hpp"
 #include "interfaces/vue_web.hpp"
 
 typedef struct _WebKitDownload WebKitDownload;
@@ -34,7 +35,7 @@ private:
     struct Rappels;
     void repondre(std::optional<std::string> chemin);
     // Lets a late answer know whether this object is still there.
-    std::shared_ptr<TelechargementWebkit*> vivant_ = std::make_shared<TelechargementWebkit*>(this);
+    Vivant vivant_;
     bool repondu_ = false;
     std::string final_;  // the name the finished file takes; the engine writes a partial one
     GObjet<WebKitDownload> telechargement_;

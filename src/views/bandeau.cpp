@@ -1,5 +1,6 @@
 #include "views/bandeau.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -96,14 +97,84 @@ void Bandeau::size_allocate_vfunc(int largeur, int hauteur, int ligne) {
 
 void Bandeau::redessiner() {
     queue_draw();
+    charges_.clear();
+    actif_.reset();
     if (lire) {
+        const auto tuiles = lire();
+        tuilesLues_ += tuiles.size();
+        for (std::size_t i = 0; i < tuiles.size(); ++i) {
+            charges_.push_back(tuiles[i].charge);
+            if (tuiles[i].actif) actif_ = i;
+        }
         const auto avant = accessible_.nombre();
-        accessible_.maj(lire());
+        accessible_.maj(tuiles);
         if (accessible_.nombre() != avant) queue_allocate();  // the stand-ins follow the tabs
     }
+    suivreRespiration();
+}
+
+void Bandeau::redessinerOnglet(std::size_t i) {
+    // Without a reader of one tab, or with an index the last reading does not know (tabs
+    // came or went unannounced), everything is read again.
+    if (!lecturePartielle() || i >= charges_.size()) return redessiner();
+    queue_draw();
+    relu(i, lireOnglet(i));
+    suivreRespiration();
+}
+
+void Bandeau::activerOnglet(std::size_t i) {
+    if (!lecturePartielle() || i >= charges_.size()) return redessiner();
+    const auto avant = actif_;
+    if (avant && *avant != i && *avant < charges_.size()) relu(*avant, lireOnglet(*avant));
+    redessinerOnglet(i);
+}
+
+void Bandeau::insererOnglet(std::size_t i) {
+    if (!lecturePartielle() || i > charges_.size()) return redessiner();
+    charges_.insert(charges_.begin() + static_cast<std::ptrdiff_t>(i), false);
+    if (actif_ && *actif_ >= i) ++*actif_;
+    accessible_.dimensionner(charges_.size());
+    queue_allocate();  // the stand-ins follow the tabs
+    relire(i, charges_.size());
+}
+
+void Bandeau::retirerOnglet(std::size_t i) {
+    if (!lecturePartielle() || i >= charges_.size()) return redessiner();
+    charges_.erase(charges_.begin() + static_cast<std::ptrdiff_t>(i));
+    if (actif_ == i) actif_.reset();
+    else if (actif_ && *actif_ > i) --*actif_;
+    accessible_.dimensionner(charges_.size());
+    queue_allocate();
+    relire(i, charges_.size());
+}
+
+void Bandeau::deplacerOnglet(std::size_t de, std::size_t vers) {
+    if (!lecturePartielle() || de >= charges_.size() || vers >= charges_.size()) {
+        return redessiner();
+    }
+    const auto debut = std::min(de, vers), fin = std::max(de, vers) + 1;
+    if (actif_ && *actif_ >= debut && *actif_ < fin) actif_.reset();  // found again below
+    relire(debut, fin);
+}
+
+void Bandeau::relire(std::size_t debut, std::size_t fin) {
+    queue_draw();
+    for (std::size_t i = debut; i < fin; ++i) relu(i, lireOnglet(i));
+    suivreRespiration();
+}
+
+void Bandeau::relu(std::size_t i, const TuileOnglet& tuile) {
+    ++tuilesLues_;
+    charges_[i] = tuile.charge;
+    if (tuile.actif) actif_ = i;
+    else if (actif_ == i) actif_.reset();
+    accessible_.majOnglet(i, tuile);
+}
+
+void Bandeau::suivreRespiration() {
     // Not left to the drawing alone: a minimised window draws nothing, and its animation
     // must stop all the same once nothing loads.
-    majRespiration(chargeEnCours());
+    majRespiration(std::find(charges_.begin(), charges_.end(), true) != charges_.end());
 }
 
 void Bandeau::majRespiration(bool chargeEnCours) {

@@ -4,7 +4,9 @@
 // buttons. It is also the window's title bar: dragging its empty part moves the window and
 // a double click there maximises or restores it.
 
+#include <cstddef>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include <gtkmm/drawingarea.h>
@@ -27,8 +29,24 @@ public:
     // Reads the window's tabs, at every redraw and every pointer event. Left empty (no
     // window), the strip draws and handles nothing.
     std::function<std::vector<TuileOnglet>()> lire;
+    // Reads the window's tab at an index, for a change of that tab alone. Left empty, such a
+    // change reads every tab.
+    std::function<TuileOnglet(std::size_t)> lireOnglet;
     // Redraws, and starts or stops the loading animation as the tabs now say, drawn or not.
     void redessiner();
+    // The same after a change of the tab at `i` alone (its title, address, loading): only
+    // that tab is read again and its stand-in for screen readers updated.
+    void redessinerOnglet(std::size_t i);
+    // The tab at `i` became the active one: it and the one active before are read again.
+    void activerOnglet(std::size_t i);
+    // A tab came in at `i`, went from `i`, or moved from `de` to `vers`: the tabs whose place
+    // changed are read again.
+    void insererOnglet(std::size_t i);
+    void retirerOnglet(std::size_t i);
+    void deplacerOnglet(std::size_t de, std::size_t vers);
+    // How many tabs were read outside drawing (tests tell a change of one tab from a full
+    // refresh by it).
+    std::size_t tuilesLues() const { return tuilesLues_; }
 
     sigc::signal<void(std::size_t)> activer;  // left press on a tab
     sigc::signal<void(std::size_t)> fermer;   // press on the cross, or middle press on a tab
@@ -50,6 +68,13 @@ protected:
 private:
     void dessiner(const Cairo::RefPtr<Cairo::Context>& cr, int largeur, int hauteur);
     bool chargeEnCours() const;
+    // `tuile`, read again, is the tab at `i`.
+    void relu(std::size_t i, const TuileOnglet& tuile);
+    // Reads the tabs from `debut` to `fin` (excluded) again, after their places changed.
+    void relire(std::size_t debut, std::size_t fin);
+    // Whether one tab can be read alone.
+    bool lecturePartielle() const { return lire && lireOnglet; }
+    void suivreRespiration();
     void majRespiration(bool chargeEnCours);
     bool souffler();
     bandeau::Geometrie geometrie(std::size_t nombre) const;
@@ -64,6 +89,10 @@ private:
     Glib::RefPtr<Gtk::GestureDrag> glisse_;
     bool glisseFenetre_ = false;  // the current drag started on the empty strip
     sigc::connection respiration_;
+    // As last read outside drawing: which tabs load, which one is active.
+    std::vector<bool> charges_;
+    std::optional<std::size_t> actif_;
+    std::size_t tuilesLues_ = 0;
     BandeauAccessible accessible_{*this};  // the tabs for screen readers
 };
 

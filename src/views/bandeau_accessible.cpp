@@ -20,14 +20,19 @@ void BandeauAccessible::detacher() {
 }
 
 void BandeauAccessible::maj(const std::vector<TuileOnglet>& tuiles) {
+    dimensionner(tuiles.size());
+    for (std::size_t i = 0; i < tuiles.size(); ++i) majOnglet(i, tuiles[i]);
+}
+
+void BandeauAccessible::dimensionner(std::size_t nombre) {
     if (!plus_.get_parent()) return;  // taken apart
-    while (onglets_.size() > tuiles.size()) {
+    while (onglets_.size() > nombre) {
         onglets_.back()->unparent();
         onglets_.pop_back();
         croix_.back()->unparent();
         croix_.pop_back();
     }
-    while (onglets_.size() < tuiles.size()) {
+    while (onglets_.size() < nombre) {
         // Each tab followed by its cross, in the order a reader walks them.
         onglets_.push_back(std::make_unique<Figurant>(GTK_ACCESSIBLE_ROLE_TAB));
         onglets_.back()->insert_before(bandeau_, plus_);
@@ -35,10 +40,12 @@ void BandeauAccessible::maj(const std::vector<TuileOnglet>& tuiles) {
         croix_.back()->nommer("Fermer l'onglet");
         croix_.back()->insert_before(bandeau_, plus_);
     }
-    for (std::size_t i = 0; i < tuiles.size(); ++i) {
-        onglets_[i]->nommer(tuiles[i].titre);
-        onglets_[i]->selectionner(tuiles[i].actif);
-    }
+}
+
+void BandeauAccessible::majOnglet(std::size_t i, const TuileOnglet& tuile) {
+    if (!plus_.get_parent() || i >= onglets_.size()) return;
+    onglets_[i]->nommer(tuile.titre);
+    onglets_[i]->selectionner(tuile.actif);
 }
 
 void BandeauAccessible::allouer(const bandeau::Geometrie& g) {

@@ -23,6 +23,10 @@ public:
 
     // Names and states from the tabs; where they stand, from the strip's geometry.
     void maj(const std::vector<TuileOnglet>& tuiles);
+    // As many tab stand-ins as tabs; those added are named by `majOnglet`.
+    void dimensionner(std::size_t nombre);
+    // Only the tab at `i` (which has a stand-in already).
+    void majOnglet(std::size_t i, const TuileOnglet& tuile);
     void allouer(const bandeau::Geometrie& geometrie);
     std::size_t nombre() const { return onglets_.size(); }
 

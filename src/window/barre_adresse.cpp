@@ -5,7 +5,6 @@
 
 #include <glibmm/main.h>
 #include <gtkmm/eventcontrollerkey.h>
-#include <sigc++/adaptors/track_obj.h>
 
 #include "history/historique.hpp"
 #include "history/texte.hpp"
@@ -25,23 +24,19 @@ BarreAdresse::BarreAdresse(Fenetre& fenetre, Champ& champ, Suggestions& suggesti
     // Only what the user types: the window writes the active tab's address while the field
     // is not edited, and that must not open the list.
     // Every handler below is tied to this object: the field outlives it by a moment.
-    champ_.signal_changed().connect(sigc::track_obj(
-        [this] {
-            if (champ_.enEdition()) proposer();
-        },
-        *this));
-    champ_.signal_activate().connect(sigc::mem_fun(*this, &BarreAdresse::valider));
+    champ_.signal_changed().connect(vivant_.garder([this] {
+        if (champ_.enEdition()) proposer();
+    }));
+    champ_.signal_activate().connect(vivant_.garder([this] { valider(); }));
     auto touches = Gtk::EventControllerKey::create();
     touches->set_propagation_phase(Gtk::PropagationPhase::CAPTURE);  // before the text takes them
     touches->signal_key_pressed().connect(
-        sigc::track_obj([this](guint t, guint, Gdk::ModifierType m) { return touche(t, m); }, *this), false);
+        vivant_.garder([this](guint t, guint, Gdk::ModifierType m) { return touche(t, m); }), false);
     champ_.add_controller(touches);
-    champ_.focusPerdu.connect(sigc::track_obj(
-        [this] {
-            // Cancelled with this object.
-            masquage_ = horloge_.apres(kDelaiMasquage, [this] { suggestions_.cacher(); });
-        },
-        *this));
+    champ_.focusPerdu.connect(vivant_.garder([this] {
+        // Cancelled with this object.
+        masquage_ = horloge_.apres(kDelaiMasquage, [this] { suggestions_.cacher(); });
+    }));
     suggestions_.quandChoisie = [this](const std::string& url) { choisir(url); };
     gtk_accessible_update_relation(GTK_ACCESSIBLE(champ_.gobj()), GTK_ACCESSIBLE_RELATION_CONTROLS,
                                    suggestions_.gobj(), nullptr, -1);

@@ -6,9 +6,8 @@
 #include <memory>
 #include <string>
 
-#include <sigc++/trackable.h>
-
 #include "interfaces/horloge.hpp"
+#include "interfaces/vivant.hpp"
 #include "views/champ.hpp"
 #include "views/suggestions.hpp"
 
@@ -17,7 +16,7 @@ namespace sorvenia {
 class Fenetre;
 class Plan;
 
-class BarreAdresse : public sigc::trackable {
+class BarreAdresse {
 public:
     // `racine` holds both the toolbar (with the field) and the list.
     BarreAdresse(Fenetre& fenetre, Champ& champ, Suggestions& suggestions, Plan& racine, Horloge& horloge);
@@ -44,6 +43,7 @@ private:
     Plan& racine_;
     Horloge& horloge_;
     std::unique_ptr<Minuterie> masquage_;  // the hide after the field lost the keyboard
+    Vivant vivant_;
 };
 
 }  // namespace sorvenia

@@ -97,11 +97,8 @@ void Fenetre::effacer(VueWeb& vue, const json& quoi) {
     if (demandes.count("historique")) Historique::effacer();
     const bool cookies = demandes.count("cookies") > 0;
     const bool caches = demandes.count("cache") > 0;
-    std::weak_ptr<bool> vivante = vivante_;
     VueWeb* v = &vue;
-    auto fin = [this, vivante, v] {
-        if (vivante.lock()) envoyerSiVivante(*v, {{"type", "efface"}});
-    };
+    auto fin = vivant_.garder([this, v] { envoyerSiVivante(*v, {{"type", "efface"}}); });
     // Asked even with nothing to remove, so the answer comes the same way.
     if (services_.pages.effacerDonnees) {
         services_.pages.effacerDonnees(cookies, caches, std::move(fin));
@@ -112,13 +109,11 @@ void Fenetre::effacer(VueWeb& vue, const json& quoi) {
 
 void Fenetre::chercherMiseAJour(VueWeb& vue) {
     Moteur::envoyer(vue, {{"type", "maj"}, {"etat", "recherche"}});
-    std::weak_ptr<bool> vivante = vivante_;
     VueWeb* v = &vue;
-    auto fin = [this, vivante, v](const std::string& resultat) {
-        if (!vivante.lock()) return;
+    auto fin = vivant_.garder([this, v](const std::string& resultat) {
         envoyerSiVivante(*v, {{"type", "maj"}, {"etat", resultat}});
         envoyerEtatAuxPagesInternes();
-    };
+    });
     if (services_.pages.chercherMiseAJour) {
         services_.pages.chercherMiseAJour(std::move(fin));
     } else {

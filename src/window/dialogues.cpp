@@ -50,29 +50,22 @@ void Dialogues::suivre(VueWeb& vue) {
     auto& page = pages_[&vue];
     page = std::make_unique<Page>();
     auto& c = page->connexions;
-    c.push_back(vue.alerte.connect(sigc::track_obj(
-        [this, &vue](const std::string& m, std::function<void()> fin) { alerte(vue, m, std::move(fin)); },
-        *this)));
-    c.push_back(vue.confirmation.connect(sigc::track_obj(
-        [this, &vue](const std::string& m, std::function<void(bool)> fin) {
-            confirmation(vue, m, std::move(fin));
-        },
-        *this)));
-    c.push_back(vue.choixFichiers.connect(sigc::track_obj(
+    c.push_back(vue.alerte.connect(vivant_.garder(
+        [this, &vue](const std::string& m, std::function<void()> fin) { alerte(vue, m, std::move(fin)); })));
+    c.push_back(vue.confirmation.connect(vivant_.garder(
+        [this, &vue](const std::string& m, std::function<void(bool)> fin) { confirmation(vue, m, std::move(fin)); })));
+    c.push_back(vue.choixFichiers.connect(vivant_.garder(
         [this, &vue](DemandeFichiers d, std::function<void(std::optional<std::vector<std::string>>)> fin) {
             fichiers(vue, d, std::move(fin));
-        },
-        *this)));
+        })));
     // A new page in the view is heard afresh.
-    c.push_back(vue.chargementDemarre.connect(sigc::track_obj(
-        [this, &vue] {
-            if (const auto it = pages_.find(&vue); it != pages_.end()) {
-                auto connexions = std::move(it->second->connexions);
-                *it->second = Page{};
-                it->second->connexions = std::move(connexions);
-            }
-        },
-        *this)));
+    c.push_back(vue.chargementDemarre.connect(vivant_.garder([this, &vue] {
+        if (const auto it = pages_.find(&vue); it != pages_.end()) {
+            auto connexions = std::move(it->second->connexions);
+            *it->second = Page{};
+            it->second->connexions = std::move(connexions);
+        }
+    })));
 }
 
 void Dialogues::oublier(VueWeb& vue) {
@@ -213,7 +206,7 @@ Dialogues::Ouvert& Dialogues::message(VueWeb& vue, const std::string& texte, boo
     boutons->set_halign(Gtk::Align::END);
     auto bouton = [&](const char* libelle, int reponse) {
         auto* b = Gtk::make_managed<Gtk::Button>(libelle);
-        b->signal_clicked().connect(sigc::track_obj([this, p, reponse] { finir(p, reponse); }, *this));
+        b->signal_clicked().connect(vivant_.garder([this, p, reponse] { finir(p, reponse); }));
         boutons->append(*b);
         return b;
     };
@@ -224,13 +217,11 @@ Dialogues::Ouvert& Dialogues::message(VueWeb& vue, const std::string& texte, boo
     voile->append(*carte);
     auto touches = Gtk::EventControllerKey::create();
     touches->signal_key_pressed().connect(
-        sigc::track_obj(
-            [this, p](guint touche, guint, Gdk::ModifierType) {
-                if (touche != GDK_KEY_Escape) return false;
-                finir(p, GTK_RESPONSE_CANCEL);
-                return true;
-            },
-            *this),
+        vivant_.garder([this, p](guint touche, guint, Gdk::ModifierType) {
+            if (touche != GDK_KEY_Escape) return false;
+            finir(p, GTK_RESPONSE_CANCEL);
+            return true;
+        }),
         false);
     voile->add_controller(touches);
     zone_.ajouter(*voile);  // above its view, made before it
@@ -298,7 +289,7 @@ void Dialogues::fichiers(VueWeb& vue, DemandeFichiers demande,
             fin(std::move(choisis));
         }
     };
-    s->signal_response().connect(sigc::track_obj([this, p = o.get()](int r) { finir(p, r); }, *this));
+    s->signal_response().connect(vivant_.garder([this, p = o.get()](int r) { finir(p, r); }));
     o->widget = std::move(s);
     ouverts_.push_back(std::move(o));
     afficher();

@@ -14,15 +14,15 @@
 #include <vector>
 
 #include <gtkmm/window.h>
-#include <sigc++/trackable.h>
 
 #include "interfaces/horloge.hpp"
+#include "interfaces/vivant.hpp"
 #include "interfaces/vue_web.hpp"
 #include "window/plan.hpp"
 
 namespace sorvenia {
 
-class Dialogues : public sigc::trackable {
+class Dialogues {
 public:
     // `zone` is the page area the messages cover; `parent`, the window the file chooser
     // belongs to.
@@ -77,6 +77,7 @@ private:
     std::vector<std::unique_ptr<Ouvert>> ouverts_;  // in the order asked
     std::map<const VueWeb*, std::unique_ptr<Page>> pages_;
     VueWeb* active_ = nullptr;
+    Vivant vivant_;
 };
 
 }  // namespace sorvenia

@@ -4,7 +4,6 @@
 
 #include <glibmm/main.h>
 #include <gtkmm/box.h>
-#include <sigc++/adaptors/track_obj.h>
 
 #include "account/synchronisation.hpp"
 #include "history/resolution.hpp"
@@ -40,6 +39,8 @@ const DefBouton kBoutons[] = {
 
 Glib::ustring icone(const char* symbole) { return Glib::ustring(std::string(nomIcone(symbole))); }
 
+TuileOnglet tuile(const Onglet& o, const Onglet* actif) { return {o.url, o.titre, o.charge, o.decharge, &o == actif}; }
+
 }  // namespace
 
 Fenetre::Fenetre(Fenetres& liste, const std::vector<std::string>& adresses, const Services& services)
@@ -72,6 +73,7 @@ Fenetre::Fenetre(Fenetres& liste, const std::vector<std::string>& adresses, cons
     bulle_.deplacee.connect([this] { racine_.queue_allocate(); });
 
     bandeau_.lire = [this] { return tuiles(); };
+    bandeau_.lireOnglet = [this](std::size_t i) { return tuile(*onglets_.onglets().at(i), onglets_.actif()); };
     bandeau_.activer.connect([this](std::size_t i) {
         if (i < onglets_.onglets().size()) onglets_.activer(*onglets_.onglets()[i]);
     });
@@ -145,9 +147,7 @@ void Fenetre::ouvrirTexte(VueWeb& vue, const std::string& texte) { onglets_.navi
 
 std::vector<TuileOnglet> Fenetre::tuiles() const {
     std::vector<TuileOnglet> t;
-    for (const auto& o : onglets_.onglets()) {
-        t.push_back({o->url, o->titre, o->charge, o->decharge, o.get() == onglets_.actif()});
-    }
+    for (const auto& o : onglets_.onglets()) t.push_back(tuile(*o, onglets_.actif()));
     return t;
 }
 
@@ -173,7 +173,6 @@ void Fenetre::cacherVue(VueWeb& vue) {
 
 void Fenetre::observerOnglets() {
     // The model is ours and goes before our widgets: these connections never outlive us.
-    onglets_.change.connect(sigc::hide(sigc::mem_fun(bandeau_, &Bandeau::redessiner)));
     onglets_.change.connect(sigc::mem_fun(*this, &Fenetre::ongletChange));
     onglets_.vueCreee.connect(sigc::mem_fun(*this, &Fenetre::placerVue));
     onglets_.vueRetiree.connect(sigc::mem_fun(*this, &Fenetre::retirerVue));
@@ -189,19 +188,33 @@ void Fenetre::observerOnglets() {
 }
 
 void Fenetre::observerSynchro() {
-    if (!services_.synchro) return;
-    // The synchronisation outlives the windows; a closed one waits to be freed and shows nothing.
-    services_.synchro->change.connect(sigc::track_obj(
-        [this](Synchronisation::Changement changement) {
-            if (fermee_) return;
-            if (changement.accent) toutRedessiner();
-            envoyerEtatAuxPagesInternes();
-        },
-        *this));
+    // The synchronisation outlives the windows: the connection goes with this window.
+    if (services_.synchro) services_.synchro->change.connect(sigc::mem_fun(*this, &Fenetre::synchroChange));
 }
 
-void Fenetre::ongletChange(const Onglet* onglet) {
-    if (!onglet || onglet == onglets_.actif()) afficher();
+void Fenetre::synchroChange(const Synchronisation::Changement& changement) {
+    if (fermee_) return;  // closed, waiting to be freed: shows nothing
+    if (changement.accent) toutRedessiner();
+    envoyerEtatAuxPagesInternes();
+}
+
+void Fenetre::ongletChange(const ModificationOnglets& m) {
+    using Genre = ModificationOnglets::Genre;
+    switch (m.genre) {
+        case Genre::insere: bandeau_.insererOnglet(m.index); break;
+        case Genre::retire: bandeau_.retirerOnglet(m.index); break;
+        case Genre::deplace: bandeau_.deplacerOnglet(m.index, m.vers); break;
+        case Genre::active:
+            bandeau_.activerOnglet(m.index);
+            afficher();
+            break;
+        case Genre::modifie:
+            if (m.visibleDansLeBandeau()) bandeau_.redessinerOnglet(m.index);
+            if (m.index < onglets_.onglets().size() && onglets_.onglets()[m.index].get() == onglets_.actif()) {
+                afficher();
+            }
+            break;
+    }
 }
 
 void Fenetre::placerVue(VueWeb& vue) {

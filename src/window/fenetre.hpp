@@ -14,6 +14,7 @@
 #include <gtkmm/button.h>
 #include <nlohmann/json.hpp>
 
+#include "account/synchronisation.hpp"
 #include "engine/logique/destinataire_pont.hpp"
 #include "interfaces/vivant.hpp"
 #include "views/bandeau.hpp"
@@ -109,13 +110,14 @@ private:
     void retirerVue(VueWeb& vue);
     void montrerVue(VueWeb& vue);
     void cacherVue(VueWeb& vue);
-    void ongletChange(const Onglet* onglet);
+    void ongletChange(const ModificationOnglets& modification);
     void majStudio();
     // Each window's snapshot to each of its internal pages.
     void envoyerEtatPartout();
     // This window asking the VPN: told the outcome in its bubble while it is open.
     DemandeurVpn demandeurVpn();
     void observerSynchro();
+    void synchroChange(const Synchronisation::Changement& changement);
     void effacer(VueWeb& vue, const nlohmann::json& quoi);
     void chercherMiseAJour(VueWeb& vue);
     void devenirNavigateurParDefaut();
@@ -142,10 +144,9 @@ private:
     BarreAdresse adresse_{*this, champ_, suggestions_, racine_, services_.horloge};
     Onglets onglets_;  // its views are released by the destructor, before the widgets go
     bool fermee_ = false;
-    // Work that comes back later (a data store, an update check, a worker thread) checks this
-    // first: it goes with the window.
-    std::shared_ptr<bool> vivante_ = std::make_shared<bool>(true);
-    Vivant vivant_;  // ends as the window closes
+    // Work that comes back later (a data store, an update check, a worker thread, the VPN's
+    // answer) runs through `vivant_.garder(…)`: it ends as the window closes.
+    Vivant vivant_;
 };
 
 }  // namespace sorvenia

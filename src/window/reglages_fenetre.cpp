@@ -36,12 +36,10 @@ void Fenetre::changer(const std::string& cle, const nlohmann::json& valeur) {
     if (c.vpn) {
         // Handed over once this command is answered; the VPN stores and saves.
         const bool allumer = *c.vpn;
-        Glib::signal_idle().connect_once(sigc::track_obj(
-            [this, allumer] {
-                if (!services_.vpn) return;
-                allumer ? services_.vpn->allumer(demandeurVpn()) : services_.vpn->eteindre(demandeurVpn());
-            },
-            *this));
+        Glib::signal_idle().connect_once(vivant_.garder([this, allumer] {
+            if (!services_.vpn) return;
+            allumer ? services_.vpn->allumer(demandeurVpn()) : services_.vpn->eteindre(demandeurVpn());
+        }));
         return;
     }
     if (c.apparence && actions.majApparence) actions.majApparence();
@@ -59,16 +57,16 @@ void Fenetre::changer(const std::string& cle, const nlohmann::json& valeur) {
     if (c.fond) envoyerEtatPartout();
     if (auto* synchro = services_.synchro) {
         if (c.profil) synchro->profilChange();
-        if (c.synchro) Glib::signal_idle().connect_once(sigc::track_obj([synchro] { synchro->synchroniser(); }, *this));
+        if (c.synchro) Glib::signal_idle().connect_once(vivant_.garder([synchro] { synchro->synchroniser(); }));
     }
 }
 
 void Fenetre::recevoirFond(std::string image, std::function<void()> fin) {
     const auto numero = envoisFond().choisir();
     const auto dossier = Chemins::fichiers();
-    std::weak_ptr<bool> vivante = vivante_;
-    auto retour = [this, vivante, numero, dossier, fin = std::move(fin)](const EnvoisFond::Prepare& prepare) {
-        if (!vivante.lock()) {
+    auto retour = [this, vivante = vivant_.temoin(), numero, dossier,
+                   fin = std::move(fin)](const EnvoisFond::Prepare& prepare) {
+        if (!vivante) {
             // The window went: nothing is stored, and the file written aside goes too.
             EnvoisFond::jeter(prepare);
             return;

@@ -49,5 +49,50 @@ TEST_F(BandeauAccessibleGui, OngletsBoutonsEtEtats) {
     EXPECT_EQ(i, std::size(attendu));
 }
 
+// A change of one tab reads that tab alone (and both tabs for another active one), and the
+// stand-ins follow all the same.
+TEST_F(BandeauAccessibleGui, UnChangementNeRelitQueSesOnglets) {
+    lancer();
+    fenetres().detruireToutes();
+    auto& f = delegue.nouvelleFenetre({"https://a.test/", "https://b.test/", "https://c.test/", "https://d.test/"});
+    attendre([&] { return f.get_child()->get_width() > 0; });
+    auto& b = f.bandeau();
+    auto figurant = [&](std::size_t i) {
+        auto* w = b.get_first_child();
+        for (std::size_t k = 0; k < 2 * i && w; ++k) w = w->get_next_sibling();
+        return GTK_ACCESSIBLE(w->gobj());
+    };
+    auto verifier = [&](std::size_t i, const char* nom, bool choisi) {
+        char* n = gtk_test_accessible_check_property(figurant(i), GTK_ACCESSIBLE_PROPERTY_LABEL, nom);
+        EXPECT_EQ(n, nullptr) << i << ": " << n;
+        g_free(n);
+        char* e = gtk_test_accessible_check_state(figurant(i), GTK_ACCESSIBLE_STATE_SELECTED, choisi ? TRUE : FALSE);
+        EXPECT_EQ(e, nullptr) << i << ": " << e;
+        g_free(e);
+    };
+
+    auto lues = b.tuilesLues();
+    vue(onglet(f, 1)).poserTitre("Page B");
+    EXPECT_EQ(b.tuilesLues(), lues + 1);
+    verifier(1, "Page B", false);
+
+    lues = b.tuilesLues();
+    f.onglets().activer(onglet(f, 1));
+    EXPECT_EQ(b.tuilesLues(), lues + 2);  // the tab shown and the one hidden
+    verifier(1, "Page B", true);
+    verifier(3, "Nouvel onglet", false);
+
+    lues = b.tuilesLues();
+    vue(onglet(f, 1)).poserHistorique(true, false);  // not drawn on the strip
+    EXPECT_EQ(b.tuilesLues(), lues);
+
+    // A tab opened at the end reads itself; one closed before the others, those after it.
+    lues = b.tuilesLues();
+    f.onglets().fermer(onglet(f, 2));
+    EXPECT_EQ(b.tuilesLues(), lues + 1);
+    verifier(2, "Nouvel onglet", false);
+    verifier(1, "Page B", true);
+}
+
 }  // namespace
 }  // namespace sorvenia::test

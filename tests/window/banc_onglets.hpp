@@ -30,14 +30,35 @@ public:
     }
 };
 
+inline std::string decrire(const ModificationOnglets& m) {
+    using G = ModificationOnglets::Genre;
+    using A = ModificationOnglets::Aspect;
+    const auto i = std::to_string(m.index);
+    switch (m.genre) {
+        case G::insere: return "insere " + i;
+        case G::retire: return "retire " + i;
+        case G::deplace: return "deplace " + i + " " + std::to_string(m.vers);
+        case G::active: return "active " + i;
+        case G::modifie: break;
+    }
+    const char* aspect = m.aspect == A::titre        ? "titre"
+                         : m.aspect == A::adresse    ? "adresse"
+                         : m.aspect == A::chargement ? "chargement"
+                         : m.aspect == A::historique ? "historique"
+                                                     : "decharge";
+    return "modifie " + i + " " + aspect;
+}
+
 // What the window would be asked, read from the model's notices.
 class HoteFactice {
 public:
     std::vector<VueWeb*> placees;  // in the web area
     VueWeb* visible = nullptr;
-    // `redessins`: the strip redraws (every change); `affichages`: the toolbar follows (a
-    // change of the list or of the active tab).
+    // `redessins`: the strip redraws (every change it shows); `affichages`: the toolbar
+    // follows (another active tab, or a change of the active one).
     int affichages = 0, redessins = 0, majStudios = 0, envoisEtat = 0, fermetures = 0;
+    // Every change told, in order ("insere 0", "modifie 1 titre", …).
+    std::vector<std::string> changements;
     std::vector<std::string> notices;
     // Notices with a button: their texts, and the last one's action.
     std::vector<std::string> noticesAction;
@@ -53,9 +74,13 @@ public:
         onglets.vueCachee.connect([this](VueWeb& v) {
             if (visible == &v) visible = nullptr;
         });
-        onglets.change.connect([this, &onglets](const Onglet* o) {
-            ++redessins;
-            if (!o || o == onglets.actif()) ++affichages;
+        onglets.change.connect([this, &onglets](const ModificationOnglets& m) {
+            changements.push_back(decrire(m));
+            if (m.visibleDansLeBandeau()) ++redessins;
+            const bool actif = m.index < onglets.onglets().size() && onglets.onglets()[m.index].get() == onglets.actif();
+            if (m.genre == ModificationOnglets::Genre::active || (m.genre == ModificationOnglets::Genre::modifie && actif)) {
+                ++affichages;
+            }
         });
         onglets.studioChange.connect([this] { ++majStudios; });
         onglets.notice.connect([this](const std::string& m) { notices.push_back(m); });

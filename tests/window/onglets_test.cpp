@@ -226,5 +226,112 @@ TEST_F(Onglets_, NaviguerChargeLAdresseSiElleSeLit) {
     EXPECT_EQ(vue(0).chargements.size(), 2u);
 }
 
+TEST_F(Onglets_, DeplacerGardeLaPageEtLOngletActif) {
+    ouvrirSites(3);
+    auto& actif = onglet(2);
+    onglets.deplacer(actif, 0);
+    EXPECT_EQ(onglets.decrire(), "0* 1 2");
+    EXPECT_EQ(onglet(0).url, "https://site2.test/");
+    EXPECT_EQ(onglet(1).url, "https://site0.test/");
+    EXPECT_EQ(hote.visible, actif.vue.get());
+    onglets.deplacer(onglet(1), 99);  // past the end: the last
+    EXPECT_EQ(onglet(2).url, "https://site0.test/");
+    EXPECT_EQ(onglets.decrire(), "0* 1 2");
+}
+
+// What shows the tabs learns each change with the place it concerns, in the order they happen.
+TEST_F(Onglets_, ChaqueChangementEstDitAvecSaPlace) {
+    struct Cas {
+        const char* quoi;
+        std::function<void(BancOnglets&)> faire;  // on three web tabs, the last one active
+        std::vector<std::string> attendu;
+    };
+    const Cas cas[] = {
+        {"ouvrir au bout", [](BancOnglets& b) { b.onglets.ouvrir("https://x.test/"); }, {"insere 3", "active 3"}},
+        {"ouvrir à une place", [](BancOnglets& b) { b.onglets.ouvrir("https://x.test/", 1); }, {"insere 1", "active 1"}},
+        {"fermer un onglet caché", [](BancOnglets& b) { b.onglets.fermer(b.onglet(0)); }, {"retire 0"}},
+        {"fermer l'actif", [](BancOnglets& b) { b.onglets.fermer(b.onglet(2)); }, {"retire 2", "active 1"}},
+        {"activer", [](BancOnglets& b) { b.onglets.activer(b.onglet(0)); }, {"active 0"}},
+        {"déplacer", [](BancOnglets& b) { b.onglets.deplacer(b.onglet(0), 2); }, {"deplace 0 2"}},
+        {"déplacer sur place", [](BancOnglets& b) { b.onglets.deplacer(b.onglet(1), 1); }, {}},
+        {"le titre d'un onglet caché", [](BancOnglets& b) { b.vue(0).poserTitre("Zéro"); }, {"modifie 0 titre"}},
+        {"la page de l'actif",
+         [](BancOnglets& b) {
+             b.vue(2).poserAdresse("https://site2.test/b");
+             b.vue(2).poserChargement(true);
+             b.vue(2).poserHistorique(true, false);
+         },
+         {"modifie 2 adresse", "modifie 2 chargement", "modifie 2 historique"}},
+        {"décharger", [](BancOnglets& b) { b.onglets.decharger(b.onglet(1)); }, {"modifie 1 decharge"}},
+        {"montrer un onglet déchargé",
+         [](BancOnglets& b) {
+             b.onglets.decharger(b.onglet(1));
+             b.onglets.activer(b.onglet(1));
+         },
+         {"modifie 1 decharge", "active 1"}},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        while (!onglets.onglets().empty()) onglets.fermer(onglet(0));
+        ouvrirSites(3);
+        hote.changements.clear();
+        c.faire(*this);
+        EXPECT_EQ(hote.changements, c.attendu);
+    }
+}
+
+// A copy of the list kept from the notices alone stays the model's list, whatever is done.
+TEST_F(Onglets_, LesChangementsSuffisentASuivreLaListe) {
+    std::vector<const Onglet*> miroir;
+    const Onglet* actif = nullptr;
+    onglets.change.connect([&](const ModificationOnglets& m) {
+        const auto& liste = onglets.onglets();
+        const auto place = [&](std::size_t i) { return miroir.begin() + static_cast<std::ptrdiff_t>(i); };
+        switch (m.genre) {
+            case ModificationOnglets::Genre::insere: miroir.insert(place(m.index), liste.at(m.index).get()); break;
+            case ModificationOnglets::Genre::retire:
+                if (miroir.at(m.index) == actif) actif = nullptr;
+                miroir.erase(place(m.index));
+                break;
+            case ModificationOnglets::Genre::deplace: {
+                const auto tenu = miroir.at(m.index);
+                miroir.erase(place(m.index));
+                miroir.insert(place(m.vers), tenu);
+                break;
+            }
+            case ModificationOnglets::Genre::active: actif = miroir.at(m.index); break;
+            case ModificationOnglets::Genre::modifie: EXPECT_LT(m.index, miroir.size()); break;
+        }
+    });
+    const auto pareil = [&] {
+        std::vector<const Onglet*> vrai;
+        for (const auto& o : onglets.onglets()) vrai.push_back(o.get());
+        EXPECT_EQ(miroir, vrai);
+        EXPECT_EQ(actif, onglets.actif());
+    };
+    ouvrirSites(4);
+    pareil();
+    onglets.ouvrir("https://x.test/", 0);
+    pareil();
+    onglets.deplacer(onglet(0), 3);
+    pareil();
+    onglets.deplacer(onglet(4), 1);
+    pareil();
+    onglets.fermer(onglet(3));  // the active one
+    pareil();
+    onglets.fermer(onglet(0));
+    pareil();
+    vue(1).fermeture.emit();  // a page closing itself
+    pareil();
+    onglets.ouvrirParametres();
+    pareil();
+    reglages.poser("Session", nlohmann::json::parse(R"([{"Url":"https://a.test/"},{"Url":"https://b.test/"}])"));
+    reglages.poser("SessionActif", 0);
+    ASSERT_TRUE(onglets.restaurerSession());
+    pareil();
+    while (onglets.onglets().size() > 1) onglets.fermer(*onglets.actif());
+    pareil();
+}
+
 }  // namespace
 }  // namespace sorvenia::test

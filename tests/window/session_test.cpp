@@ -95,6 +95,15 @@ TEST_F(Session, FormeInvalideNeRestaureRien) {
     }
 }
 
+TEST_F(Session, RestaurerDitChaqueOngletPuisLActif) {
+    ouvrirSites(1);
+    hote.changements.clear();
+    reglages.poser("Session", json::parse(R"([{"Url":"https://a.test/"},{"Url":"https://b.test/"}])"));
+    reglages.poser("SessionActif", 0);
+    ASSERT_TRUE(onglets.restaurerSession());
+    EXPECT_EQ(hote.changements, (std::vector<std::string>{"insere 1", "insere 2", "active 1"}));
+}
+
 TEST_F(Session, UnOngletJamaisMontreEstResauveTelQuel) {
     reglages.poser("Session", json::parse(R"([{"Url":"https://a.test/","Titre":"A"},{"Url":"https://b.test/","Titre":"B"}])"));
     reglages.poser("SessionActif", 1);

@@ -1,7 +1,6 @@
-// The maintenance tick: studio mode and the unloading of tabs hidden too long.
+// The maintenance tick: studio mode, then the unloading of tabs hidden too long.
 
 #include <chrono>
-#include <cstdint>
 
 #include "settings/reglages.hpp"
 #include "window/logique/onglets.hpp"
@@ -42,24 +41,7 @@ void Onglets::entretien() {
         }
     }
 
-    dechargerLesCaches();
-}
-
-void Onglets::dechargerLesCaches() {
-    const std::int64_t minutes = studioActif() ? 2 : services_.reglages.n("DechargementMinutes");
-    if (minutes <= 0) return;
-    // A delay too long to count in seconds means: never.
-    const auto limite =
-        std::chrono::duration_cast<std::chrono::minutes>(Horloge::Instant::duration::max());
-    if (minutes >= limite.count()) return;
-    const auto delai = std::chrono::duration_cast<Horloge::Instant::duration>(
-        std::chrono::minutes{minutes});
-    const auto maintenant = services_.horloge.maintenant();
-    for (const auto& o : onglets_) {
-        if (o == actif_ || !o->vue) continue;
-        if (o->cacheDepuis > maintenant) continue;  // never hidden
-        if (maintenant - o->cacheDepuis > delai) dechargerSiRienNeSePerd(o);
-    }
+    dechargeur_.dechargerLesCaches();
 }
 
 }  // namespace sorvenia

@@ -4,11 +4,9 @@
 
 namespace sorvenia {
 
-Onglets::Onglets(Services services)
-    : services_(std::move(services)), soi_(std::make_shared<Onglets*>(this)) {}
+Onglets::Onglets(Services services) : services_(std::move(services)) {}
 
 Onglets::~Onglets() {
-    *soi_ = nullptr;
     minuteur_.reset();
     vidage_.reset();
     for (auto& o : onglets_) {
@@ -38,6 +36,7 @@ Onglet& Onglets::ouvrir(std::optional<std::string> adresse, std::optional<std::s
     onglet->url = adresse.value_or("");
     const std::size_t i = std::min(position.value_or(onglets_.size()), onglets_.size());
     onglets_.insert(onglets_.begin() + static_cast<std::ptrdiff_t>(i), onglet);
+    change.emit(ModificationOnglets::insertion(i));
     creer(*onglet, apparentee);
     if (adresse && onglet->vue) onglet->vue->charger(*adresse);
     activer(*onglet);
@@ -54,17 +53,17 @@ void Onglets::activer(Onglet& onglet) {
     }
     actif_ = cible;
     cible->cacheDepuis = Horloge::Instant::max();
+    auto activee = [&] {
+        if (const auto i = index(*cible)) change.emit(ModificationOnglets::activation(*i));
+    };
     if (!cible->vue) {
         cible->decharge = false;
         creer(*cible, nullptr);
-        if (!cible->vue) {
-            change.emit(nullptr);
-            return;
-        }
+        if (!cible->vue) return activee();
         cible->vue->charger(cible->url.empty() ? accueil : cible->url);
     }
     vueMontree.emit(*cible->vue);
-    change.emit(nullptr);
+    activee();
 }
 
 void Onglets::fermer(Onglet& onglet) {
@@ -73,6 +72,7 @@ void Onglets::fermer(Onglet& onglet) {
     auto ferme = onglets_[*i];  // keeps the record alive until the end of this call
     onglets_.erase(onglets_.begin() + static_cast<std::ptrdiff_t>(*i));
     oublierVue(*ferme);
+    change.emit(ModificationOnglets::retrait(*i));
     if (onglets_.empty()) {
         vide.emit();
         return;
@@ -81,7 +81,6 @@ void Onglets::fermer(Onglet& onglet) {
         actif_.reset();
         activer(*onglets_[std::min(*i, onglets_.size() - 1)]);
     }
-    change.emit(nullptr);
 }
 
 void Onglets::decaler(int pas) {
@@ -90,6 +89,17 @@ void Onglets::decaler(int pas) {
     const std::int64_t i = actif_ ? static_cast<std::int64_t>(index(*actif_).value_or(0)) : 0;
     const std::int64_t cible = ((i + pas) % n + n) % n;
     activer(*onglets_[static_cast<std::size_t>(cible)]);
+}
+
+void Onglets::deplacer(Onglet& onglet, std::size_t vers) {
+    const auto de = index(onglet);
+    if (!de || onglets_.empty()) return;
+    vers = std::min(vers, onglets_.size() - 1);
+    if (vers == *de) return;
+    auto tenu = onglets_[*de];
+    onglets_.erase(onglets_.begin() + static_cast<std::ptrdiff_t>(*de));
+    onglets_.insert(onglets_.begin() + static_cast<std::ptrdiff_t>(vers), std::move(tenu));
+    change.emit(ModificationOnglets::deplacement(*de, vers));
 }
 
 void Onglets::fermerOnglet() {
@@ -139,7 +149,11 @@ void Onglets::ouvrirInterne(const std::string& adresse) {
 void Onglets::decharger(Onglet& onglet) {
     oublierVue(onglet);
     onglet.decharge = true;
-    change.emit(&onglet);
+    signaler(onglet, ModificationOnglets::Aspect::decharge);
+}
+
+void Onglets::signaler(const Onglet& onglet, ModificationOnglets::Aspect aspect) {
+    if (const auto i = index(onglet)) change.emit(ModificationOnglets::modification(*i, aspect));
 }
 
 void Onglets::oublierVue(Onglet& onglet) {
@@ -159,6 +173,24 @@ void Onglets::oublierVue(Onglet& onglet) {
             corbeille_.clear();
         });
     }
+}
+
+void Onglets::sauverSession() { session_.sauver(onglets_, actif_.get()); }
+
+bool Onglets::restaurerSession() {
+    auto lue = session_.lire();
+    if (!lue) return false;
+    const std::size_t premier = onglets_.size();
+    for (auto& s : lue->onglets) {
+        auto onglet = std::make_shared<Onglet>();
+        onglet->url = std::move(s.url);
+        onglet->titre = std::move(s.titre);
+        onglet->decharge = true;
+        onglets_.push_back(std::move(onglet));
+        change.emit(ModificationOnglets::insertion(onglets_.size() - 1));
+    }
+    activer(*onglets_[premier + lue->actif]);
+    return true;
 }
 
 void Onglets::libererVues() {

@@ -1,7 +1,9 @@
 #pragma once
 // A window's tabs and everything done with them, without any display: opening, showing,
-// closing and moving between tabs; the pages' events; unloading of hidden tabs and studio
-// mode; the saved session. The window shows what this holds and forwards its commands here.
+// closing and moving tabs; the pages' events; studio mode. Downloads, the unloading of hidden
+// tabs and the saved session are its collaborators' (`SuiviTelechargements`, `Dechargeur`,
+// `SessionOnglets`). The window shows what this holds, told by `change`, and forwards its
+// commands here.
 
 #include <cstddef>
 #include <cstdint>
@@ -13,9 +15,13 @@
 
 #include <sigc++/sigc++.h>
 
+#include "window/logique/dechargeur.hpp"
 #include "window/logique/internes.hpp"
+#include "window/logique/modification_onglets.hpp"
 #include "window/logique/onglet.hpp"
 #include "window/logique/services.hpp"
+#include "window/logique/session.hpp"
+#include "window/logique/suivi_telechargements.hpp"
 
 namespace sorvenia {
 
@@ -27,9 +33,7 @@ public:
     Onglets& operator=(const Onglets&) = delete;
 
     // Notices for what shows the tabs (the window, its strip), each after the change.
-    // A tab's page state (title, address, loading, history) changed; null: the list or the
-    // active tab did.
-    sigc::signal<void(const Onglet*)> change;
+    sigc::signal<void(const ModificationOnglets&)> change;
     sigc::signal<void(VueWeb&)> vueCreee;    // to place in the page area, hidden, and to hear
     sigc::signal<void(VueWeb&)> vueRetiree;  // out of the page area
     sigc::signal<void(VueWeb&)> vueMontree;  // over the whole area, with the keyboard
@@ -53,6 +57,8 @@ public:
     void activer(Onglet& onglet);
     void fermer(Onglet& onglet);
     void decaler(int pas);
+    // Moves a tab to position `vers` (past the end: the last), its state untouched.
+    void deplacer(Onglet& onglet, std::size_t vers);
     void ongletSuivant() { decaler(1); }
     void ongletPrecedent() { decaler(-1); }
     void nouvelOnglet() { ouvrir(accueil); }
@@ -94,13 +100,9 @@ public:
 private:
     void creer(Onglet& onglet, VueWeb* apparentee);
     void observer(const std::shared_ptr<Onglet>& onglet);
-    // Unloads a tab hidden too long, unless that would lose what the user is doing there.
-    void dechargerSiRienNeSePerd(const std::shared_ptr<Onglet>& onglet);
-    void dechargerLesCaches();
-    bool retenu(const Onglet& onglet) const;  // sound, capture or a running download
+    // Tells that `aspect` of the tab changed, if it is still one of ours.
+    void signaler(const Onglet& onglet, ModificationOnglets::Aspect aspect);
     void enregistrerVisite(const std::shared_ptr<Onglet>& onglet);
-    // Asks whether the tab's page may download what it started on its own.
-    void demanderTelechargements(const std::shared_ptr<Onglet>& onglet);
     void oublierVue(Onglet& onglet);
     std::shared_ptr<Onglet> partage(const Onglet& onglet) const;
 
@@ -113,8 +115,9 @@ private:
     // Views dropped while their own notice may still be running: freed on the next turn.
     std::vector<std::unique_ptr<VueWeb>> corbeille_;
     std::unique_ptr<Minuterie> vidage_;
-    // Lets work that outlives the views (downloads) know whether this object is still there.
-    std::shared_ptr<Onglets*> soi_;
+    SuiviTelechargements telechargements_{services_, notice, noticeAction};
+    Dechargeur dechargeur_{*this};
+    SessionOnglets session_{services_.reglages};
 };
 
 }  // namespace sorvenia

@@ -1,56 +1,55 @@
-// The saved session: the window's web tabs in the settings, and back as unloaded tabs.
+#include "window/logique/session.hpp"
 
 #include <algorithm>
+#include <cstdint>
 
 #include <nlohmann/json.hpp>
 
 #include "history/url.hpp"
 #include "settings/reglages.hpp"
-#include "window/logique/onglets.hpp"
+#include "window/logique/internes.hpp"
+#include "window/logique/onglet.hpp"
 
 namespace sorvenia {
 
 using nlohmann::json;
 
-void Onglets::sauverSession() {
+void SessionOnglets::sauver(const std::vector<std::shared_ptr<Onglet>>& onglets, const Onglet* actif) {
     json session = json::array();
     std::int64_t actifGarde = 0;
     std::int64_t n = 0;
-    for (const auto& o : onglets_) {
+    for (const auto& o : onglets) {
         if (o->url.empty() || estInterne(o->url)) continue;
-        if (o == actif_) actifGarde = n;
+        if (o.get() == actif) actifGarde = n;
         // The page keeps its user name and password; the settings file does not.
         const std::string url = Url::sansIdentifiants(o->url);
         session.push_back({{"Url", url}, {"Titre", o->titre == o->url ? url : o->titre}});
         ++n;
     }
-    auto& reglages = services_.reglages;
-    reglages.poser("Session", std::move(session));
-    reglages.poser("SessionActif", actifGarde);
-    reglages.enregistrer();
+    reglages_.poser("Session", std::move(session));
+    reglages_.poser("SessionActif", actifGarde);
+    reglages_.enregistrer();
 }
 
-bool Onglets::restaurerSession() {
-    const auto& v = services_.reglages.valeurs();
+std::optional<SessionOnglets::Lue> SessionOnglets::lire() const {
+    const auto& v = reglages_.valeurs();
     const auto trouve = v.find("Session");
-    if (trouve == v.end() || !trouve->is_array() || trouve->empty()) return false;
+    if (trouve == v.end() || !trouve->is_array() || trouve->empty()) return std::nullopt;
     if (!std::all_of(trouve->begin(), trouve->end(), [](const json& e) { return e.is_object(); })) {
-        return false;
+        return std::nullopt;
     }
-    const std::size_t premier = onglets_.size();
+    Lue lue;
     for (const auto& e : *trouve) {
-        auto onglet = std::make_shared<Onglet>();
+        Sauve s;
         const auto url = e.find("Url");
-        onglet->url = url != e.end() && url->is_string() ? url->get<std::string>() : "";
+        s.url = url != e.end() && url->is_string() ? url->get<std::string>() : "";
         const auto titre = e.find("Titre");
-        onglet->titre = titre != e.end() && titre->is_string() ? titre->get<std::string>() : onglet->url;
-        onglet->decharge = true;
-        onglets_.push_back(std::move(onglet));
+        s.titre = titre != e.end() && titre->is_string() ? titre->get<std::string>() : s.url;
+        lue.onglets.push_back(std::move(s));
     }
-    const auto dernier = static_cast<std::int64_t>(onglets_.size() - premier) - 1;
-    const auto i = std::clamp<std::int64_t>(services_.reglages.n("SessionActif"), 0, dernier);
-    activer(*onglets_[premier + static_cast<std::size_t>(i)]);
-    return true;
+    const auto dernier = static_cast<std::int64_t>(lue.onglets.size()) - 1;
+    lue.actif = static_cast<std::size_t>(std::clamp<std::int64_t>(reglages_.n("SessionActif"), 0, dernier));
+    return lue;
 }
 
 }  // namespace sorvenia
