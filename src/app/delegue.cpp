@@ -7,11 +7,11 @@
 #include <sigc++/adaptors/track_obj.h>
 
 #include "app/logique/arguments.hpp"
-#include "app/logique/trace.hpp"
 #include "app/menu.hpp"
 #include "app/raccourcis.hpp"
 #include "history/resolution.hpp"
 #include "interfaces/relais.hpp"
+#include "interfaces/trace.hpp"
 #include "settings/da.hpp"
 #include "settings/reglages.hpp"
 #include "window/fenetre.hpp"

@@ -99,7 +99,7 @@ protected:
     Fenetres fenetres_;
     std::unique_ptr<Moteur> moteur_;
     CompteWebkit compte_{[this]() -> FabriqueVues& { return moteur_->fabrique(); }};
-    RelaisWebkit relaisWebkit_{[this] { return moteur_->plateforme().session(); }};
+    RelaisWebkit relaisWebkit_{[this] { return MoteurWebkit::de(moteur_->plateforme()).session(); }};
 };
 
 TEST_F(CompteFenetreE2e, LeVpnDemandeLaConnexionPuisFaitPasserLesPagesParLeRelais) {

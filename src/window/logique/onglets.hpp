@@ -13,7 +13,7 @@
 
 #include <sigc++/sigc++.h>
 
-#include "window/logique/internes.hpp"
+#include "engine/logique/internes.hpp"
 #include "window/logique/onglet.hpp"
 #include "window/logique/services.hpp"
 
