@@ -2,8 +2,8 @@
 // address, the rest the body. Decoded and handed to a fake window, it reaches the window only
 // from an internal page, as a text that is not blank or as an object.
 #include "commun.hpp"
+#include "engine/logique/internes.hpp"
 #include "engine/logique/pont.hpp"
-#include "window/logique/internes.hpp"
 
 using namespace sorvenia;
 

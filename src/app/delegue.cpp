@@ -6,10 +6,10 @@
 #include <gtkmm/settings.h>
 
 #include "app/logique/arguments.hpp"
-#include "app/logique/trace.hpp"
 #include "app/menu.hpp"
 #include "app/raccourcis.hpp"
 #include "history/resolution.hpp"
+#include "interfaces/trace.hpp"
 #include "settings/da.hpp"
 #include "settings/reglages.hpp"
 #include "window/fenetre.hpp"

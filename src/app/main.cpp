@@ -11,14 +11,15 @@
 #include "account/service.hpp"
 #include "app/annonce_mise_a_jour.hpp"
 #include "app/delegue.hpp"
-#include "app/logique/trace.hpp"
 #include "engine/logique/telechargements.hpp"
 #include "engine/moteur.hpp"
 #include "history/historique.hpp"
+#include "interfaces/trace.hpp"
 #include "platform/applications.hpp"
 #include "platform/compte_webkit.hpp"
 #include "platform/horloge_glib.hpp"
 #include "platform/mise_a_jour.hpp"
+#include "platform/navigateur_defaut.hpp"
 #include "platform/rendu.hpp"
 #include "platform/moteur_webkit.hpp"
 #include "platform/relais_webkit.hpp"
@@ -34,9 +35,9 @@ int main(int argc, char** argv) {
         Gtk::Application::create("fr.sorvenia.Navigateur", Gio::Application::Flags::HANDLES_OPEN);
     // Both outlive the delegate, so the windows go before the account and relay they call.
     CompteWebkit compte([]() -> FabriqueVues& { return Moteur::partage().fabrique(); }, std::chrono::seconds(10),
-                        std::chrono::seconds(15), [] { return Moteur::partage().plateforme().session(); });
+                        std::chrono::seconds(15), [] { return MoteurWebkit::de(Moteur::partage().plateforme()).session(); });
     // The engine is reached only once the proxy changes: start-up creates it first.
-    RelaisWebkit relais([] { return Moteur::partage().plateforme().session(); });
+    RelaisWebkit relais([] { return MoteurWebkit::de(Moteur::partage().plateforme()).session(); });
     Delegue delegue(application,
                     Delegue::Lancement{
                         [](Fenetres& fenetres) -> FabriqueVues& {
@@ -67,6 +68,7 @@ int main(int argc, char** argv) {
                                 return EtatMiseAJour{versionDuNavigateur(), MiseAJour::installable(),
                                                      MiseAJour::prete()};
                             },
+                            devenirNavigateurParDefaut,
                         },
                         // A service address that cannot be used leaves the account features off.
                         Service::disponible() ? &compte : nullptr,

@@ -1,18 +1,17 @@
 #include "engine/magasin_bloqueur.hpp"
 
 #include "engine/logique/registre_bloqueur.hpp"
-#include "platform/moteur_webkit.hpp"
 #include "settings/fichier_atomique.hpp"
 
 namespace sorvenia {
 
-MagasinBloqueur::MagasinBloqueur(MoteurWebkit& webkit, std::filesystem::path dossier)
-    : webkit_(webkit), registre_(std::move(dossier) / Bloqueur::fichierRegistre) {}
+MagasinBloqueur::MagasinBloqueur(MoteurWeb& moteur, std::filesystem::path dossier)
+    : moteur_(moteur), registre_(std::move(dossier) / Bloqueur::fichierRegistre) {}
 
 void MagasinBloqueur::compiler(const std::string& identifiant, const std::string& json,
                                std::function<void(IssueCompilation)> fin) {
     std::weak_ptr<Obtenues> faible = obtenues_;
-    webkit_.compiler(identifiant, json,
+    moteur_.compiler(identifiant, json,
                      [faible, identifiant, fin = std::move(fin)](std::shared_ptr<FiltreContenu> liste,
                                                                  IssueCompilation issue) {
                          auto obtenues = faible.lock();
@@ -24,7 +23,7 @@ void MagasinBloqueur::compiler(const std::string& identifiant, const std::string
 
 void MagasinBloqueur::charger(const std::string& identifiant, std::function<void(bool)> fin) {
     std::weak_ptr<Obtenues> faible = obtenues_;
-    webkit_.charger(identifiant, [faible, identifiant, fin = std::move(fin)](std::shared_ptr<FiltreContenu> liste) {
+    moteur_.charger(identifiant, [faible, identifiant, fin = std::move(fin)](std::shared_ptr<FiltreContenu> liste) {
         auto obtenues = faible.lock();
         if (!obtenues) return;
         const bool charge = liste != nullptr;

@@ -10,16 +10,14 @@
 #include <vector>
 
 #include "engine/logique/magasin_listes.hpp"
+#include "interfaces/moteur_web.hpp"
 
 namespace sorvenia {
-
-class MoteurWebkit;
-class FiltreContenu;
 
 class MagasinBloqueur final : public MagasinListes {
 public:
     // `dossier` is the store's folder; the engine must outlive this object.
-    MagasinBloqueur(MoteurWebkit& webkit, std::filesystem::path dossier);
+    MagasinBloqueur(MoteurWeb& moteur, std::filesystem::path dossier);
 
     void compiler(const std::string& identifiant, const std::string& json,
                   std::function<void(IssueCompilation)> fin) override;
@@ -33,7 +31,7 @@ public:
 
 private:
     using Obtenues = std::map<std::string, std::shared_ptr<FiltreContenu>>;
-    MoteurWebkit& webkit_;
+    MoteurWeb& moteur_;
     std::filesystem::path registre_;
     std::shared_ptr<Obtenues> obtenues_ = std::make_shared<Obtenues>();  // held weakly by completions
 };

@@ -6,7 +6,6 @@
 #include "engine/logique/preparation_bloqueur.hpp"
 #include "engine/logique/schema.hpp"
 #include "engine/magasin_bloqueur.hpp"
-#include "platform/moteur_webkit.hpp"
 #include "settings/chemins.hpp"
 #include "settings/da.hpp"
 #include "settings/reglages.hpp"
@@ -29,13 +28,15 @@ std::string lireTexte(const fs::path& fichier) {
 
 }  // namespace
 
-Moteur::Moteur(Reglages& reglages, Fenetres fenetres)
+Moteur::Moteur(Reglages& reglages, Fenetres fenetres) : Moteur(reglages, creerMoteurWeb, std::move(fenetres)) {}
+
+Moteur::Moteur(Reglages& reglages, const FabriqueMoteurWeb& fabrique, Fenetres fenetres)
     : reglages_(reglages),
       fenetres_(std::move(fenetres)),
       pages_(Chemins::pages()),
       schema_(std::make_shared<Schema>(Chemins::pages(), Chemins::fichiers())) {
     const fs::path web = Chemins::dossier() / "web";
-    MoteurWebkit::Configuration c;
+    ConfigurationMoteurWeb c;
     c.donnees = web / "donnees";
     c.cache = web / "cache";
     c.filtres = web / "filtres";
@@ -52,8 +53,8 @@ Moteur::Moteur(Reglages& reglages, Fenetres fenetres)
     c.monde = Pont::mondePrive;
     c.message = [this](VueWeb& vue, std::optional<std::string> corps) { recevoir(vue, corps); };
     const fs::path filtres = c.filtres;
-    webkit_ = std::make_unique<MoteurWebkit>(std::move(c));
-    magasin_ = std::make_unique<MagasinBloqueur>(*webkit_, filtres);
+    web_ = fabrique(std::move(c));
+    magasin_ = std::make_unique<MagasinBloqueur>(*web_, filtres);
     preparation_ = std::make_unique<PreparationBloqueur>(*magasin_);
 
     majScripts();
@@ -69,7 +70,7 @@ Moteur& Moteur::partage() {
     return *moteur;
 }
 
-FabriqueVues& Moteur::fabrique() { return *webkit_; }
+FabriqueVues& Moteur::fabrique() { return *web_; }
 
 std::size_t Moteur::demandesInternes() const { return schema_->demandes(); }
 
@@ -97,14 +98,14 @@ void Moteur::majScripts() {
                                {}});
         }
     }
-    webkit_->scripts(scripts);
+    web_->scripts(scripts);
 }
 
 void Moteur::majBloqueur() {
-    webkit_->filtres({});
+    web_->filtres({});
     if (!reglages_.b("Bloqueur")) return;
     if (!regles_.empty()) {
-        webkit_->filtres(regles_);
+        web_->filtres(regles_);
         return;
     }
     // One preparation at a time: its end attaches the lists if still wanted.
@@ -113,21 +114,21 @@ void Moteur::majBloqueur() {
     preparation_->lancer(lireTexte(pages_ / "pubs.txt"), [this](PreparationBloqueur::Resultat resultat) {
         repris_ = resultat.repris;
         regles_ = magasin_->prendre(resultat.identifiants);
-        if (!regles_.empty() && reglages_.b("Bloqueur")) webkit_->filtres(regles_);
+        if (!regles_.empty() && reglages_.b("Bloqueur")) web_->filtres(regles_);
         bloqueurCompile.emit(!regles_.empty());
     });
 }
 
 std::size_t Moteur::listesCompilees() const { return preparation_->compilations(); }
 
-void Moteur::majApparence() { webkit_->apparenceSombre(reglages_.b("SitesSombres")); }
+void Moteur::majApparence() { web_->apparenceSombre(reglages_.b("SitesSombres")); }
 
 void Moteur::envoyer(VueWeb& vue, const nlohmann::json& message) {
     if (auto script = Pont::enveloppe(message)) vue.evaluer(*script);
 }
 
 void Moteur::effacerDonnees(bool cookiesEtStockage, bool caches, std::function<void()> fin) {
-    webkit_->effacerDonnees(cookiesEtStockage, caches, std::move(fin));
+    web_->effacerDonnees(cookiesEtStockage, caches, std::move(fin));
 }
 
 }  // namespace sorvenia

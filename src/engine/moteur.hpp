@@ -14,13 +14,12 @@
 #include <sigc++/sigc++.h>
 
 #include "engine/logique/destinataire_pont.hpp"
+#include "interfaces/moteur_web.hpp"
 #include "interfaces/vue_web.hpp"
 
 namespace sorvenia {
 
 class Reglages;
-class MoteurWebkit;
-class FiltreContenu;
 class MagasinBloqueur;
 class PreparationBloqueur;
 class Schema;
@@ -37,6 +36,9 @@ public:
     // the scripts, starts the rule-list compilation when "Bloqueur" is on and gives pages
     // their appearance.
     explicit Moteur(Reglages& reglages, Fenetres fenetres = {});
+    // The same on the web engine `fabrique` makes; the first one runs on the browser's own
+    // (`creerMoteurWeb`), tests give a fake.
+    Moteur(Reglages& reglages, const FabriqueMoteurWeb& fabrique, Fenetres fenetres = {});
     ~Moteur();
     Moteur(const Moteur&) = delete;
     Moteur& operator=(const Moteur&) = delete;
@@ -78,7 +80,8 @@ public:
     // Rule lists this run handed to the engine's compiler.
     std::size_t listesCompilees() const;
 
-    MoteurWebkit& plateforme() { return *webkit_; }
+    // The web engine under this shell (the platform pieces reach WebKit's session through it).
+    MoteurWeb& plateforme() { return *web_; }
     // Requests that reached the internal scheme's handler so far (for tests).
     std::size_t demandesInternes() const;
 
@@ -90,7 +93,7 @@ private:
     Fenetres fenetres_;
     std::filesystem::path pages_;
     std::shared_ptr<Schema> schema_;
-    std::unique_ptr<MoteurWebkit> webkit_;
+    std::unique_ptr<MoteurWeb> web_;
     // Each uses the one declared before it, and so goes first.
     std::unique_ptr<MagasinBloqueur> magasin_;
     std::unique_ptr<PreparationBloqueur> preparation_;

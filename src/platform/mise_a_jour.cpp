@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #include "account/service.hpp"
-#include "app/logique/trace.hpp"
+#include "interfaces/trace.hpp"
 #include "platform/mise_a_jour_empreinte.hpp"
 #include "platform/mise_a_jour_reseau.hpp"
 #include "update/remplacement.hpp"

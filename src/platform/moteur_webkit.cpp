@@ -14,19 +14,19 @@
 
 namespace sorvenia {
 
-class FiltreContenu {
+namespace {
+
+class FiltreWebkit final : public FiltreContenu {
 public:
-    explicit FiltreContenu(WebKitUserContentFilter* filtre) : filtre_(filtre) {}
-    ~FiltreContenu() { webkit_user_content_filter_unref(filtre_); }
-    FiltreContenu(const FiltreContenu&) = delete;
-    FiltreContenu& operator=(const FiltreContenu&) = delete;
+    explicit FiltreWebkit(WebKitUserContentFilter* filtre) : filtre_(filtre) {}
+    ~FiltreWebkit() override { webkit_user_content_filter_unref(filtre_); }
+    FiltreWebkit(const FiltreWebkit&) = delete;
+    FiltreWebkit& operator=(const FiltreWebkit&) = delete;
     WebKitUserContentFilter* get() const { return filtre_; }
 
 private:
     WebKitUserContentFilter* filtre_;
 };
-
-namespace {
 
 struct LibererScript {
     void operator()(WebKitUserScript* s) const { webkit_user_script_unref(s); }
@@ -115,7 +115,9 @@ struct MoteurWebkit::Etat {
 
     void poserFiltres(WebKitUserContentManager* contenu) const {
         webkit_user_content_manager_remove_all_filters(contenu);
-        for (const auto& f : filtres) webkit_user_content_manager_add_filter(contenu, f->get());
+        for (const auto& f : filtres) {
+            webkit_user_content_manager_add_filter(contenu, static_cast<const FiltreWebkit&>(*f).get());
+        }
     }
 
     static void surTelechargement(WebKitNetworkSession*, WebKitDownload* telechargement, Etat* etat);
@@ -268,6 +270,12 @@ void MoteurWebkit::scripts(const std::vector<ScriptPage>& scripts) {
     for (VueWebkit* v : e.vues) e.appliquer(v->contenu());
 }
 
+MoteurWebkit& MoteurWebkit::de(MoteurWeb& moteur) { return dynamic_cast<MoteurWebkit&>(moteur); }
+
+std::unique_ptr<MoteurWeb> creerMoteurWeb(ConfigurationMoteurWeb configuration) {
+    return std::make_unique<MoteurWebkit>(std::move(configuration));
+}
+
 void MoteurWebkit::filtres(std::vector<std::shared_ptr<FiltreContenu>> listes) {
     Etat& e = *etat_;
     e.filtres = std::move(listes);
@@ -316,7 +324,7 @@ void MoteurWebkit::compiler(const std::string& identifiant, const std::string& j
             WebKitUserContentFilter* filtre = webkit_user_content_filter_store_save_finish(
                 WEBKIT_USER_CONTENT_FILTER_STORE(source), resultat, &brute);
             ErreurG erreur(brute);
-            std::shared_ptr<FiltreContenu> compile = filtre ? std::make_shared<FiltreContenu>(filtre) : nullptr;
+            std::shared_ptr<FiltreContenu> compile = filtre ? std::make_shared<FiltreWebkit>(filtre) : nullptr;
             if (erreur && g_error_matches(erreur.get(), G_IO_ERROR, G_IO_ERROR_CANCELLED)) return;
             if (!attente->etat.lock() || !attente->fin) return;
             const IssueCompilation comment = compile ? IssueCompilation::compilee
@@ -340,7 +348,7 @@ void MoteurWebkit::charger(const std::string& identifiant, std::function<void(st
             WebKitUserContentFilter* filtre = webkit_user_content_filter_store_load_finish(
                 WEBKIT_USER_CONTENT_FILTER_STORE(source), resultat, &brute);
             ErreurG erreur(brute);
-            std::shared_ptr<FiltreContenu> charge = filtre ? std::make_shared<FiltreContenu>(filtre) : nullptr;
+            std::shared_ptr<FiltreContenu> charge = filtre ? std::make_shared<FiltreWebkit>(filtre) : nullptr;
             if (erreur && g_error_matches(erreur.get(), G_IO_ERROR, G_IO_ERROR_CANCELLED)) return;
             if (!attente->etat.lock() || !attente->fin) return;
             attente->fin(std::move(charge));

@@ -4,7 +4,7 @@
 #include <gtkmm/widget.h>
 #include <webkit/webkit.h>
 
-#include "app/logique/trace.hpp"
+#include "interfaces/trace.hpp"
 #include "platform/saisie.hpp"
 
 namespace sorvenia {

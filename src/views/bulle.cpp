@@ -2,14 +2,11 @@
 
 #include <cmath>
 
-#include "platform/horloge_glib.hpp"
 #include "views/dessin_bulle.hpp"
 #include "views/logique/geometrie_bulle.hpp"
 #include "views/peinture.hpp"
 
 namespace sorvenia {
-
-Bulle::Bulle() : Bulle(horlogeSysteme()) {}
 
 Bulle::Bulle(Horloge& horloge) : etat_(horloge) {
     set_visible(false);

@@ -18,7 +18,6 @@ namespace sorvenia {
 
 class Bulle : public Gtk::DrawingArea {
 public:
-    Bulle();  // on the application's clock
     explicit Bulle(Horloge& horloge);
 
     // Shows a notice now. The width comes from the measured texts, capped by the parent's

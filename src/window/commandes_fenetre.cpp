@@ -5,7 +5,6 @@
 
 #include "engine/moteur.hpp"
 #include "history/historique.hpp"
-#include "platform/navigateur_defaut.hpp"
 #include "window/fenetre.hpp"
 #include "window/logique/favoris.hpp"
 
@@ -122,7 +121,8 @@ void Fenetre::chercherMiseAJour(VueWeb& vue) {
 }
 
 void Fenetre::devenirNavigateurParDefaut() {
-    switch (sorvenia::devenirNavigateurParDefaut()) {
+    if (!services_.pages.devenirNavigateurParDefaut) return;
+    switch (services_.pages.devenirNavigateurParDefaut()) {
         case Defaut::fait:
             break;
         case Defaut::sansEntree:

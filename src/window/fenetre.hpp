@@ -137,7 +137,7 @@ private:
     BoutonsFenetre boutonsFenetre_;
     Plan barre_;
     Champ champ_;
-    Bulle bulle_;
+    Bulle bulle_{services_.horloge};
     Suggestions suggestions_;
     std::map<std::string, std::unique_ptr<Gtk::Button>> boutons_;
     Dialogues dialogues_{*this, zone_, services_.horloge};

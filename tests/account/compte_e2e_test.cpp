@@ -69,7 +69,7 @@ protected:
                                          std::chrono::milliseconds delaiAppel = 15s) {
         return std::make_unique<CompteWebkit>([this]() -> FabriqueVues& { return moteur().fabrique(); },
                                               delaiJeton, delaiAppel,
-                                              [this] { return moteur().plateforme().session(); });
+                                              [this] { return MoteurWebkit::de(moteur().plateforme()).session(); });
     }
 
     // The user's tab, on the service's account page.

@@ -205,7 +205,7 @@ TEST_F(ServiceLocalE2e, UneSessionAvecLeRelaisPourProxyPasseParLuiEtNeFuitPasSan
     serveur_.page("/page.html", "text/html", "<title>Par le relais</title>contenu");
     vue();
     WebKitNetworkProxySettings* reglage = webkit_network_proxy_settings_new(relais.adresse().c_str(), nullptr);
-    webkit_network_session_set_proxy_settings(moteur_->plateforme().session(), WEBKIT_NETWORK_PROXY_MODE_CUSTOM,
+    webkit_network_session_set_proxy_settings(MoteurWebkit::de(moteur_->plateforme()).session(), WEBKIT_NETWORK_PROXY_MODE_CUSTOM,
                                               reglage);
     webkit_network_proxy_settings_free(reglage);
 

@@ -7,6 +7,7 @@
 
 #include "app/delegue.hpp"
 #include "interfaces/applications.hpp"
+#include "platform/navigateur_defaut.hpp"
 #include "settings/reglages.hpp"
 #include "support/compte_factice.hpp"
 #include "support/dossier_temp.hpp"
@@ -54,6 +55,7 @@ public:
                                            recherchesMiseAJour.push_back(std::move(fin));
                                        },
                                        [] { return EtatMiseAJour{"9.9", true, std::nullopt}; },
+                                       devenirNavigateurParDefaut,
                                    },
                                    &compte, &relais}) {}
 

@@ -77,7 +77,7 @@ protected:
     ServiceLocal service_;
     std::unique_ptr<Moteur> moteur_;
     std::unique_ptr<VueWeb> vue_;
-    RelaisWebkit relaisWebkit_{[this] { return moteur_->plateforme().session(); }};
+    RelaisWebkit relaisWebkit_{[this] { return MoteurWebkit::de(moteur_->plateforme()).session(); }};
 };
 
 TEST_F(RelaisE2e, LesPagesPassentParLeRelaisPasLeServiceEtPlusRienUneFoisRetire) {

@@ -103,7 +103,7 @@ protected:
     std::unique_ptr<Moteur> moteur_;
     CompteWebkit compte_{[this]() -> FabriqueVues& { return moteur_->fabrique(); }};
     Synchronisation synchro_{horlogeSysteme(), &compte_, reglages()};
-    RelaisWebkit relaisWebkit_{[this] { return moteur_->plateforme().session(); }};
+    RelaisWebkit relaisWebkit_{[this] { return MoteurWebkit::de(moteur_->plateforme()).session(); }};
     ConnexionVpn vpn_{reglages(), horlogeSysteme(), &compte_, &relaisWebkit_};
     Fenetres fenetres_;  // its windows go before the VPN they observe
 };

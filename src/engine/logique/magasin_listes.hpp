@@ -7,17 +7,9 @@
 #include <optional>
 #include <string>
 
-namespace sorvenia {
+#include "interfaces/moteur_web.hpp"
 
-// How the engine took a rule list handed to its compiler.
-enum class IssueCompilation {
-    compilee,
-    // The engine says the rules themselves are invalid: some rule of the list is at fault.
-    refusee,
-    // Anything else (the store cannot be written, a full disk, the engine failed): the list
-    // may be fine, and compiling it again in pieces would fail the same way.
-    echec,
-};
+namespace sorvenia {
 
 class MagasinListes {
 public:

@@ -4,7 +4,7 @@
 
 #include <glib.h>
 
-#include "window/logique/internes.hpp"
+#include "engine/logique/internes.hpp"
 
 namespace sorvenia::Pont {
 

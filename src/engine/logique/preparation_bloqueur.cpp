@@ -3,9 +3,9 @@
 #include <deque>
 #include <utility>
 
-#include "app/logique/trace.hpp"
 #include "engine/logique/bloqueur.hpp"
 #include "engine/logique/registre_bloqueur.hpp"
+#include "interfaces/trace.hpp"
 
 namespace sorvenia {
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "interfaces/navigateur_defaut.hpp"
 #include "window/logique/etat.hpp"
 
 namespace sorvenia {
@@ -19,6 +20,8 @@ struct ActionsPages {
     // An update check asked for by the user; `fin` gets the outcome ("a-jour", "prete", …).
     std::function<void(std::function<void(const std::string&)> fin)> chercherMiseAJour;
     std::function<EtatMiseAJour()> miseAJour;
+    // Makes this application the desktop's default web browser.
+    std::function<Defaut()> devenirNavigateurParDefaut;
 };
 
 }  // namespace sorvenia

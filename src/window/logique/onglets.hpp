@@ -15,8 +15,8 @@
 
 #include <sigc++/sigc++.h>
 
+#include "engine/logique/internes.hpp"
 #include "window/logique/dechargeur.hpp"
-#include "window/logique/internes.hpp"
 #include "window/logique/modification_onglets.hpp"
 #include "window/logique/onglet.hpp"
 #include "window/logique/services.hpp"

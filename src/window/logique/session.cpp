@@ -7,7 +7,7 @@
 
 #include "history/url.hpp"
 #include "settings/reglages.hpp"
-#include "window/logique/internes.hpp"
+#include "engine/logique/internes.hpp"
 #include "window/logique/onglet.hpp"
 
 namespace sorvenia {

@@ -1,4 +1,4 @@
-#include "app/logique/trace.hpp"
+#include "interfaces/trace.hpp"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "window/logique/internes.hpp"
+#include "engine/logique/internes.hpp"
 
 #include <glib.h>
 

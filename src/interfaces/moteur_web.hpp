@@ -1,0 +1,93 @@
+#pragma once
+// The web engine as the engine shell drives it: page scripts, the store of compiled rule
+// lists and the lists attached to every view, the pages' appearance, clearing web data, and
+// the views themselves. The WebKit one lives in the platform layer; tests fake it.
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "interfaces/vue_web.hpp"
+
+namespace sorvenia {
+
+// How the engine took a rule list handed to its compiler.
+enum class IssueCompilation {
+    compilee,
+    // The engine says the rules themselves are invalid: some rule of the list is at fault.
+    refusee,
+    // Anything else (the store cannot be written, a full disk, the engine failed): the list
+    // may be fine, and compiling it again in pieces would fail the same way.
+    echec,
+};
+
+// A user script, run at document start in main frames only.
+struct ScriptPage {
+    std::string source;
+    std::string monde;                  // script world; empty: the page's own
+    std::vector<std::string> seulement; // URL patterns it is limited to; empty: every page
+
+    bool operator==(const ScriptPage&) const = default;
+};
+
+struct ReponseSchema {
+    std::string typeMedia;
+    std::string contenu;
+};
+
+// A compiled rule list, as the engine that compiled it knows it.
+class FiltreContenu {
+public:
+    virtual ~FiltreContenu() = default;
+};
+
+struct ConfigurationMoteurWeb {
+    std::filesystem::path donnees;  // cookies, storage: kept across runs
+    std::filesystem::path cache;
+    std::filesystem::path filtres;  // the compiled rule lists
+    std::string suffixeAgent;       // appended to the engine's user agent
+    // The internal scheme and what answers it (nothing: fail the request). Called on the
+    // main thread; must not refer to anything that may die before the views.
+    std::string schema;
+    std::function<std::optional<ReponseSchema>(const std::string& adresse)> repondre;
+    // The script-message handler, in its private world, and what receives its messages.
+    std::string gestionnaire;
+    std::string monde;
+    std::function<void(VueWeb&, std::optional<std::string> corps)> message;
+};
+
+class MoteurWeb : public FabriqueVues {
+public:
+    // Replaces the user scripts of every view, now and for views made later.
+    virtual void scripts(const std::vector<ScriptPage>& scripts) = 0;
+
+    // Compiles a rule list into the store, asynchronously. `fin` gets the list, or null with
+    // why (the rules refused, or any other failure); it is not called once this engine is gone.
+    virtual void compiler(const std::string& identifiant, const std::string& json,
+                          std::function<void(std::shared_ptr<FiltreContenu>, IssueCompilation)> fin) = 0;
+    // Loads a list compiled earlier (by this run or another) from the store, asynchronously;
+    // `fin` gets it, or null when the store has none under that identifier or cannot read it
+    // (another engine version, say). Not called once this engine is gone.
+    virtual void charger(const std::string& identifiant, std::function<void(std::shared_ptr<FiltreContenu>)> fin) = 0;
+    // Attaches exactly these rule lists, which this engine made, to every view (none:
+    // detaches them all), now and for views made later.
+    virtual void filtres(std::vector<std::shared_ptr<FiltreContenu>> listes) = 0;
+
+    // Pages that follow the system appearance render dark or light (all views at once).
+    virtual void apparenceSombre(bool sombre) = 0;
+
+    // Removes web data of every site: cookies and storage, and/or the caches. `fin` runs
+    // once the store is done (not when this engine went first).
+    virtual void effacerDonnees(bool cookiesEtStockage, bool caches, std::function<void()> fin) = 0;
+};
+
+using FabriqueMoteurWeb = std::function<std::unique_ptr<MoteurWeb>(ConfigurationMoteurWeb)>;
+
+// The engine the browser runs on (WebKit's), made by the platform layer: the engine shell
+// links it without seeing it.
+std::unique_ptr<MoteurWeb> creerMoteurWeb(ConfigurationMoteurWeb configuration);
+
+}  // namespace sorvenia
