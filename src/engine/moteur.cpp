@@ -29,12 +29,12 @@ std::string lireTexte(const fs::path& fichier) {
 
 }  // namespace
 
-Moteur::Moteur(Reglages& reglages, Fenetres fenetres)
+Moteur::Moteur(Reglages& reglages, const Chemins& chemins, Fenetres fenetres)
     : reglages_(reglages),
       fenetres_(std::move(fenetres)),
-      pages_(Chemins::pages()),
-      schema_(std::make_shared<Schema>(Chemins::pages(), Chemins::fichiers())) {
-    const fs::path web = Chemins::dossier() / "web";
+      pages_(chemins.pages),
+      schema_(std::make_shared<Schema>(chemins.pages, chemins.fichiers)) {
+    const fs::path web = chemins.dossier / "web";
     MoteurWebkit::Configuration c;
     c.donnees = web / "donnees";
     c.cache = web / "cache";
@@ -62,12 +62,6 @@ Moteur::Moteur(Reglages& reglages, Fenetres fenetres)
 }
 
 Moteur::~Moteur() = default;
-
-Moteur& Moteur::partage() {
-    // Lives until the process ends: views and timers may still refer to it at exit.
-    static Moteur* moteur = new Moteur(Reglages::partages());
-    return *moteur;
-}
 
 FabriqueVues& Moteur::fabrique() { return *webkit_; }
 

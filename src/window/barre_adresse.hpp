@@ -9,18 +9,21 @@
 #include <sigc++/trackable.h>
 
 #include "interfaces/horloge.hpp"
+#include "interfaces/vivant.hpp"
 #include "views/champ.hpp"
 #include "views/suggestions.hpp"
 
 namespace sorvenia {
 
 class Fenetre;
+class Historique;
 class Plan;
 
 class BarreAdresse : public sigc::trackable {
 public:
     // `racine` holds both the toolbar (with the field) and the list.
-    BarreAdresse(Fenetre& fenetre, Champ& champ, Suggestions& suggestions, Plan& racine, Horloge& horloge);
+    BarreAdresse(Fenetre& fenetre, Champ& champ, Suggestions& suggestions, Plan& racine, Horloge& horloge,
+                 Historique& historique);
     ~BarreAdresse();
     BarreAdresse(const BarreAdresse&) = delete;
     BarreAdresse& operator=(const BarreAdresse&) = delete;
@@ -43,7 +46,9 @@ private:
     Suggestions& suggestions_;
     Plan& racine_;
     Horloge& horloge_;
+    Historique& historique_;
     std::unique_ptr<Minuterie> masquage_;  // the hide after the field lost the keyboard
+    Vivant vivant_;
 };
 
 }  // namespace sorvenia

@@ -6,7 +6,6 @@
 #include <glibmm/main.h>
 
 #include "interfaces/boucle.hpp"
-#include "settings/chemins.hpp"
 #include "settings/da.hpp"
 #include "settings/reglages.hpp"
 #include "window/fenetre.hpp"
@@ -57,7 +56,7 @@ void Fenetre::changer(const std::string& cle, const nlohmann::json& valeur) {
 
 void Fenetre::recevoirFond(std::string image, std::function<void()> fin) {
     const auto numero = envoisFond().choisir();
-    const auto dossier = Chemins::fichiers();
+    const auto dossier = services_.fichiers;
     std::weak_ptr<bool> vivante = vivante_;
     auto retour = [this, vivante, numero, dossier, fin = std::move(fin)](const EnvoisFond::Prepare& prepare) {
         if (!vivante.lock()) {

@@ -20,7 +20,7 @@ using Issue = Reconciliation::Issue;
 
 class SynchroTest : public AvecDossierTemp {
 protected:
-    Reglages reglages{dossier() / "parametres.json"};
+    Reglages reglages{dossier() / "parametres.json", pages()};
 };
 
 const json kSites = json::parse(R"([{"type":"site","nom":"Été","url":"https://ete.fr/"}])");
@@ -132,7 +132,7 @@ TEST_F(SynchroTest, Reconciliation) {
          {Issue::distantPlusRecent, true, false}, kSites, nullptr, "qwant", 5},
     };
     for (const auto& c : cas) {
-        Reglages r{dossier() / (std::string(c.nom) + ".json")};
+        Reglages r{dossier() / (std::string(c.nom) + ".json"), pages()};
         r.poser("SynchroDate", c.locale);
         EXPECT_EQ(reconcilier(r, c.reponse), c.attendue) << c.nom;
         EXPECT_EQ(r.raccourcis(), c.raccourcis.is_null() ? livres : c.raccourcis) << c.nom;
@@ -170,7 +170,7 @@ TEST_F(SynchroTest, ProfilsHostiles) {
     };
     const json livres = reglages.raccourcis();
     for (const auto& c : cas) {
-        Reglages r{dossier() / (std::string(c.nom) + ".json")};
+        Reglages r{dossier() / (std::string(c.nom) + ".json"), pages()};
         json reponse = {{"date", 5}, {"donnees", {{"Moteur", "bing"}}}};
         reponse["donnees"]["Raccourcis"] = c.raccourcis();
         EXPECT_EQ(reconcilier(r, reponse), (Reconciliation{Issue::distantPlusRecent, true, false})) << c.nom;
