@@ -99,7 +99,7 @@ protected:
     // Runs the delayed records due by now, and some more.
     void depasserLeDelai() { horloge_.avancer(2s); }
 
-    static std::vector<std::string> adresses() {
+    std::vector<std::string> adresses() {
         std::vector<std::string> u;
         for (const auto& e : historique().chercher("")) u.push_back(e.u);
         return u;

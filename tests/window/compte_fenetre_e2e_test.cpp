@@ -51,7 +51,7 @@ protected:
         Services s = services(profil);
         s.compte = &compte_;
         s.relais = &relaisWebkit_;
-        auto& f = ouvrir({adresse}, s);
+        auto& f = BancFenetres::ouvrir({adresse}, s);
         EXPECT_TRUE(attendre([&] { return onglet(f).vue && !onglet(f).charge; }, 30s)) << adresse;
         return f;
     }

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/logique/telechargements.hpp"
+#include "platform/horloge_glib.hpp"
 #include "support/banc_fenetres.hpp"
 #include "support/processus_web.hpp"
 #include "window/fenetre.hpp"
@@ -355,7 +356,7 @@ TEST_F(FenetreE2e, IdentifiantsNiDansLHistoriqueNiDansLaSession) {
         std::ifstream e(p);
         return std::string(std::istreambuf_iterator<char>(e), {});
     };
-    const std::string historique = lire(historique().fichier());
+    const std::string historique = lire(test::BancWebkit::historique().fichier());
     const std::string session = lire(reglages().fichier());
     EXPECT_NE(historique.find(propre), std::string::npos) << historique;
     EXPECT_NE(session.find(propre), std::string::npos) << session;
