@@ -5,6 +5,7 @@
 #include <malloc.h>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "history/historique.hpp"
@@ -45,20 +46,20 @@ fs::path fichierPlein(std::size_t n) {
 }
 
 void BM_SuggererUnCaractere(benchmark::State& state) {
-    Historique::redefinir(fichierPlein(20000));
-    Historique::suggerer("s", 8);  // first read and host cache outside the timing
+    Historique h(fichierPlein(20000));
+    h.suggerer("s", 8);  // first read and host cache outside the timing
     for (auto _ : state) {
-        auto resultat = Historique::suggerer("s", 8);
+        auto resultat = h.suggerer("s", 8);
         benchmark::DoNotOptimize(resultat);
     }
 }
 BENCHMARK(BM_SuggererUnCaractere)->Unit(benchmark::kMicrosecond);
 
 void BM_SuggererDeuxMots(benchmark::State& state) {
-    Historique::redefinir(fichierPlein(20000));
-    Historique::suggerer("s", 8);
+    Historique h(fichierPlein(20000));
+    h.suggerer("s", 8);
     for (auto _ : state) {
-        auto resultat = Historique::suggerer("site1 recette", 8);
+        auto resultat = h.suggerer("site1 recette", 8);
         benchmark::DoNotOptimize(resultat);
     }
 }
@@ -67,22 +68,23 @@ BENCHMARK(BM_SuggererDeuxMots)->Unit(benchmark::kMicrosecond);
 // The first suggestion after start-up also parses every distinct address for its host.
 void BM_PremiereSuggestion(benchmark::State& state) {
     const fs::path fichier = fichierPlein(20000);
+    std::optional<Historique> h;
     for (auto _ : state) {
         state.PauseTiming();
-        Historique::redefinir(fichier);
-        Historique::chercher("", 1);
+        h.emplace(fichier);
+        h->chercher("", 1);
         state.ResumeTiming();
-        auto resultat = Historique::suggerer("s", 8);
+        auto resultat = h->suggerer("s", 8);
         benchmark::DoNotOptimize(resultat);
     }
 }
 BENCHMARK(BM_PremiereSuggestion)->Unit(benchmark::kMicrosecond);
 
 void BM_Chercher(benchmark::State& state) {
-    Historique::redefinir(fichierPlein(20000));
-    Historique::chercher("", 1);
+    Historique h(fichierPlein(20000));
+    h.chercher("", 1);
     for (auto _ : state) {
-        auto resultat = Historique::chercher("recette");
+        auto resultat = h.chercher("recette");
         benchmark::DoNotOptimize(resultat);
     }
 }
@@ -92,16 +94,16 @@ BENCHMARK(BM_Chercher)->Unit(benchmark::kMicrosecond);
 void BM_Ajouter(benchmark::State& state) {
     const fs::path fichier = dossier() / "ajout.jsonl";
     fs::copy_file(fichierPlein(10000), fichier, fs::copy_options::overwrite_existing);
-    Historique::redefinir(fichier);
-    Historique::chercher("", 1);
+    std::optional<Historique> h(std::in_place, fichier);
+    h->chercher("", 1);
     std::size_t i = 0;
     for (auto _ : state) {
-        Historique::ajouter("https://nouveau" + std::to_string(i++) + ".fr/", "Une page visitée");
+        h->ajouter("https://nouveau" + std::to_string(i++) + ".fr/", "Une page visitée");
         if (i % 9000 == 0) {  // stay clear of the trim
             state.PauseTiming();
             fs::copy_file(fichierPlein(10000), fichier, fs::copy_options::overwrite_existing);
-            Historique::redefinir(fichier);
-            Historique::chercher("", 1);
+            h.emplace(fichier);
+            h->chercher("", 1);
             state.ResumeTiming();
         }
     }
@@ -112,8 +114,8 @@ BENCHMARK(BM_Ajouter)->Unit(benchmark::kMicrosecond);
 void BM_ChargerVingtMille(benchmark::State& state) {
     const fs::path fichier = fichierPlein(20000);
     for (auto _ : state) {
-        Historique::redefinir(fichier);
-        auto resultat = Historique::chercher("", 1);
+        Historique h(fichier);
+        auto resultat = h.chercher("", 1);
         benchmark::DoNotOptimize(resultat);
     }
 }
@@ -125,12 +127,12 @@ BENCHMARK(BM_ChargerVingtMille)->Unit(benchmark::kMillisecond);
 void BM_MemoireHistorique(benchmark::State& state) {
     const fs::path fichier = fichierPlein(static_cast<std::size_t>(state.range(0)));
     double octets = 0;
+    std::optional<Historique> h;
     for (auto _ : state) {
-        Historique::redefinir(fs::path(dossier() / "vide.jsonl"));
-        Historique::suggerer("s", 8);
+        h.reset();
         const auto avant = mallinfo2().uordblks;
-        Historique::redefinir(fichier);
-        Historique::suggerer("s", 8);  // reads the file and builds the host cache
+        h.emplace(fichier);
+        h->suggerer("s", 8);  // reads the file and builds the host cache
         octets = static_cast<double>(mallinfo2().uordblks) - static_cast<double>(avant);
     }
     state.counters["Mio"] = octets / (1024.0 * 1024.0);
@@ -139,13 +141,14 @@ BENCHMARK(BM_MemoireHistorique)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillis
 
 void BM_Elaguer(benchmark::State& state) {
     const fs::path fichier = dossier() / "elague.jsonl";
+    std::optional<Historique> h;
     for (auto _ : state) {
         state.PauseTiming();
         fs::copy_file(fichierPlein(20000), fichier, fs::copy_options::overwrite_existing);
-        Historique::redefinir(fichier);
-        Historique::chercher("", 1);
+        h.emplace(fichier);
+        h->chercher("", 1);
         state.ResumeTiming();
-        Historique::ajouter("https://de-trop.fr/", "");
+        h->ajouter("https://de-trop.fr/", "");
     }
 }
 BENCHMARK(BM_Elaguer)->Unit(benchmark::kMillisecond);

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "history/historique.hpp"
-#include "settings/chemins.hpp"
 #include "settings/json_sur.hpp"
 #include "settings/reglages.hpp"
 #include "window/logique/suggestions.hpp"
@@ -27,8 +26,13 @@ const fs::path& dossierBanc() {
 }
 
 // 20,000 visits over 2,000 sites, titles of a few words; and twelve home sites, one folder.
-Reglages& prepare() {
-    static Reglages* reglages = [] {
+struct Banc {
+    Reglages* reglages;
+    Historique* historique;
+};
+
+Banc& prepare() {
+    static Banc banc = [] {
         const fs::path fichier = dossierBanc() / "historique.jsonl";
         static const char* mots[] = {"actualités", "recette", "Météo", "documentation", "forum",
                                      "vidéo", "compte", "Boutique", "article", "Carte"};
@@ -44,27 +48,26 @@ Reglages& prepare() {
                  << '\n';
         }
         flux.close();
-        Chemins::redefinir(dossierBanc(), dossierBanc());
-        Historique::redefinir(fichier);
-        Historique::precharger();
-        auto* r = new Reglages(dossierBanc() / "parametres.json");
+        auto* h = new Historique(fichier);
+        h->precharger();
+        auto* r = new Reglages(dossierBanc() / "parametres.json", dossierBanc());
         auto sites = nlohmann::json::array();
         for (int i = 0; i < 10; ++i) {
             sites.push_back({{"nom", "Site " + std::to_string(i)}, {"url", "https://site" + std::to_string(i) + ".fr"}});
         }
         sites.push_back({{"type", "dossier"}, {"nom", "Dossier"}, {"elements", {{{"nom", "Recettes"}, {"url", "https://recettes.fr"}}}}});
         r->poser("Raccourcis", sites.dump());
-        proposerSuggestions("s", *r);  // hosts parsed once, outside the timing
-        return r;
+        proposerSuggestions("s", *r, *h);  // hosts parsed once, outside the timing
+        return Banc{r, h};
     }();
-    return *reglages;
+    return banc;
 }
 
 void mesurer(benchmark::State& state, const std::string& texte) {
-    Reglages& reglages = prepare();
+    Banc& banc = prepare();
     std::size_t lignes = 0;
     for (auto _ : state) {
-        auto resultat = proposerSuggestions(texte, reglages);
+        auto resultat = proposerSuggestions(texte, *banc.reglages, *banc.historique);
         lignes = resultat.size();
         benchmark::DoNotOptimize(resultat);
     }

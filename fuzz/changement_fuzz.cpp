@@ -9,7 +9,7 @@ using namespace sorvenia;
 using nlohmann::json;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    Chemins::redefinir(fuzz::dossier() / "application", fuzz::dossier() / "pages");
+    Chemins::sous(fuzz::dossier() / "application", fuzz::dossier() / "pages").creer();
     return 0;
 }
 
@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t tail
 
     const auto fichier = fuzz::dossier() / "parametres.json";
     std::filesystem::remove(fichier);
-    Reglages reglages(fichier);
+    Reglages reglages(fichier, fuzz::dossier() / "pages");
     const json avant = reglages.valeurs();
     const Changement c = changer(reglages, cle, valeur);
     if (c == Changement{}) VERIFIER(reglages.valeurs() == avant);
@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t tail
     }
     if (c.enregistrer) {
         reglages.enregistrer();
-        VERIFIER(Reglages(fichier).valeurs() == reglages.valeurs());
+        VERIFIER(Reglages(fichier, fuzz::dossier() / "pages").valeurs() == reglages.valeurs());
     }
     return 0;
 }

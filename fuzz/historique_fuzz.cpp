@@ -13,16 +13,15 @@ namespace {
 
 std::int64_t maintenant = 1'700'000'000'000;
 
-std::vector<Historique::Entree> toutes() {
-    auto liste = Historique::chercher("", static_cast<std::size_t>(-1));
+std::vector<Historique::Entree> toutes(Historique& historique) {
+    auto liste = historique.chercher("", static_cast<std::size_t>(-1));
     return {liste.rbegin(), liste.rend()};  // oldest first, as in the file
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    Chemins::redefinir(fuzz::dossier() / "application", fuzz::dossier() / "pages");
-    Historique::redefinirHorloge([] { return ++maintenant; });
+    Chemins::sous(fuzz::dossier() / "application", fuzz::dossier() / "pages").creer();
     return 0;
 }
 
@@ -40,11 +39,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t tail
         contenu = plein + contenu.substr(1);
     }
     fuzz::ecrire(fichier, contenu);
-    Historique::redefinir(fichier);
-    std::vector<Historique::Entree> attendu = toutes();
+    const auto horloge = [] { return ++maintenant; };
+    Historique historique(fichier, horloge);
+    std::vector<Historique::Entree> attendu = toutes(historique);
 
     const std::string adresse = "https://fuzz.test/visite";
-    Historique::ajouter(adresse, "titre");
+    historique.ajouter(adresse, "titre");
     const std::size_t avant = attendu.size();
     if (attendu.empty() || attendu.back().u != adresse) {
         attendu.push_back({maintenant, adresse, "titre"});
@@ -52,8 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t tail
         attendu.erase(attendu.begin(), attendu.end() - static_cast<std::ptrdiff_t>(Historique::kGardees));
         }
     }
-    VERIFIER(toutes() == attendu);
-    Historique::redefinir(fichier);
-    VERIFIER(toutes() == attendu);
+    VERIFIER(toutes(historique) == attendu);
+    Historique relue(fichier, horloge);
+    VERIFIER(toutes(relue) == attendu);
     return 0;
 }

@@ -7,18 +7,18 @@
 using namespace sorvenia;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    Chemins::redefinir(fuzz::dossier() / "application", fuzz::dossier() / "pages");
+    Chemins::sous(fuzz::dossier() / "application", fuzz::dossier() / "pages").creer();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t taille) {
     const auto fichier = fuzz::dossier() / "parametres.json";
     fuzz::ecrire(fichier, fuzz::texte(data, taille));
-    Reglages lu(fichier);
+    Reglages lu(fichier, fuzz::dossier() / "pages");
     (void)lu.raccourcis();
     (void)lu.recherche("a b&c");
     lu.enregistrer();
-    Reglages relu(fichier);
+    Reglages relu(fichier, fuzz::dossier() / "pages");
     VERIFIER(relu.valeurs() == lu.valeurs());
     for (const auto& [cle, valeur] : lu.valeurs().items()) {
         VERIFIER(relu.b(cle) == lu.b(cle));

@@ -9,7 +9,7 @@ using namespace sorvenia;
 using nlohmann::json;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    Chemins::redefinir(fuzz::dossier() / "application", fuzz::dossier() / "pages");
+    Chemins::sous(fuzz::dossier() / "application", fuzz::dossier() / "pages").creer();
     return 0;
 }
 
@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t tail
     if (reponse.is_discarded()) return 0;
     const auto fichier = fuzz::dossier() / "parametres.json";
     std::filesystem::remove(fichier);
-    Reglages reglages(fichier);
+    Reglages reglages(fichier, fuzz::dossier() / "pages");
     reglages.poser("SynchroDate", 1000);
     const auto r = reconcilier(reglages, reponse);
     if (r.applique) {

@@ -159,6 +159,8 @@ Services Delegue::services() {
                     lancement_.reglages,
                     lancement_.horloge,
                     studio_,
+                    lancement_.historique,
+                    lancement_.fichiers,
                     lancement_.visite,
                     lancement_.destination,
                     lancement_.pages,

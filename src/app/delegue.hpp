@@ -35,6 +35,9 @@ public:
         // finds the windows of its pages in this list.
         std::function<FabriqueVues&(Fenetres&)> moteur;
         Reglages& reglages;
+        Historique& historique;
+        // The user's files served to the pages (the background image).
+        std::filesystem::path fichiers;
         Horloge& horloge;
         Applications& applications;
         std::function<void(const std::string&, const std::string&)> visite;

@@ -11,9 +11,9 @@
 #include "account/service.hpp"
 #include "app/annonce_mise_a_jour.hpp"
 #include "app/delegue.hpp"
+#include "app/profil.hpp"
 #include "engine/logique/telechargements.hpp"
 #include "engine/moteur.hpp"
-#include "history/historique.hpp"
 #include "interfaces/trace.hpp"
 #include "platform/applications.hpp"
 #include "platform/compte_webkit.hpp"
@@ -23,7 +23,6 @@
 #include "platform/rendu.hpp"
 #include "platform/moteur_webkit.hpp"
 #include "platform/relais_webkit.hpp"
-#include "settings/reglages.hpp"
 #include "update/version.hpp"
 #include "window/fenetre.hpp"
 
@@ -33,53 +32,57 @@ int main(int argc, char** argv) {
     Rendu::choisirAvantGtk();
     auto application =
         Gtk::Application::create("fr.sorvenia.Navigateur", Gio::Application::Flags::HANDLES_OPEN);
+    // Outlives everything below: the windows, the account and the relay use its parts.
+    Profil profil(Chemins::depuisEnvironnement());
     // Both outlive the delegate, so the windows go before the account and relay they call.
-    CompteWebkit compte([]() -> FabriqueVues& { return Moteur::partage().fabrique(); }, std::chrono::seconds(10),
-                        std::chrono::seconds(15), [] { return MoteurWebkit::de(Moteur::partage().plateforme()).session(); });
+    CompteWebkit compte([&profil]() -> FabriqueVues& { return profil.moteur().fabrique(); }, std::chrono::seconds(10),
+                        std::chrono::seconds(15), [&profil] { return MoteurWebkit::de(profil.moteur().plateforme()).session(); });
     // The engine is reached only once the proxy changes: start-up creates it first.
-    RelaisWebkit relais([] { return MoteurWebkit::de(Moteur::partage().plateforme()).session(); });
+    RelaisWebkit relais([&profil] { return MoteurWebkit::de(profil.moteur().plateforme()).session(); });
     Delegue delegue(application,
                     Delegue::Lancement{
-                        [](Fenetres& fenetres) -> FabriqueVues& {
-                            auto& moteur = Moteur::partage();
+                        [&profil](Fenetres& fenetres) -> FabriqueVues& {
+                            auto& moteur = profil.moteur();
                             moteur.destinataires([&fenetres] {
                                 const auto& toutes = fenetres.toutes();
                                 return std::vector<DestinatairePont*>(toutes.begin(), toutes.end());
                             });
                             return moteur.fabrique();
                         },
-                        Reglages::partages(),
+                        profil.reglages(),
+                        profil.historique(),
+                        profil.chemins().fichiers,
                         horlogeSysteme(),
                         applicationsBureau(),
-                        [](const std::string& u, const std::string& ti) { Historique::ajouter(u, ti); },
+                        [&profil](const std::string& u, const std::string& ti) { profil.historique().ajouter(u, ti); },
                         [](const std::string& nom) { return destinationTelechargement(nom); },
-                        [] { MiseAJour::chercher(true, [](const std::string&) {}); },
+                        [&profil] { profil.misesAJour().chercher(true, [](const std::string&) {}); },
                         ActionsPages{
-                            [] { Moteur::partage().majScripts(); },
-                            [] { Moteur::partage().majBloqueur(); },
-                            [] { Moteur::partage().majApparence(); },
-                            [](bool cookies, bool caches, std::function<void()> fin) {
-                                Moteur::partage().effacerDonnees(cookies, caches, std::move(fin));
+                            [&profil] { profil.moteur().majScripts(); },
+                            [&profil] { profil.moteur().majBloqueur(); },
+                            [&profil] { profil.moteur().majApparence(); },
+                            [&profil](bool cookies, bool caches, std::function<void()> fin) {
+                                profil.moteur().effacerDonnees(cookies, caches, std::move(fin));
                             },
-                            [](std::function<void(const std::string&)> fin) {
-                                MiseAJour::chercher(false, std::move(fin));
+                            [&profil](std::function<void(const std::string&)> fin) {
+                                profil.misesAJour().chercher(false, std::move(fin));
                             },
-                            [] {
-                                return EtatMiseAJour{versionDuNavigateur(), MiseAJour::installable(),
-                                                     MiseAJour::prete()};
+                            [&profil] {
+                                return EtatMiseAJour{versionDuNavigateur(), profil.misesAJour().installable(),
+                                                     profil.misesAJour().prete()};
                             },
                             devenirNavigateurParDefaut,
                         },
                         // A service address that cannot be used leaves the account features off.
                         Service::disponible() ? &compte : nullptr,
                         &relais,
-                        [] { MiseAJour::nettoyer(); },
-                        [] { MiseAJour::remplacerEnPartant(false); },
+                        [&profil] { profil.misesAJour().nettoyer(); },
+                        [&profil] { profil.misesAJour().remplacerEnPartant(false); },
                     });
     // The staged version is announced on the oldest window; restarting quits the normal way.
-    MiseAJour::quandPrete([&delegue, application](const std::string& version) {
-        annoncerVersionPrete(delegue.fenetres(), version, [application] {
-            MiseAJour::remplacerEnPartant(true);
+    profil.misesAJour().quandPrete([&delegue, &profil, application](const std::string& version) {
+        annoncerVersionPrete(delegue.fenetres(), version, [&profil, application] {
+            profil.misesAJour().remplacerEnPartant(true);
             application->quit();
         });
     });
@@ -91,6 +94,6 @@ int main(int argc, char** argv) {
         }, application->gobj());
     }
     application->run(argc, argv);
-    MiseAJour::quandPrete({});
+    profil.misesAJour().quandPrete({});
     return 0;
 }

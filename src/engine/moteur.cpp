@@ -28,14 +28,15 @@ std::string lireTexte(const fs::path& fichier) {
 
 }  // namespace
 
-Moteur::Moteur(Reglages& reglages, Fenetres fenetres) : Moteur(reglages, creerMoteurWeb, std::move(fenetres)) {}
+Moteur::Moteur(Reglages& reglages, const Chemins& chemins, Fenetres fenetres)
+    : Moteur(reglages, chemins, creerMoteurWeb, std::move(fenetres)) {}
 
-Moteur::Moteur(Reglages& reglages, const FabriqueMoteurWeb& fabrique, Fenetres fenetres)
+Moteur::Moteur(Reglages& reglages, const Chemins& chemins, const FabriqueMoteurWeb& fabrique, Fenetres fenetres)
     : reglages_(reglages),
       fenetres_(std::move(fenetres)),
-      pages_(Chemins::pages()),
-      schema_(std::make_shared<Schema>(Chemins::pages(), Chemins::fichiers())) {
-    const fs::path web = Chemins::dossier() / "web";
+      pages_(chemins.pages),
+      schema_(std::make_shared<Schema>(chemins.pages, chemins.fichiers)) {
+    const fs::path web = chemins.dossier / "web";
     ConfigurationMoteurWeb c;
     c.donnees = web / "donnees";
     c.cache = web / "cache";
@@ -63,12 +64,6 @@ Moteur::Moteur(Reglages& reglages, const FabriqueMoteurWeb& fabrique, Fenetres f
 }
 
 Moteur::~Moteur() = default;
-
-Moteur& Moteur::partage() {
-    // Lives until the process ends: views and timers may still refer to it at exit.
-    static Moteur* moteur = new Moteur(Reglages::partages());
-    return *moteur;
-}
 
 FabriqueVues& Moteur::fabrique() { return *web_; }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The shared web engine: makes every web view, installs the page scripts, serves the
 // internal pages, blocks the listed advertising hosts, and is both ends of the page bridge.
-// One instance for the whole run (`partage`); tests build their own.
+// One per profile, owned by it; tests build their own.
 
 #include <filesystem>
 #include <functional>
@@ -19,6 +19,7 @@
 
 namespace sorvenia {
 
+struct Chemins;
 class Reglages;
 class MagasinBloqueur;
 class PreparationBloqueur;
@@ -32,19 +33,16 @@ public:
     // The user-agent text added after the engine's own.
     static constexpr const char* suffixeAgent = "Version/17.0 Safari/605.1.15 SORVENIA";
 
-    // Reads the folders from Chemins (application folder, pages, files) at creation. Installs
-    // the scripts, starts the rule-list compilation when "Bloqueur" is on and gives pages
-    // their appearance.
-    explicit Moteur(Reglages& reglages, Fenetres fenetres = {});
+    // Keeps its data under the application folder and serves the pages and the user's files.
+    // Installs the scripts, starts the rule-list compilation when "Bloqueur" is on and gives
+    // pages their appearance.
+    Moteur(Reglages& reglages, const Chemins& chemins, Fenetres fenetres = {});
     // The same on the web engine `fabrique` makes; the first one runs on the browser's own
     // (`creerMoteurWeb`), tests give a fake.
-    Moteur(Reglages& reglages, const FabriqueMoteurWeb& fabrique, Fenetres fenetres = {});
+    Moteur(Reglages& reglages, const Chemins& chemins, const FabriqueMoteurWeb& fabrique, Fenetres fenetres = {});
     ~Moteur();
     Moteur(const Moteur&) = delete;
     Moteur& operator=(const Moteur&) = delete;
-
-    // The shared engine, on the shared settings, created on first use and kept to the end.
-    static Moteur& partage();
 
     // Where every web view comes from (tabs, pop-ups, the hidden account view).
     FabriqueVues& fabrique();

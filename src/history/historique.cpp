@@ -16,7 +16,6 @@
 
 #include "history/texte.hpp"
 #include "history/url.hpp"
-#include "settings/chemins.hpp"
 #include "settings/fichier_atomique.hpp"
 #include "settings/json_sur.hpp"
 
@@ -25,8 +24,6 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
-
-constexpr const char* kNomFichier = "historique.jsonl";
 
 std::int64_t maintenantSysteme() {
     const std::chrono::duration<double> secondes =
@@ -106,18 +103,11 @@ struct Historique::Etat {
         std::uint32_t adresse;  // index of the interned address
     };
 
-    std::optional<fs::path> fichierImpose;
-    fs::path fichierCharge;
     bool charge = false;
     std::vector<Ligne> lignes;
     // Every distinct address seen, interned so suggestions group visits without hashing.
     std::unordered_map<std::string, std::uint32_t> index;
     std::vector<std::optional<std::string>> hotes;  // by address index, computed when needed
-    std::function<std::int64_t()> horloge;
-
-    fs::path chemin() const {
-        return fichierImpose ? *fichierImpose : Chemins::dossier() / kNomFichier;
-    }
 
     void vider() {
         lignes.clear();
@@ -151,22 +141,19 @@ struct Historique::Etat {
     }
 };
 
-Historique::Etat& Historique::etat() {
-    static Etat instance;
-    return instance;
-}
+Historique::Historique(fs::path fichier, std::function<std::int64_t()> maintenantMs)
+    : fichier_(std::move(fichier)), maintenantMs_(std::move(maintenantMs)), etat_(std::make_unique<Etat>()) {}
+
+Historique::~Historique() = default;
 
 Historique::Etat& Historique::tout() {
-    Etat& etat = Historique::etat();
-    const fs::path chemin = etat.chemin();
-    if (etat.charge && chemin == etat.fichierCharge) return etat;
+    Etat& etat = *etat_;
+    if (etat.charge) return etat;
 
-    etat.vider();
     etat.charge = true;
-    etat.fichierCharge = chemin;
     // Lines that do not decode (including ill-formed UTF-8) are skipped one by one; the rest
     // of the history stays usable.
-    if (const auto octets = lireTout(chemin)) {
+    if (const auto octets = lireTout(fichier_)) {
         const std::string_view texte = *octets;
         const auto n = static_cast<std::size_t>(std::count(texte.begin(), texte.end(), '\n')) + 1;
         etat.lignes.reserve(n);
@@ -187,14 +174,14 @@ Historique::Etat& Historique::tout() {
     return etat;
 }
 
-void Historique::reecrire(Etat& etat) {
+void Historique::reecrire() {
     std::string texte;
-    for (const auto& ligne : etat.lignes) {
+    for (const auto& ligne : etat_->lignes) {
         texte += encoder(ligne.e);
         texte += '\n';
     }
     if (texte.empty()) texte = "\n";
-    ecrireAtomique(etat.fichierCharge, texte);
+    ecrireAtomique(fichier_, texte);
 }
 
 void Historique::ajouter(const std::string& u, const std::string& ti) {
@@ -206,7 +193,7 @@ void Historique::ajouter(const std::string& u, const std::string& ti) {
     Etat& etat = tout();
     if (!etat.lignes.empty() && etat.lignes.back().e.u == adresse) return;
 
-    const std::int64_t t = etat.horloge ? etat.horloge() : maintenantSysteme();
+    const std::int64_t t = maintenantMs_ ? maintenantMs_() : maintenantSysteme();
     const std::string titre = ti == u ? adresse : ti;
     Entree entree{t, std::move(adresse), Texte::utf8Valide(Texte::couper(titre, kTitreMax))};
     const std::size_t avant = etat.lignes.size();
@@ -214,13 +201,13 @@ void Historique::ajouter(const std::string& u, const std::string& ti) {
     etat.pousser(std::move(entree));
 
     if (avant < kPlafond) {
-        if (!ajouterLigne(etat.fichierCharge, ligne)) ecrireAtomique(etat.fichierCharge, ligne);
+        if (!ajouterLigne(fichier_, ligne)) ecrireAtomique(fichier_, ligne);
         return;
     }
     etat.lignes.erase(etat.lignes.begin(),
                       etat.lignes.end() - static_cast<std::ptrdiff_t>(kGardees));
     etat.reindexer();
-    reecrire(etat);
+    reecrire();
 }
 
 std::vector<Historique::Entree> Historique::chercher(const std::string& q, std::size_t limite) {
@@ -297,44 +284,26 @@ void Historique::oublier(std::int64_t t, const std::string& u) {
     Etat& etat = tout();
     const auto avant = etat.lignes.size();
     std::erase_if(etat.lignes, [&](const Etat::Ligne& l) { return l.e.t == t && l.e.u == u; });
-    if (etat.lignes.size() != avant) reecrire(etat);
+    if (etat.lignes.size() != avant) reecrire();
 }
 
 void Historique::oublier(const std::string& u) {
     Etat& etat = tout();
     const auto avant = etat.lignes.size();
     std::erase_if(etat.lignes, [&](const Etat::Ligne& l) { return l.e.u == u; });
-    if (etat.lignes.size() != avant) reecrire(etat);
+    if (etat.lignes.size() != avant) reecrire();
 }
 
 void Historique::effacer() {
     // Present and empty from now on: the file is not read again.
-    Etat& etat = Historique::etat();
-    etat.vider();
-    etat.charge = true;
-    etat.fichierCharge = etat.chemin();
+    etat_->vider();
+    etat_->charge = true;
     std::error_code erreur;
-    fs::remove(etat.fichierCharge, erreur);
+    fs::remove(fichier_, erreur);
 }
 
 void Historique::precharger() {
     tout();
-}
-
-fs::path Historique::fichier() {
-    return etat().chemin();
-}
-
-void Historique::redefinir(const fs::path& fichier) {
-    Etat& etat = Historique::etat();
-    if (fichier.empty()) etat.fichierImpose.reset();
-    else etat.fichierImpose = fichier;
-    etat.charge = false;
-    etat.vider();
-}
-
-void Historique::redefinirHorloge(std::function<std::int64_t()> maintenantMs) {
-    etat().horloge = std::move(maintenantMs);
 }
 
 }  // namespace sorvenia

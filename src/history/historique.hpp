@@ -1,12 +1,13 @@
 #pragma once
 // The visited pages, oldest first, in "historique.jsonl" (one compact JSON object a line) and
 // in memory once read. A visit costs one appended line; trims and removals rewrite the file
-// atomically. Main thread only; nothing here reports an error.
+// atomically. One per profile; main thread only; nothing here reports an error.
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,44 +28,46 @@ public:
     static constexpr std::size_t kGardees = 10000;   // …down to this many
     static constexpr std::size_t kTitreMax = 300;
 
+    // The file is read at first use. `maintenantMs` gives "now" in ms since 1970 (empty: the
+    // system clock).
+    explicit Historique(std::filesystem::path fichier, std::function<std::int64_t()> maintenantMs = {});
+    ~Historique();
+    Historique(const Historique&) = delete;
+    Historique& operator=(const Historique&) = delete;
+
     // Records a visit to an http(s) address, unless it repeats the last one. Ill-formed UTF-8
     // in either text is replaced by U+FFFD.
-    static void ajouter(const std::string& u, const std::string& ti);
+    void ajouter(const std::string& u, const std::string& ti);
     // Visits whose title and address hold every word of `q` (case-insensitive), newest
     // first, at most `limite`.
-    static std::vector<Entree> chercher(const std::string& q, std::size_t limite = 600);
+    std::vector<Entree> chercher(const std::string& q, std::size_t limite = 600);
     // The same as a JSON array of {"t", "u", "ti"} objects, for the history page.
-    static nlohmann::json chercherJson(const std::string& q, std::size_t limite = 600);
+    nlohmann::json chercherJson(const std::string& q, std::size_t limite = 600);
     // One representative visit per matching address, best first, at most `nombre`.
-    static std::vector<Entree> suggerer(const std::string& texte, std::size_t nombre);
+    std::vector<Entree> suggerer(const std::string& texte, std::size_t nombre);
     // Removes every visit with this time stamp and address.
-    static void oublier(std::int64_t t, const std::string& u);
+    void oublier(std::int64_t t, const std::string& u);
     // Removes every visit of this address (one rewrite).
-    static void oublier(const std::string& u);
+    void oublier(const std::string& u);
     // Forgets everything and deletes the file.
-    static void effacer();
+    void effacer();
 
     // Reads the file now if it was not read yet, so that the first keystroke or visit does
     // not pay for it (some tens of ms for a full history): call it from an idle callback.
-    static void precharger();
+    void precharger();
 
-    // The file in use: Chemins::dossier() / "historique.jsonl" unless redefined.
-    static std::filesystem::path fichier();
-
-    // Test hooks. `redefinir` points the history at another file (empty: back to the
-    // application folder) and drops the in-memory list, so the next use reads the file again.
-    // `redefinirHorloge` replaces the clock giving "now" in ms (empty: the system clock).
-    static void redefinir(const std::filesystem::path& fichier = {});
-    static void redefinirHorloge(std::function<std::int64_t()> maintenantMs);
+    const std::filesystem::path& fichier() const { return fichier_; }
 
 private:
     struct Etat;
-    // The state as it is, without reading anything.
-    static Etat& etat();
-    // The state, its list read from the file at first use (or after `redefinir`).
-    static Etat& tout();
+    // The state, its list read from the file at first use.
+    Etat& tout();
     // Writes the whole list to the file, atomically.
-    static void reecrire(Etat& etat);
+    void reecrire();
+
+    std::filesystem::path fichier_;
+    std::function<std::int64_t()> maintenantMs_;
+    std::unique_ptr<Etat> etat_;
 };
 
 }  // namespace sorvenia

@@ -24,34 +24,9 @@ namespace {
 // Long enough for a slow quit; past it the swap gives up and the folder stays as it is.
 constexpr unsigned kAttenteMaxSecondes = 120;
 
-// What a check came to; a failure before the download reads differently to a silent check.
-enum class Issue { prete, portable, aJour, manifesteRefuse, erreur };
+}  // namespace
 
-struct Attente {
-    bool silencieux;
-    std::function<void(const std::string&)> fin;
-};
-
-struct Etat {
-    std::optional<Cadre> cadre;
-    std::optional<std::string> prete;
-    std::optional<fs::path> nouvelleApp;
-    std::vector<Attente> enCours;  // non-empty while a check runs
-    bool lance = false;
-    std::function<void(const std::string&)> quandPrete;
-};
-
-Etat& etat() {
-    static Etat e;
-    return e;
-}
-
-const Cadre& cadre() {
-    if (!etat().cadre) etat().cadre = cadreParDefaut();
-    return *etat().cadre;
-}
-
-std::string texte(Issue issue, bool silencieux) {
+std::string Gestionnaire::texte(Issue issue, bool silencieux) {
     switch (issue) {
         case Issue::prete: return "prete";
         case Issue::portable: return "portable";
@@ -62,15 +37,11 @@ std::string texte(Issue issue, bool silencieux) {
     return "erreur";
 }
 
+namespace {
+
 void supprimer(const fs::path& chemin) {
     std::error_code e;
     fs::remove_all(chemin, e);
-}
-
-void conclure(Issue issue) {
-    auto attentes = std::move(etat().enCours);
-    etat().enCours.clear();
-    for (auto& a : attentes) a.fin(texte(issue, a.silencieux));
 }
 
 std::string minuscules(std::string s) {
@@ -108,8 +79,62 @@ std::optional<fs::path> verifierEtDepaqueter(const Cadre& c, const std::string& 
     return app;
 }
 
-void telechargerEtInstaller(const Manifeste& m) {
-    const Cadre c = cadre();
+}  // namespace
+
+Cadre cadreParDefaut(const fs::path& dossierApplication) {
+    std::error_code e;
+    return Cadre{Service::base(), dossierApplication / "mise-a-jour", fs::read_symlink("/proc/self/exe", e),
+                 versionDuNavigateur(), Limites{}};
+}
+
+Gestionnaire::Gestionnaire(Cadre cadre) : cadre_(std::move(cadre)) {}
+
+bool Gestionnaire::installable() const { return MiseAJour::installable(cadre_.executable); }
+
+void Gestionnaire::conclure(Issue issue) {
+    auto attentes = std::move(enCours_);
+    enCours_.clear();
+    for (auto& a : attentes) a.fin(texte(issue, a.silencieux));
+}
+
+void Gestionnaire::nettoyer() {
+    if (prete_) return;
+    supprimer(cadre_.etape);
+    supprimer(cadre_.etape.parent_path() / (cadre_.etape.filename().string() + ".zip"));
+}
+
+void Gestionnaire::chercher(bool silencieux, std::function<void(const std::string&)> fin) {
+    if (prete_) {
+        fin(texte(Issue::prete, silencieux));
+        return;
+    }
+    if (!installable()) {
+        fin(texte(Issue::portable, silencieux));
+        return;
+    }
+    const bool premier = enCours_.empty();
+    enCours_.push_back({silencieux, std::move(fin)});
+    if (!premier) return;
+    lire(adresseManifeste(cadre_.base), vivant_.garder([this](std::optional<std::string> corps) {
+        if (!corps) {
+            conclure(Issue::manifesteRefuse);
+            return;
+        }
+        const auto m = lireManifeste(*corps, cadre_.base);
+        if (!m) {
+            conclure(Issue::manifesteRefuse);
+            return;
+        }
+        if (!plusRecente(m->version, cadre_.version)) {
+            conclure(Issue::aJour);
+            return;
+        }
+        telechargerEtInstaller(*m);
+    }));
+}
+
+void Gestionnaire::telechargerEtInstaller(const Manifeste& m) {
+    const Cadre c = cadre_;
     // Beside the staging folder, which the unpacking empties first.
     const fs::path archive = c.etape.parent_path() / (c.etape.filename().string() + ".zip");
     const auto dossier = dossierApplication(c.executable);
@@ -120,93 +145,35 @@ void telechargerEtInstaller(const Manifeste& m) {
     const fs::path nom = dossier->filename();
     std::error_code e;
     fs::create_directories(c.etape.parent_path(), e);
-    telecharger(m.url, archive, [c, m, archive, nom](bool recu) {
+    telecharger(m.url, archive, vivant_.garder([this, c, m, archive, nom](bool recu) {
         if (!recu) {
             conclure(Issue::erreur);
             return;
         }
         auto app = std::make_shared<std::optional<fs::path>>();
         enArrierePlan([c, m, archive, nom, app] { *app = verifierEtDepaqueter(c, m.sha256, archive, nom); },
-                      [m, app] {
+                      vivant_.garder([this, m, app] {
                           if (!*app) {
                               conclure(Issue::erreur);
                               return;
                           }
-                          etat().nouvelleApp = **app;
-                          etat().prete = m.version;
+                          nouvelleApp_ = **app;
+                          prete_ = m.version;
                           // From here on, quitting swaps the folder in.
                           trace::marque("mise à jour prête");
-                          if (etat().quandPrete) etat().quandPrete(m.version);
+                          if (quandPrete_) quandPrete_(m.version);
                           conclure(Issue::prete);
-                      });
-    });
+                      }));
+    }));
 }
 
-}  // namespace
-
-Cadre cadreParDefaut() {
-    std::error_code e;
-    return Cadre{Service::base(), Chemins::dossier() / "mise-a-jour", fs::read_symlink("/proc/self/exe", e),
-                 versionDuNavigateur(), Limites{}};
-}
-
-void configurer(Cadre c) {
-    etat().cadre = std::move(c);
-    etat().prete.reset();
-    etat().nouvelleApp.reset();
-    etat().lance = false;
-}
-
-bool installable() { return MiseAJour::installable(cadre().executable); }
-const std::optional<std::string>& prete() { return etat().prete; }
-const std::optional<fs::path>& nouvelleApp() { return etat().nouvelleApp; }
-const fs::path& etape() { return cadre().etape; }
-void quandPrete(std::function<void(const std::string&)> rappel) { etat().quandPrete = std::move(rappel); }
-
-void nettoyer() {
-    if (etat().prete) return;
-    supprimer(cadre().etape);
-    supprimer(cadre().etape.parent_path() / (cadre().etape.filename().string() + ".zip"));
-}
-
-void chercher(bool silencieux, std::function<void(const std::string&)> fin) {
-    if (etat().prete) {
-        fin(texte(Issue::prete, silencieux));
-        return;
-    }
-    if (!installable()) {
-        fin(texte(Issue::portable, silencieux));
-        return;
-    }
-    const bool premier = etat().enCours.empty();
-    etat().enCours.push_back({silencieux, std::move(fin)});
-    if (!premier) return;
-    const Cadre& c = cadre();
-    lire(adresseManifeste(c.base), [](std::optional<std::string> corps) {
-        if (!corps) {
-            conclure(Issue::manifesteRefuse);
-            return;
-        }
-        const auto m = lireManifeste(*corps, cadre().base);
-        if (!m) {
-            conclure(Issue::manifesteRefuse);
-            return;
-        }
-        if (!plusRecente(m->version, cadre().version)) {
-            conclure(Issue::aJour);
-            return;
-        }
-        telechargerEtInstaller(*m);
-    });
-}
-
-void remplacerEnPartant(bool rouvrir) {
-    if (!etat().nouvelleApp || etat().lance) return;
-    const auto application = dossierApplication(cadre().executable);
+void Gestionnaire::remplacerEnPartant(bool rouvrir) {
+    if (!nouvelleApp_ || lance_) return;
+    const auto application = dossierApplication(cadre_.executable);
     if (!application) return;
-    etat().lance = true;
-    const auto arguments = commandeRemplacement(::getpid(), application->string(), etat().nouvelleApp->string(),
-                                                cadre().etape.string(), rouvrir, kAttenteMaxSecondes);
+    lance_ = true;
+    const auto arguments = commandeRemplacement(::getpid(), application->string(), nouvelleApp_->string(),
+                                                cadre_.etape.string(), rouvrir, kAttenteMaxSecondes);
     std::vector<gchar*> argv;
     for (const auto& a : arguments) argv.push_back(const_cast<gchar*>(a.c_str()));
     argv.push_back(nullptr);
@@ -218,7 +185,5 @@ void remplacerEnPartant(bool rouvrir) {
                                            G_SPAWN_STDERR_TO_DEV_NULL),
                   [](gpointer) { ::setsid(); }, nullptr, nullptr, nullptr);
 }
-
-bool lance() { return etat().lance; }
 
 }  // namespace sorvenia::MiseAJour

@@ -1,17 +1,21 @@
 #pragma once
 // The self-update: checks the service's manifest, downloads a newer build, verifies and
 // unpacks it into the staging folder, and remembers it as ready until the browser quits.
-// Process-wide state, touched on the main thread only; downloads, hashing and unpacking never
+// One per profile, touched on the main thread only; downloads, hashing and unpacking never
 // block the main loop.
 
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "interfaces/vivant.hpp"
 #include "platform/mise_a_jour_archive.hpp"
 
 namespace sorvenia::MiseAJour {
+
+struct Manifeste;
 
 // Where this copy lives and what it compares against. By default: the service's address, the
 // staging folder in the application's folder, the running executable and the build's version.
@@ -22,28 +26,53 @@ struct Cadre {
     std::string version;
     Limites limites;
 };
-Cadre cadreParDefaut();
-// Tests point the update at their own service, folders and version; also forgets the state.
-void configurer(Cadre cadre);
+Cadre cadreParDefaut(const std::filesystem::path& dossierApplication);
 
-bool installable();
-const std::optional<std::string>& prete();
-const std::optional<std::filesystem::path>& nouvelleApp();
-const std::filesystem::path& etape();
+class Gestionnaire {
+public:
+    explicit Gestionnaire(Cadre cadre);
+    Gestionnaire(const Gestionnaire&) = delete;
+    Gestionnaire& operator=(const Gestionnaire&) = delete;
 
-// Start-up: throws away what an earlier run staged and never installed.
-void nettoyer();
+    bool installable() const;
+    const std::optional<std::string>& prete() const { return prete_; }
+    const std::optional<std::filesystem::path>& nouvelleApp() const { return nouvelleApp_; }
+    const std::filesystem::path& etape() const { return cadre_.etape; }
 
-// "prete", "a-jour", "portable" or "erreur", given to `fin` on the main thread. A check asked
-// while another runs waits for its outcome instead of downloading again.
-void chercher(bool silencieux, std::function<void(const std::string&)> fin);
+    // Start-up: throws away what an earlier run staged and never installed.
+    void nettoyer();
 
-// At quit, or from the ready notice's "Redémarrer": starts the swap script when a version is
-// staged, at most once per run. Never fails visibly.
-void remplacerEnPartant(bool rouvrir);
-bool lance();
+    // "prete", "a-jour", "portable" or "erreur", given to `fin` on the main thread. A check
+    // asked while another runs waits for its outcome instead of downloading again. A check
+    // still running when this object goes never answers.
+    void chercher(bool silencieux, std::function<void(const std::string&)> fin);
 
-// Called on the main thread with the version, once it is staged (the application's notice).
-void quandPrete(std::function<void(const std::string&)> rappel);
+    // At quit, or from the ready notice's "Redémarrer": starts the swap script when a version
+    // is staged, at most once. Never fails visibly.
+    void remplacerEnPartant(bool rouvrir);
+    bool lance() const { return lance_; }
+
+    // Called on the main thread with the version, once it is staged (the application's notice).
+    void quandPrete(std::function<void(const std::string&)> rappel) { quandPrete_ = std::move(rappel); }
+
+private:
+    // What a check came to; a failure before the download reads differently to a silent check.
+    enum class Issue { prete, portable, aJour, manifesteRefuse, erreur };
+    struct Attente {
+        bool silencieux;
+        std::function<void(const std::string&)> fin;
+    };
+    static std::string texte(Issue issue, bool silencieux);
+    void conclure(Issue issue);
+    void telechargerEtInstaller(const Manifeste& m);
+
+    Cadre cadre_;
+    std::optional<std::string> prete_;
+    std::optional<std::filesystem::path> nouvelleApp_;
+    std::vector<Attente> enCours_;  // non-empty while a check runs
+    bool lance_ = false;
+    std::function<void(const std::string&)> quandPrete_;
+    Vivant vivant_;
+};
 
 }  // namespace sorvenia::MiseAJour

@@ -1,32 +1,21 @@
 #include "settings/chemins.hpp"
 
 #include <cstdlib>
-#include <optional>
 #include <system_error>
 
 #include <glib/gstdio.h>
 
-namespace sorvenia::Chemins {
+namespace sorvenia {
 namespace fs = std::filesystem;
 namespace {
 
-std::optional<fs::path> dossier_;
-std::optional<fs::path> fichiers_;
-std::optional<fs::path> pages_;
-
 fs::path donneesUtilisateur() {
-    // Read the environment each time: GLib caches its answer for the life of the process,
-    // which would keep tests from moving the folder.
+    // Read from the environment rather than GLib, which caches its answer for the process.
     const char* xdg = std::getenv("XDG_DATA_HOME");
     if (xdg && *xdg && fs::path(xdg).is_absolute()) return xdg;
     const char* home = std::getenv("HOME");
     if (home && *home) return fs::path(home) / ".local" / "share";
     return fs::path(g_get_home_dir()) / ".local" / "share";
-}
-
-void creer(const fs::path& dossier) {
-    // Owner only: the folder holds the history and the saved session. Failure is ignored.
-    g_mkdir_with_parents(dossier.c_str(), 0700);
 }
 
 fs::path pagesLivrees() {
@@ -41,29 +30,21 @@ fs::path pagesLivrees() {
 
 }  // namespace
 
-const fs::path& dossier() {
-    if (!dossier_) {
-        dossier_ = donneesUtilisateur() / "SORVENIA Navigateur";
-        creer(*dossier_);
-    }
-    return *dossier_;
+Chemins Chemins::depuisEnvironnement() {
+    return sous(donneesUtilisateur() / "SORVENIA Navigateur", pagesLivrees());
 }
 
-const fs::path& fichiers() {
-    if (!fichiers_) fichiers_ = dossier() / "fichiers";
-    return *fichiers_;
+Chemins Chemins::sous(fs::path dossier, fs::path pages) {
+    Chemins c;
+    c.fichiers = dossier / "fichiers";
+    c.dossier = std::move(dossier);
+    c.pages = std::move(pages);
+    return c;
 }
 
-const fs::path& pages() {
-    if (!pages_) pages_ = pagesLivrees();
-    return *pages_;
+void Chemins::creer() const {
+    // Owner only: the folder holds the history and the saved session.
+    g_mkdir_with_parents(dossier.c_str(), 0700);
 }
 
-void redefinir(const fs::path& dossierApplication, const fs::path& pagesDossier) {
-    dossier_ = dossierApplication;
-    creer(*dossier_);
-    fichiers_ = dossierApplication / "fichiers";
-    if (!pagesDossier.empty()) pages_ = pagesDossier;
-}
-
-}  // namespace sorvenia::Chemins
+}  // namespace sorvenia

@@ -1,21 +1,26 @@
 #pragma once
-// The application's folders, each computed once on first use.
+// The application's folders, computed once where the run starts and handed to what uses them.
 
 #include <filesystem>
 
-namespace sorvenia::Chemins {
+namespace sorvenia {
 
-// $XDG_DATA_HOME (or ~/.local/share) + "SORVENIA Navigateur"; created (owner only) on first use.
-const std::filesystem::path& dossier();
-// dossier() + "fichiers"; not created here.
-const std::filesystem::path& fichiers();
-// The shipped "accueil" folder: beside the executable in the build tree, or
-// share/sorvenia/accueil once installed.
-const std::filesystem::path& pages();
+struct Chemins {
+    // The application folder: settings, history, session, engine data.
+    std::filesystem::path dossier;
+    // dossier / "fichiers": the user's files served to the pages; not created here.
+    std::filesystem::path fichiers;
+    // The shipped "accueil" folder.
+    std::filesystem::path pages;
 
-// Tests point every location at a temporary folder before anything uses them.
-// `pagesDossier` empty keeps the shipped folder.
-void redefinir(const std::filesystem::path& dossierApplication,
-               const std::filesystem::path& pagesDossier = {});
+    // $XDG_DATA_HOME (or ~/.local/share) + "SORVENIA Navigateur", and the pages beside the
+    // executable in the build tree or share/sorvenia/accueil once installed.
+    static Chemins depuisEnvironnement();
+    // An application folder of one's choosing (tests, benchmarks) with these pages.
+    static Chemins sous(std::filesystem::path dossier, std::filesystem::path pages);
 
-}  // namespace sorvenia::Chemins
+    // Creates the application folder (owner only) if missing; failure is ignored.
+    void creer() const;
+};
+
+}  // namespace sorvenia

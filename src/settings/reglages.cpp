@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "account/service.hpp"
-#include "settings/chemins.hpp"
 #include "settings/fichier_atomique.hpp"
 #include "settings/json_sur.hpp"
 
@@ -50,7 +49,8 @@ std::string encoder(const std::string& texte) {
 
 }  // namespace
 
-Reglages::Reglages(fs::path fichier) : fichier_(std::move(fichier)), v_(defauts()) {
+Reglages::Reglages(fs::path fichier, fs::path pages)
+    : fichier_(std::move(fichier)), pages_(std::move(pages)), v_(defauts()) {
     const auto octets = lireTout(fichier_);
     if (!octets) return;
     const json lu = analyser(*octets);
@@ -59,19 +59,6 @@ Reglages::Reglages(fs::path fichier) : fichier_(std::move(fichier)), v_(defauts(
         if (valeur.is_null()) continue;
         v_[cle] = valeur;
     }
-}
-
-Reglages& Reglages::partages() {
-    // One instance for the whole run. If the folders were moved (tests do, before each case),
-    // the same object is rebuilt in place so references held elsewhere stay valid.
-    static std::unique_ptr<Reglages> instance;
-    const fs::path attendu = Chemins::dossier() / "parametres.json";
-    if (!instance) {
-        instance = std::make_unique<Reglages>(attendu);
-    } else if (instance->fichier_ != attendu) {
-        *instance = Reglages(attendu);
-    }
-    return *instance;
 }
 
 const json& Reglages::defauts() {
@@ -188,15 +175,16 @@ json Reglages::raccourcis() const {
         json liste = analyser(*texte);
         if (liste.is_array()) return liste;
     }
-    const auto chemin = Chemins::pages() / "raccourcis.json";
-    if (!raccourcisLivres_ || raccourcisLivres_->first != chemin) {
+    if (!raccourcisLivres_) {
         json liste = json::array();
-        if (const auto octets = lireTout(chemin)) {
-            if (json lu = analyser(*octets); lu.is_array()) liste = std::move(lu);
+        if (!pages_.empty()) {
+            if (const auto octets = lireTout(pages_ / "raccourcis.json")) {
+                if (json lu = analyser(*octets); lu.is_array()) liste = std::move(lu);
+            }
         }
-        raccourcisLivres_.emplace(chemin, std::move(liste));
+        raccourcisLivres_.emplace(std::move(liste));
     }
-    return raccourcisLivres_->second;
+    return *raccourcisLivres_;
 }
 
 }  // namespace sorvenia

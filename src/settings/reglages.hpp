@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -20,11 +19,11 @@ struct MoteurRecherche {
 
 class Reglages {
 public:
-    // Reads `fichier`; a missing or broken file means the defaults.
-    explicit Reglages(std::filesystem::path fichier);
+    // Reads `fichier`; a missing or broken file means the defaults. `pages` is the shipped
+    // pages' folder, whose "raccourcis.json" gives the home sites until the user has their
+    // own; without it there are none.
+    explicit Reglages(std::filesystem::path fichier, std::filesystem::path pages = {});
 
-    // The shared store, on Chemins::dossier() / "parametres.json".
-    static Reglages& partages();
     static const nlohmann::json& defauts();  // an object
     static const std::vector<MoteurRecherche>& moteurs();
 
@@ -44,9 +43,10 @@ public:
 
 private:
     std::filesystem::path fichier_;
+    std::filesystem::path pages_;
     nlohmann::json v_;
-    // The shipped list, read once per folder: the address field asks for it on every key.
-    mutable std::optional<std::pair<std::filesystem::path, nlohmann::json>> raccourcisLivres_;
+    // The shipped list, read once: the address field asks for it on every key.
+    mutable std::optional<nlohmann::json> raccourcisLivres_;
 };
 
 }  // namespace sorvenia

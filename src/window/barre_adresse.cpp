@@ -19,8 +19,10 @@ namespace {
 constexpr std::chrono::milliseconds kDelaiMasquage{200};
 }  // namespace
 
-BarreAdresse::BarreAdresse(Fenetre& fenetre, Champ& champ, Suggestions& suggestions, Plan& racine, Horloge& horloge)
-    : fenetre_(fenetre), champ_(champ), suggestions_(suggestions), racine_(racine), horloge_(horloge) {
+BarreAdresse::BarreAdresse(Fenetre& fenetre, Champ& champ, Suggestions& suggestions, Plan& racine, Horloge& horloge,
+                           Historique& historique)
+    : fenetre_(fenetre), champ_(champ), suggestions_(suggestions), racine_(racine), horloge_(horloge),
+      historique_(historique) {
     // Only what the user types: the window writes the active tab's address while the field
     // is not edited, and that must not open the list.
     // Every handler below is tied to this object: the field outlives it by a moment.
@@ -41,13 +43,13 @@ BarreAdresse::BarreAdresse(Fenetre& fenetre, Champ& champ, Suggestions& suggesti
     gtk_accessible_update_relation(GTK_ACCESSIBLE(champ_.gobj()), GTK_ACCESSIBLE_RELATION_CONTROLS,
                                    suggestions_.gobj(), nullptr, -1);
     // The history file is read once, before the first key rather than on it.
-    Glib::signal_idle().connect_once([] { Historique::precharger(); });
+    Glib::signal_idle().connect_once(vivant_.garder([this] { historique_.precharger(); }));
 }
 
 BarreAdresse::~BarreAdresse() { suggestions_.quandChoisie = {}; }
 
 void BarreAdresse::proposer() {
-    auto lignes = proposerSuggestions(champ_.get_text(), fenetre_.onglets().reglages());
+    auto lignes = proposerSuggestions(champ_.get_text(), fenetre_.onglets().reglages(), historique_);
     if (lignes.empty()) {
         suggestions_.cacher();
         return;
@@ -125,7 +127,7 @@ void BarreAdresse::oublierChoix() {
     const auto& ligne = suggestions_.lignes()[static_cast<std::size_t>(i)];
     // Only a history row: the first row and the home sites are not the history's.
     if (ligne.symbole != "clock") return;
-    Historique::oublier(ligne.url);
+    historique_.oublier(ligne.url);
     proposer();
     // The highlight stays where it was, on the row that took its place.
     const int reste = static_cast<int>(suggestions_.lignes().size());

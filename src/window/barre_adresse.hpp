@@ -14,12 +14,14 @@
 namespace sorvenia {
 
 class Fenetre;
+class Historique;
 class Plan;
 
 class BarreAdresse {
 public:
     // `racine` holds both the toolbar (with the field) and the list.
-    BarreAdresse(Fenetre& fenetre, Champ& champ, Suggestions& suggestions, Plan& racine, Horloge& horloge);
+    BarreAdresse(Fenetre& fenetre, Champ& champ, Suggestions& suggestions, Plan& racine, Horloge& horloge,
+                 Historique& historique);
     ~BarreAdresse();
     BarreAdresse(const BarreAdresse&) = delete;
     BarreAdresse& operator=(const BarreAdresse&) = delete;
@@ -42,6 +44,7 @@ private:
     Suggestions& suggestions_;
     Plan& racine_;
     Horloge& horloge_;
+    Historique& historique_;
     std::unique_ptr<Minuterie> masquage_;  // the hide after the field lost the keyboard
     Vivant vivant_;
 };

@@ -52,11 +52,11 @@ void Fenetre::commande(VueWeb& vue, const json& message) {
         changer(texte(message, "cle"), valeur ? *valeur : absente);
         envoyerSiVivante(vue, etat());
     } else if (type == "historique") {
-        Moteur::envoyer(vue, {{"type", "historique"}, {"entrees", Historique::chercherJson(texte(message, "q"), 600)}});
+        Moteur::envoyer(vue, {{"type", "historique"}, {"entrees", services_.historique.chercherJson(texte(message, "q"), 600)}});
     } else if (type == "oublier") {
-        Historique::oublier(entier(message, "t"), texte(message, "u"));
+        services_.historique.oublier(entier(message, "t"), texte(message, "u"));
     } else if (type == "oublierTout") {
-        Historique::effacer();
+        services_.historique.effacer();
     } else if (type == "raccourcis") {
         const json* liste = membre(message, "liste");
         if (liste && listeAcceptable(*liste)) {
@@ -93,7 +93,7 @@ void Fenetre::effacer(VueWeb& vue, const json& quoi) {
             if (q.is_string()) demandes.insert(q.get<std::string>());
         }
     }
-    if (demandes.count("historique")) Historique::effacer();
+    if (demandes.count("historique")) services_.historique.effacer();
     const bool cookies = demandes.count("cookies") > 0;
     const bool caches = demandes.count("cache") > 0;
     VueWeb* v = &vue;

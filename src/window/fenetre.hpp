@@ -141,7 +141,7 @@ private:
     Suggestions suggestions_;
     std::map<std::string, std::unique_ptr<Gtk::Button>> boutons_;
     Dialogues dialogues_{*this, zone_, services_.horloge};
-    BarreAdresse adresse_{*this, champ_, suggestions_, racine_, services_.horloge};
+    BarreAdresse adresse_{*this, champ_, suggestions_, racine_, services_.horloge, services_.historique};
     Onglets onglets_;  // its views are released by the destructor, before the widgets go
     bool fermee_ = false;
     // Work that comes back later (a data store, an update check, a worker thread, the VPN's

@@ -7,7 +7,6 @@
 
 #include "account/synchronisation.hpp"
 #include "interfaces/boucle.hpp"
-#include "settings/chemins.hpp"
 #include "settings/da.hpp"
 #include "settings/reglages.hpp"
 #include "vpn/connexion_vpn.hpp"
@@ -63,7 +62,7 @@ void Fenetre::changer(const std::string& cle, const nlohmann::json& valeur) {
 
 void Fenetre::recevoirFond(std::string image, std::function<void()> fin) {
     const auto numero = envoisFond().choisir();
-    const auto dossier = Chemins::fichiers();
+    const auto dossier = services_.fichiers;
     auto retour = [this, vivante = vivant_.temoin(), numero, dossier,
                    fin = std::move(fin)](const EnvoisFond::Prepare& prepare) {
         if (!vivante) {

@@ -61,7 +61,7 @@ protected:
     }
 
     Moteur& moteur() {
-        if (!moteur_) moteur_ = std::make_unique<Moteur>(reglages());
+        if (!moteur_) moteur_ = std::make_unique<Moteur>(reglages(), chemins());
         return *moteur_;
     }
 

@@ -39,7 +39,7 @@ protected:
 
     VueWeb& vue() {
         if (!moteur_) {
-            moteur_ = std::make_unique<Moteur>(reglages());
+            moteur_ = std::make_unique<Moteur>(reglages(), chemins());
             vue_ = moteur_->fabrique().creer();
             montrer(*vue_);
         }

@@ -71,7 +71,7 @@ class PagesE2e : public test::BancWebkit {
 protected:
     PagesE2e() {
         reglages().poser("Bloqueur", false);  // these pages never need the host list compiled
-        moteur_ = std::make_unique<Moteur>(reglages(), [this] { return std::vector<DestinatairePont*>{&fenetre_}; });
+        moteur_ = std::make_unique<Moteur>(reglages(), chemins(), [this] { return std::vector<DestinatairePont*>{&fenetre_}; });
     }
 
     // Opens `page`, waits for the request it sends on its own, then feeds it `etat`.

@@ -2,17 +2,12 @@
 // a page reaches the settings file, the history and the other windows' pages.
 
 #include <gtest/gtest.h>
-#include <gtkmm/init.h>
 
 #include "account/synchronisation.hpp"
-#include "engine/moteur.hpp"
-#include "history/historique.hpp"
-#include "platform/applications.hpp"
 #include "platform/horloge_glib.hpp"
 #include "settings/da.hpp"
-#include "support/webkit_banc.hpp"
+#include "support/banc_fenetres.hpp"
 #include "window/fenetre.hpp"
-#include "window/logique/studio.hpp"
 
 namespace sorvenia {
 namespace {
@@ -20,30 +15,15 @@ namespace {
 using nlohmann::json;
 using namespace std::chrono_literals;
 
-class PagesFenetresE2e : public test::BancWebkit {
+class PagesFenetresE2e : public test::BancFenetres {
 protected:
-    PagesFenetresE2e() {
-        Gtk::init_gtkmm_internals();
-        Historique::redefinir();
-        moteur_ = std::make_unique<Moteur>(reglages(), [this] {
-            const auto& t = fenetres_.toutes();
-            return std::vector<DestinatairePont*>(t.begin(), t.end());
-        });
-    }
-    ~PagesFenetresE2e() override {
-        fenetres_.detruireToutes();
-        laisserTourner(100ms);
-        DA::accent("#e5384a");
-        Historique::redefinir();
-    }
+    PagesFenetresE2e() { moteur(); }
 
     // A window on `adresse`, its page loaded.
     VueWeb& fenetre(const std::string& adresse, Fenetre** sortie = nullptr) {
-        Services services{moteur_->fabrique(), reglages(), horlogeSysteme(), studio_, {}, {}};
-        services.pages.majScripts = [this] { moteur_->majScripts(); };
-        services.synchro = &synchro_;  // never started: it only dates the user's changes
-        auto& f = fenetres_.creer({adresse}, services);
-        f.present();
+        Services s = services();
+        s.synchro = &synchro_;  // never started: it only dates the user's changes
+        auto& f = ouvrir({adresse}, s);
         if (sortie) *sortie = &f;
         auto& onglet = *f.onglets().onglets()[0];
         EXPECT_TRUE(attendre([&] { return onglet.vue && !onglet.charge; }));
@@ -55,10 +35,8 @@ protected:
         return attendre([&] { return evaluer(vue, "(function () { return (" + expression + "); })()") == attendu; });
     }
 
-    DetecteurDaw studio_{applicationsBureau(), horlogeSysteme()};
+    ~PagesFenetresE2e() override { fenetres_.detruireToutes(); }  // before the synchronisation goes
     Synchronisation synchro_{horlogeSysteme(), nullptr, reglages()};
-    Fenetres fenetres_;
-    std::unique_ptr<Moteur> moteur_;
 };
 
 TEST_F(PagesFenetresE2e, ReglagesChangesSurLaPageAtteignentLeFichierEtLAutreFenetre) {
@@ -255,9 +233,9 @@ TEST_F(PagesFenetresE2e, AccueilIdentifieLesDossiersSansChangerLeProfil) {
 }
 
 TEST_F(PagesFenetresE2e, HistoriqueChercheEtOublie) {
-    Historique::ajouter("https://chats.example/", "Les chats");
-    Historique::ajouter("https://chiens.example/", "Les chiens");
-    Historique::ajouter("https://chats.example/noirs", "Chats noirs");
+    historique().ajouter("https://chats.example/", "Les chats");
+    historique().ajouter("https://chiens.example/", "Les chiens");
+    historique().ajouter("https://chats.example/noirs", "Chats noirs");
     VueWeb& page = fenetre(Fenetre::pageHistorique);
     ASSERT_TRUE(vaut(page, "document.querySelectorAll('.visite').length", "3"));
 
@@ -266,10 +244,10 @@ TEST_F(PagesFenetresE2e, HistoriqueChercheEtOublie) {
                      R"(["Chats noirs","Les chats"])"));
 
     ASSERT_TRUE(evaluer(page, "document.querySelector('.visite .oublier').click(); 1"));
-    EXPECT_TRUE(attendre([&] { return Historique::chercher("chats").size() == 1; }));
-    EXPECT_EQ(Historique::chercher("").size(), 2u);
-    EXPECT_EQ(Historique::chercher("noirs").size(), 0u);
-    EXPECT_EQ(test::DossierTemp::lire(Historique::fichier()).find("noirs"), std::string::npos);
+    EXPECT_TRUE(attendre([&] { return historique().chercher("chats").size() == 1; }));
+    EXPECT_EQ(historique().chercher("").size(), 2u);
+    EXPECT_EQ(historique().chercher("noirs").size(), 0u);
+    EXPECT_EQ(test::DossierTemp::lire(historique().fichier()).find("noirs"), std::string::npos);
     EXPECT_TRUE(vaut(page, "document.querySelectorAll('.visite').length", "1"));
 }
 

@@ -21,7 +21,7 @@ TEST_F(Arguments, ChaqueArgumentDevientUneAdresse) {
     test::DossierTemp::ecrire(courant / "site.fr", "un fichier nommé comme un site");
     test::DossierTemp::ecrire(courant / "avec espace é.html", "x");
     fs::create_directory(courant / "dossier");
-    Reglages r(dossier() / "parametres.json");
+    Reglages r(dossier() / "parametres.json", pages());
 
     struct Cas {
         std::string argument;

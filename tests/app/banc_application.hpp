@@ -1,14 +1,19 @@
 #pragma once
 // The whole application without its engine: a registered application object and its
-// delegate, fake web views, a fake clock and the fake list of running applications, in a
-// temporary application folder. The main loop is turned by hand.
+// delegate, fake web views, a fake clock and the fake list of running applications, on a
+// profile in a temporary application folder. The main loop is turned by hand.
+
+#include <chrono>
+#include <functional>
 
 #include <gtkmm/application.h>
 
 #include "app/delegue.hpp"
+#include "app/profil.hpp"
 #include "interfaces/applications.hpp"
 #include "platform/navigateur_defaut.hpp"
 #include "settings/reglages.hpp"
+#include "support/attente.hpp"
 #include "support/compte_factice.hpp"
 #include "support/dossier_temp.hpp"
 #include "support/horloge_factice.hpp"
@@ -38,7 +43,8 @@ public:
                                        ++moteursCrees;
                                        return fabrique;
                                    },
-                                   Reglages::partages(), horloge, applications,
+                                   profil.reglages(), profil.historique(), profil.chemins().fichiers,
+                                   horloge, applications,
                                    [this](const std::string& u, const std::string&) {
                                        visites.push_back(u);
                                    },
@@ -78,12 +84,21 @@ public:
         return "fr.sorvenia.Essais" + std::to_string(++n);
     }
 
+    // Turns the main loop until `fait` (worker threads come back through it), then lets
+    // what followed run.
+    static bool attendre(const std::function<bool()>& fait,
+                         std::chrono::milliseconds delai = std::chrono::seconds(20)) {
+        const bool ok = test::attendre(fait, delai);
+        if (ok) laisser();
+        return ok;
+    }
+
     static void laisser() {
         for (int i = 0; i < 50 && g_main_context_iteration(nullptr, FALSE); ++i) {
         }
     }
 
-    Reglages& reglages() { return Reglages::partages(); }
+    Reglages& reglages() { return profil.reglages(); }
     Fenetres& fenetres() { return delegue.fenetres(); }
     static VueFactice& vue(Onglet& o) { return dynamic_cast<VueFactice&>(*o.vue); }
     static Onglet& onglet(Fenetre& f, std::size_t i) { return *f.onglets().onglets().at(i); }
@@ -97,6 +112,14 @@ public:
         return u;
     }
 
+    // What dates the history's visits; empty: the system clock.
+    std::function<std::int64_t()> heureHistorique;
+    Profil profil{chemins(), [this] {
+                      if (heureHistorique) return heureHistorique();
+                      return static_cast<std::int64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                           std::chrono::system_clock::now().time_since_epoch())
+                                                           .count());
+                  }};
     FabriqueFactice fabrique;
     HorlogeFactice horloge;
     ListeApplications applications;

@@ -78,7 +78,7 @@ TEST_F(Delegue_, LaPremiereFenetreEtLaNouvelleFenetreSuiventLaReprise) {
         reglages().poser("ReprendreSession", c.reprendre);
         auto app = Gtk::Application::create(identifiant(), Gio::Application::Flags::NON_UNIQUE);
         Delegue d(app, Delegue::Lancement{[this](Fenetres&) -> FabriqueVues& { return fabrique; },
-                                          reglages(), horloge, applications, {}, {}, {}});
+                                          reglages(), profil.historique(), {}, horloge, applications, {}, {}, {}});
         app->register_application();
         app->activate();  // launched without addresses
         ASSERT_EQ(d.fenetres().toutes().size(), 1u);
@@ -107,7 +107,7 @@ TEST_F(Delegue_, UnDelegueDisparuNEntendPlusRien) {
     {
         auto app = Gtk::Application::create(identifiant(), Gio::Application::Flags::NON_UNIQUE);
         Delegue autre(app, Delegue::Lancement{[this](Fenetres&) -> FabriqueVues& { return fabrique; },
-                                              reglages(), horloge, applications, {}, {}, {}});
+                                              reglages(), profil.historique(), {}, horloge, applications, {}, {}, {}});
         app->register_application();
         app->activate();
         ASSERT_EQ(autre.fenetres().toutes().size(), 1u);

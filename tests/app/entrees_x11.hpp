@@ -10,6 +10,8 @@
 #include <gtkmm/native.h>
 #include <gtkmm/widget.h>
 #include <gtkmm/window.h>
+
+#include "support/attente.hpp"
 // X headers last: their macros (None, Bool, Status…) would break the C++ headers above.
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
@@ -19,29 +21,9 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace sorvenia::test {
-
-// Runs the main loop until `condition` holds or `delai` has passed; says which. The delay is
-// generous: the machine running the tests may be loaded, and a met condition returns at once.
-inline bool attendre(const std::function<bool()>& condition,
-                     std::chrono::milliseconds delai = std::chrono::milliseconds{20000}) {
-    const auto fin = std::chrono::steady_clock::now() + delai;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > fin) return false;
-        if (!g_main_context_iteration(nullptr, FALSE)) {
-            std::this_thread::sleep_for(std::chrono::milliseconds{2});
-        }
-    }
-    return true;
-}
-
-// Lets pending events and redraws run for a little while.
-inline void laisserTourner(std::chrono::milliseconds duree = std::chrono::milliseconds{50}) {
-    attendre([] { return false; }, duree);
-}
 
 class EntreesX11 {
 public:

@@ -38,7 +38,7 @@ class RaccourcisE2e : public test::BancWebkit {
 protected:
     RaccourcisE2e()
         : application_(Gtk::Application::create(identifiant(), Gio::Application::Flags::NON_UNIQUE)),
-          moteur_(reglages(),
+          moteur_(reglages(), chemins(),
                   [this] {
                       const auto& t = delegue_.fenetres().toutes();
                       return std::vector<DestinatairePont*>(t.begin(), t.end());
@@ -46,6 +46,8 @@ protected:
           delegue_(application_, Delegue::Lancement{
                                      [this](Fenetres&) -> FabriqueVues& { return moteur_.fabrique(); },
                                      reglages(),
+                                     historique(),
+                                     chemins().fichiers,
                                      horlogeSysteme(),
                                      applicationsBureau(),
                                      [](const std::string&, const std::string&) {},

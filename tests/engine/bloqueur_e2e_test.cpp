@@ -70,7 +70,7 @@ protected:
 };
 
 TEST_F(BloqueurE2e, BloqueLesHotesListesEtSeCoupeSansRecompiler) {
-    Moteur moteur(reglages());
+    Moteur moteur(reglages(), chemins());
     moteur.bloqueurCompile.connect([this](bool) { ++compilations_; });
     ASSERT_TRUE(attendre([&] { return moteur.bloqueurPret(); }, 20s));
     auto vue = moteur.fabrique().creer();
@@ -88,7 +88,7 @@ TEST_F(BloqueurE2e, BloqueLesHotesListesEtSeCoupeSansRecompiler) {
 
 TEST_F(BloqueurE2e, EteintAuDepartRienNestCompileAvantDeLAllumer) {
     reglages().poser("Bloqueur", false);
-    Moteur moteur(reglages());
+    Moteur moteur(reglages(), chemins());
     moteur.bloqueurCompile.connect([this](bool) { ++compilations_; });
     auto vue = moteur.fabrique().creer();
     EXPECT_TRUE(listesAtteints(*vue, "r1"));
@@ -101,7 +101,7 @@ TEST_F(BloqueurE2e, EteintAuDepartRienNestCompileAvantDeLAllumer) {
 }
 
 TEST_F(BloqueurE2e, CoupePendantLaCompilationLaListeEstGardeeMaisPasPosee) {
-    Moteur moteur(reglages());
+    Moteur moteur(reglages(), chemins());
     moteur.bloqueurCompile.connect([this](bool) { ++compilations_; });
     reglages().poser("Bloqueur", false);
     moteur.majBloqueur();
@@ -128,7 +128,7 @@ TEST_F(BloqueurE2e, HoteInternationalEtLigneInvalideNeGatentPasLaListe) {
                       serveur_.adresse("/i/img?b", "pub.localhost") + "\"><img src=\"" +
                       serveur_.adresse("/i/img?c", "libre.localhost") + "\">");
     serveur_.page("/i/img", "image/gif", "GIF89a");
-    Moteur moteur(reglages());
+    Moteur moteur(reglages(), chemins());
     ASSERT_TRUE(attendre([&] { return moteur.bloqueurPret(); }, 20s));
     auto vue = moteur.fabrique().creer();
     ASSERT_TRUE(charger(*vue, serveur_.adresse("/i/page.html")));
@@ -145,7 +145,7 @@ TEST_F(BloqueurE2e, ListeLivreeCompileeEntiere) {
     EXPECT_GT(nombre, 10000u);
     DossierTemp::ecrire(pages() / "pubs.txt", livree + "\npub.localhost\ntraceur.localhost\n");
     const auto debut = std::chrono::steady_clock::now();
-    Moteur moteur(reglages());
+    Moteur moteur(reglages(), chemins());
     ASSERT_TRUE(attendre([&] { return moteur.bloqueurPret(); }, 120s));
     std::printf("[figure] shipped list, %zu hosts: compiled in %lld ms, %zu lists\n", nombre,
                 static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -160,13 +160,13 @@ TEST_F(BloqueurE2e, ListeLivreeCompileeEntiere) {
 TEST_F(BloqueurE2e, ListeInchangeeRepriseDuMagasinListeModifieeRecompilee) {
     const auto pret = [this](Moteur& moteur) { return attendre([&] { return moteur.bloqueurPret(); }, 60s); };
     {
-        Moteur moteur(reglages());
+        Moteur moteur(reglages(), chemins());
         ASSERT_TRUE(pret(moteur));
         EXPECT_FALSE(moteur.bloqueurRepris());
         EXPECT_EQ(moteur.listesCompilees(), 1u);
     }
     {
-        Moteur moteur(reglages());
+        Moteur moteur(reglages(), chemins());
         ASSERT_TRUE(pret(moteur));
         EXPECT_TRUE(moteur.bloqueurRepris());
         EXPECT_EQ(moteur.listesCompilees(), 0u);
@@ -179,7 +179,7 @@ TEST_F(BloqueurE2e, ListeInchangeeRepriseDuMagasinListeModifieeRecompilee) {
         if (f.path().filename() != Bloqueur::fichierRegistre) std::filesystem::remove_all(f.path());
     }
     {
-        Moteur moteur(reglages());
+        Moteur moteur(reglages(), chemins());
         ASSERT_TRUE(pret(moteur));
         EXPECT_FALSE(moteur.bloqueurRepris());
         EXPECT_EQ(moteur.listesCompilees(), 1u);
@@ -189,7 +189,7 @@ TEST_F(BloqueurE2e, ListeInchangeeRepriseDuMagasinListeModifieeRecompilee) {
     // An edited list takes effect at the next start, as it always did.
     DossierTemp::ecrire(pages() / "pubs.txt", "autre.localhost\n");
     {
-        Moteur moteur(reglages());
+        Moteur moteur(reglages(), chemins());
         ASSERT_TRUE(pret(moteur));
         EXPECT_FALSE(moteur.bloqueurRepris());
         auto vue = moteur.fabrique().creer();
@@ -205,7 +205,7 @@ TEST_F(BloqueurE2e, CompilationInterrompueRepriseOuElleEnEtait) {
     DossierTemp::ecrire(pages() / "pubs.txt", liste);
     const auto registre = application() / "web" / "filtres" / Bloqueur::fichierRegistre;
     {
-        Moteur moteur(reglages());
+        Moteur moteur(reglages(), chemins());
         ASSERT_TRUE(attendre([&] { return std::filesystem::exists(registre); }, 60s));
         EXPECT_FALSE(moteur.bloqueurPret());  // ended after its first list
     }
@@ -213,7 +213,7 @@ TEST_F(BloqueurE2e, CompilationInterrompueRepriseOuElleEnEtait) {
     ASSERT_TRUE(premier);
     EXPECT_EQ(premier->lotsFaits, 1u);
     EXPECT_EQ(premier->lotsTotal, 3u);
-    Moteur moteur(reglages());
+    Moteur moteur(reglages(), chemins());
     ASSERT_TRUE(attendre([&] { return moteur.bloqueurPret(); }, 60s));
     EXPECT_EQ(moteur.listesCompilees(), 2u);
     auto vue = moteur.fabrique().creer();
@@ -285,7 +285,7 @@ TEST_P(BloqueurMagasinInutilisableE2e, UneCompilationPuisReessaiAuDemarrageSuiva
         ASSERT_TRUE(std::filesystem::is_regular_file(filtres));
     }
     {
-        Moteur moteur(reglages());
+        Moteur moteur(reglages(), chemins());
         moteur.bloqueurCompile.connect([this](bool) { ++compilations_; });
         ASSERT_TRUE(attendre([&] { return compilations_ == 1; }, 60s));
         EXPECT_EQ(moteur.listesCompilees(), 1u);
@@ -298,7 +298,7 @@ TEST_P(BloqueurMagasinInutilisableE2e, UneCompilationPuisReessaiAuDemarrageSuiva
     } else {
         std::filesystem::remove(filtres);
     }
-    Moteur moteur(reglages());
+    Moteur moteur(reglages(), chemins());
     ASSERT_TRUE(attendre([&] { return moteur.bloqueurPret(); }, 60s));
     EXPECT_EQ(moteur.listesCompilees(), 1u);
     auto vue = moteur.fabrique().creer();
@@ -329,7 +329,7 @@ TEST_F(BloqueurE2e, MagasinQuiCedeEnCoursGardeLesListesFaites) {
                               serveur_.atteint("traceur.localhost", "/" + tour));
     };
     {
-        Moteur moteur(reglages());
+        Moteur moteur(reglages(), chemins());
         moteur.bloqueurCompile.connect([this](bool) { ++compilations_; });
         ASSERT_TRUE(attendre([&] { return compilations_ == 1; }, 60s));
         EXPECT_EQ(moteur.listesCompilees(), 2u);
@@ -349,7 +349,7 @@ TEST_F(BloqueurE2e, MagasinQuiCedeEnCoursGardeLesListesFaites) {
     EXPECT_EQ(registre->lotsFaits, 1u);
 
     std::filesystem::remove_all(obstacle);
-    Moteur moteur(reglages());
+    Moteur moteur(reglages(), chemins());
     ASSERT_TRUE(attendre([&] { return moteur.bloqueurPret(); }, 60s));
     EXPECT_EQ(moteur.listesCompilees(), 2u);
     auto vue = moteur.fabrique().creer();
@@ -375,7 +375,7 @@ TEST_F(BloqueurE2e, GrandeListeCompileeSansBloquerLaBoucle) {
     } mesure;
     const auto debut = Horloge::now();
     std::optional<Moteur> moteur;
-    moteur.emplace(reglages());  // the main thread is busy for this long
+    moteur.emplace(reglages(), chemins());  // the main thread is busy for this long
     const auto remis = Horloge::now();
     mesure.dernier = remis;
     const guint minuterie = g_timeout_add(

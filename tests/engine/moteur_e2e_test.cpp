@@ -30,7 +30,7 @@ protected:
 };
 
 TEST_F(MoteurE2e, AgentUtilisateur) {
-    Moteur moteur(reglages());
+    Moteur moteur(reglages(), chemins());
     auto vue = moteur.fabrique().creer();
     const std::string agent = apres(*vue, 0, "navigator.userAgent");
     EXPECT_TRUE(agent.ends_with(" Version/17.0 Safari/605.1.15 SORVENIA\"")) << agent;
@@ -38,7 +38,7 @@ TEST_F(MoteurE2e, AgentUtilisateur) {
 
 TEST_F(MoteurE2e, ScriptGoogleSuitLeReglageEtLAccentPourLesPagesSuivantes) {
     reglages().poser("GoogleSorvenia", false);
-    Moteur moteur(reglages());
+    Moteur moteur(reglages(), chemins());
     auto vue = moteur.fabrique().creer();
     EXPECT_EQ(apres(*vue, 0, "typeof window.__google"), "\"undefined\"");
 
@@ -68,14 +68,14 @@ TEST_F(MoteurE2e, ScriptGoogleSuitLeReglageEtLAccentPourLesPagesSuivantes) {
 
 TEST_F(MoteurE2e, GoogleJsVideRienNEstAjoute) {
     DossierTemp::ecrire(pages() / "google.js", "");
-    Moteur moteur(reglages());
+    Moteur moteur(reglages(), chemins());
     auto vue = moteur.fabrique().creer();
     EXPECT_EQ(apres(*vue, 0, "typeof window.__SORVENIA_ACCENT"), "\"undefined\"");
 }
 
 TEST_F(MoteurE2e, ApparenceSombreOuClaire) {
     reglages().poser("SitesSombres", false);
-    Moteur moteur(reglages());
+    Moteur moteur(reglages(), chemins());
     auto vue = moteur.fabrique().creer();
     montrer(*vue);
     const std::string requete = "matchMedia('(prefers-color-scheme: dark)').matches";
@@ -90,7 +90,7 @@ TEST_F(MoteurE2e, ApparenceSombreOuClaire) {
 }
 
 TEST_F(MoteurE2e, EffacerLesDonneesDesSites) {
-    Moteur moteur(reglages());
+    Moteur moteur(reglages(), chemins());
     auto vue = moteur.fabrique().creer();
     apres(*vue, 0, "localStorage.setItem('cle', 'valeur'); document.cookie = 'miam=1; max-age=3600'; 0");
     EXPECT_EQ(apres(*vue, 1, "localStorage.getItem('cle') + document.cookie"), "\"valeurmiam=1\"");

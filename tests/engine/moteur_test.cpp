@@ -52,7 +52,6 @@ protected:
         DossierTemp::ecrire(pages_ / "index.html", "<title>accueil</title>");
         DossierTemp::ecrire(pages_ / "google.js", "window.__google = 1;");
         ecrirePubs("# essai\npub.localhost\n  traceur.localhost  \n");
-        Chemins::redefinir(dossier(), pages_);
     }
     ~CoqueMoteur() override { DA::accent(""); }
 
@@ -63,7 +62,7 @@ protected:
 
     // One run of the browser's engine, on the store earlier runs left.
     std::unique_ptr<Moteur> demarrer() {
-        auto moteur = std::make_unique<Moteur>(reglages_, [this](ConfigurationMoteurWeb c) {
+        auto moteur = std::make_unique<Moteur>(reglages_, Chemins::sous(dossier(), pages_), [this](ConfigurationMoteurWeb c) {
             fs::create_directories(c.filtres);  // as the engine's store does
             auto m = std::make_unique<MoteurFactice>(std::move(c), magasin_);
             web_ = m.get();

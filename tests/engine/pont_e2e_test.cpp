@@ -55,7 +55,7 @@ protected:
         serveur_.page("/piege.html", "text/html",
                       "<title>piege</title><script>window.__sorveniaRecevoir = function (m) { document.title = 'vole:' + m.type; };"
                       "window.chrome = { webview: { addEventListener: function () {} } };</script>");
-        moteur_ = std::make_unique<Moteur>(reglages(), [this] { return std::vector<DestinatairePont*>{&autre_, &fenetre_}; });
+        moteur_ = std::make_unique<Moteur>(reglages(), chemins(), [this] { return std::vector<DestinatairePont*>{&autre_, &fenetre_}; });
     }
 
     std::unique_ptr<VueWeb> vue() {

@@ -31,7 +31,7 @@ protected:
         fs::create_directories(application() / "fichiers");
         DossierTemp::ecrire(application() / "fichiers" / "fond.jpg", "JPEG");
         DossierTemp::ecrire(application() / "fichiers" / "vue.html", "<title>vue</title>");
-        moteur_ = std::make_unique<Moteur>(reglages());
+        moteur_ = std::make_unique<Moteur>(reglages(), chemins());
         vue_ = moteur_->fabrique().creer();
         montrer(*vue_);
     }

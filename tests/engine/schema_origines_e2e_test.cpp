@@ -110,7 +110,7 @@ protected:
         DossierTemp::ecrire(application() / "fichiers" / "outil.js", "window.lu = 1;");
         serveur_.page("/redirige", "text/plain", "", {{"Location", parametres}});
         serveur_.page("/page.html", "text/html", "<title>web</title><p>web</p>");
-        moteur_ = std::make_unique<Moteur>(reglages());
+        moteur_ = std::make_unique<Moteur>(reglages(), chemins());
         vue_ = creer();
         montrer(*vue_);
     }

@@ -35,7 +35,7 @@ protected:
                       "<title>Liens</title><a id=inconnu href=\"/fichier.bin\">x</a>"
                       "<a id=attribut download=\"note.txt\" href=\"/b.html\">y</a>"
                       "<input id=f type=file multiple><input id=g type=file>");
-        moteur_ = std::make_unique<Moteur>(reglages());
+        moteur_ = std::make_unique<Moteur>(reglages(), chemins());
         vue_ = moteur_->fabrique().creer();
         montrer(*vue_);
     }

@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,9 +19,11 @@ using Entree = Historique::Entree;
 
 class HistoriqueTest : public test::AvecDossierTemp {
 protected:
-    HistoriqueTest() {
-        Historique::redefinirHorloge([this] { return ++maintenant_; });
-    }
+    HistoriqueTest() { relire(); }
+
+    Historique& h() { return *historique_; }
+    // A new store on the same file: what was in memory is read again from the file.
+    void relire() { historique_.emplace(fichier(), [this] { return ++maintenant_; }); }
 
     fs::path fichier() const { return dossier() / "historique.jsonl"; }
     std::string contenu() const { return DossierTemp::lire(fichier()); }
@@ -34,8 +37,8 @@ protected:
         return resultat;
     }
     // Everything, oldest first.
-    std::vector<Entree> tout() const {
-        auto liste = Historique::chercher("", SIZE_MAX);
+    std::vector<Entree> tout() {
+        auto liste = h().chercher("", SIZE_MAX);
         return {liste.rbegin(), liste.rend()};
     }
     // A history file written directly, then read afresh.
@@ -43,18 +46,19 @@ protected:
         std::string texte;
         for (const auto& e : entrees) texte += versTexte(json{{"t", e.t}, {"u", e.u}, {"ti", e.ti}}) + "\n";
         DossierTemp::ecrire(fichier(), texte);
-        Historique::redefinir();
+        relire();
     }
 
     std::int64_t maintenant_ = 1'700'000'000'000;
+    std::optional<Historique> historique_;
 };
 
 TEST_F(HistoriqueTest, RecordsHttpVisitsAsOneLineEach) {
-    Historique::ajouter("https://a.fr/", "Page A");
-    Historique::ajouter("http://b.fr/x", "");
+    h().ajouter("https://a.fr/", "Page A");
+    h().ajouter("http://b.fr/x", "");
     for (const char* ignore : {"sorvenia://accueil/index.html", "file:///tmp/x.html", "about:blank",
                                "HTTPS://c.fr/", "Http://c.fr/", "", "httpx://c.fr"}) {
-        Historique::ajouter(ignore, "non");
+        h().ajouter(ignore, "non");
     }
     const auto l = lignes();
     ASSERT_EQ(l.size(), 2u);
@@ -64,9 +68,9 @@ TEST_F(HistoriqueTest, RecordsHttpVisitsAsOneLineEach) {
 }
 
 TEST_F(HistoriqueTest, UserNamesAndPasswordsNeverReachTheFile) {
-    Historique::ajouter("http://alice:secret@a.fr:8080/p?q=1#f", "Page");
-    Historique::ajouter("https://bob:pw@b.fr/", "https://bob:pw@b.fr/");  // untitled: the address
-    Historique::ajouter("https://b.fr/", "");  // the same address once cleaned: a repeat
+    h().ajouter("http://alice:secret@a.fr:8080/p?q=1#f", "Page");
+    h().ajouter("https://bob:pw@b.fr/", "https://bob:pw@b.fr/");  // untitled: the address
+    h().ajouter("https://b.fr/", "");  // the same address once cleaned: a repeat
     EXPECT_EQ(tout(), (std::vector<Entree>{{1700000000001, "http://a.fr:8080/p?q=1#f", "Page"},
                                            {1700000000002, "https://b.fr/", "https://b.fr/"}}));
     EXPECT_EQ(contenu().find("secret"), std::string::npos);
@@ -74,25 +78,25 @@ TEST_F(HistoriqueTest, UserNamesAndPasswordsNeverReachTheFile) {
 }
 
 TEST_F(HistoriqueTest, RepeatOfTheLastAddressIsSkipped) {
-    Historique::ajouter("https://a.fr/", "Premier");
-    Historique::ajouter("https://a.fr/", "Second");
+    h().ajouter("https://a.fr/", "Premier");
+    h().ajouter("https://a.fr/", "Second");
     EXPECT_EQ(tout(), (std::vector<Entree>{{1700000000001, "https://a.fr/", "Premier"}}));
-    Historique::ajouter("https://b.fr/", "B");
-    Historique::ajouter("https://a.fr/", "A");
+    h().ajouter("https://b.fr/", "B");
+    h().ajouter("https://a.fr/", "A");
     EXPECT_EQ(tout().size(), 3u);
     EXPECT_EQ(lignes().size(), 3u);
 }
 
 TEST_F(HistoriqueTest, AppendsWithoutRewritingAndRepairsATornLastLine) {
     DossierTemp::ecrire(fichier(), "pas du json\n{\"t\":1,\"u\":\"https://x.fr/\",\"ti\":\"X\"}\n{\"t\":2,\"u\":");
-    Historique::redefinir();
-    Historique::ajouter("https://a.fr/", "A");
+    relire();
+    h().ajouter("https://a.fr/", "A");
     const auto l = lignes();
     ASSERT_EQ(l.size(), 4u);
     EXPECT_EQ(l[0], "pas du json");  // untouched: no rewrite
     EXPECT_EQ(l[2], "{\"t\":2,\"u\":");
     EXPECT_EQ(json::parse(l[3])["u"], "https://a.fr/");
-    Historique::redefinir();
+    relire();
     EXPECT_EQ(tout().size(), 2u);
 }
 
@@ -104,12 +108,12 @@ TEST_F(HistoriqueTest, BrokenLinesAreSkippedAndDroppedOnlyAtTheNextRewrite) {
                                        R"({"t":5.5,"u":"https://d.fr/","ti":""})" + "\n" +
                                        R"([1,2])" + "\n" + "{\"t\":6,\"u\":\"https://e.fr/\",\"ti\":\"\xff\"}\n" +
                                        bon2 + "\n");
-    Historique::redefinir();
+    relire();
     EXPECT_EQ(tout(), (std::vector<Entree>{{1, "https://a.fr/", "A"}, {2, "https://b.fr/", "B"}}));
     const std::string avant = contenu();
-    Historique::oublier(99, "https://a.fr/");  // matches nothing: file left alone
+    h().oublier(99, "https://a.fr/");  // matches nothing: file left alone
     EXPECT_EQ(contenu(), avant);
-    Historique::oublier(1, "https://a.fr/");
+    h().oublier(1, "https://a.fr/");
     ASSERT_EQ(lignes().size(), 1u);
     EXPECT_EQ(json::parse(lignes()[0]), json::parse(bon2));
 }
@@ -117,25 +121,25 @@ TEST_F(HistoriqueTest, BrokenLinesAreSkippedAndDroppedOnlyAtTheNextRewrite) {
 TEST_F(HistoriqueTest, ForgetRemovesEveryMatchingVisitAndRewritesAtomically) {
     fichierDe({{5, "https://a.fr/", "A"}, {6, "https://b.fr/", "B"}, {5, "https://a.fr/", "A2"},
                {5, "https://c.fr/", "C"}});
-    Historique::oublier(5, "https://a.fr/");
+    h().oublier(5, "https://a.fr/");
     EXPECT_EQ(tout(), (std::vector<Entree>{{6, "https://b.fr/", "B"}, {5, "https://c.fr/", "C"}}));
     EXPECT_EQ(lignes().size(), 2u);
     EXPECT_FALSE(fs::exists(dossier() / "historique.jsonl.tmp"));
 
-    Historique::oublier(6, "https://b.fr/");
-    Historique::oublier(5, "https://c.fr/");
+    h().oublier(6, "https://b.fr/");
+    h().oublier(5, "https://c.fr/");
     EXPECT_EQ(contenu(), "\n");  // an empty history is a single line feed
-    Historique::redefinir();
+    relire();
     EXPECT_TRUE(tout().empty());
 }
 
 TEST_F(HistoriqueTest, ClearDeletesTheFileAndTheNextVisitCreatesIt) {
-    Historique::ajouter("https://a.fr/", "A");
-    Historique::effacer();
+    h().ajouter("https://a.fr/", "A");
+    h().effacer();
     EXPECT_FALSE(fs::exists(fichier()));
     EXPECT_TRUE(tout().empty());
-    Historique::effacer();  // nothing to delete: quiet
-    Historique::ajouter("https://a.fr/", "A");
+    h().effacer();  // nothing to delete: quiet
+    h().ajouter("https://a.fr/", "A");
     EXPECT_EQ(lignes().size(), 1u);
     EXPECT_EQ(tout().size(), 1u);
 }
@@ -144,14 +148,14 @@ TEST_F(HistoriqueTest, TrimsToTheNewestTenThousand) {
     std::vector<Entree> entrees;
     for (int i = 0; i < 20000; ++i) entrees.push_back({i, "https://s" + std::to_string(i) + ".fr/", ""});
     fichierDe(entrees);
-    Historique::ajouter("https://nouvelle.fr/", "N");
+    h().ajouter("https://nouvelle.fr/", "N");
     const auto liste = tout();
     ASSERT_EQ(liste.size(), 10000u);
     EXPECT_EQ(liste.front().u, "https://s10001.fr/");
     EXPECT_EQ(liste.back().u, "https://nouvelle.fr/");
     EXPECT_EQ(lignes().size(), 10000u);
     EXPECT_EQ(json::parse(lignes().back())["u"], "https://nouvelle.fr/");
-    Historique::ajouter("https://suivante.fr/", "");
+    h().ajouter("https://suivante.fr/", "");
     EXPECT_EQ(lignes().size(), 10001u);
 }
 
@@ -175,25 +179,25 @@ TEST_F(HistoriqueTest, TitlesAreCutAtThreeHundredVisibleCharacters) {
     int n = 0;
     for (const auto& c : cas) {
         const std::string u = "https://t" + std::to_string(n++) + ".fr/";
-        Historique::ajouter(u, c.titre);
+        h().ajouter(u, c.titre);
         EXPECT_EQ(tout().back().ti, c.attendu) << n;
     }
 }
 
 TEST_F(HistoriqueTest, InvalidUtf8TitleIsStoredAsValidJson) {
-    Historique::ajouter("https://a.fr/", std::string("Titre \xff\xfe cass\xc3", 14));
-    Historique::ajouter("https://b.fr/\xff", "B");
+    h().ajouter("https://a.fr/", std::string("Titre \xff\xfe cass\xc3", 14));
+    h().ajouter("https://b.fr/\xff", "B");
     const auto l = lignes();
     ASSERT_EQ(l.size(), 2u);
     EXPECT_NO_THROW(json::parse(l[0]));
     EXPECT_NO_THROW(json::parse(l[1]));
     // Memory holds what the file holds, so the page can name the visit to forget.
     const auto enMemoire = tout();
-    Historique::redefinir();
+    relire();
     ASSERT_EQ(tout(), enMemoire);
     EXPECT_EQ(enMemoire[0].ti, "Titre \xEF\xBF\xBD\xEF\xBF\xBD cass\xEF\xBF\xBD");
-    EXPECT_NO_THROW(Historique::chercherJson("").dump());
-    Historique::oublier(enMemoire[1].t, enMemoire[1].u);
+    EXPECT_NO_THROW(h().chercherJson("").dump());
+    h().oublier(enMemoire[1].t, enMemoire[1].u);
     EXPECT_EQ(lignes().size(), 1u);
 }
 
@@ -201,12 +205,12 @@ TEST_F(HistoriqueTest, SearchMatchesEveryWordNewestFirst) {
     std::vector<Entree> entrees;
     for (int i = 0; i < 1000; ++i) entrees.push_back({i, "https://s" + std::to_string(i) + ".fr/", "T"});
     fichierDe(entrees);
-    const auto tous = Historique::chercher("");
+    const auto tous = h().chercher("");
     ASSERT_EQ(tous.size(), 600u);
     EXPECT_EQ(tous.front().t, 999);
     EXPECT_EQ(tous.back().t, 400);
-    EXPECT_EQ(Historique::chercher("   ", 3).size(), 3u);
-    EXPECT_TRUE(Historique::chercher("", 0).empty());
+    EXPECT_EQ(h().chercher("   ", 3).size(), 3u);
+    EXPECT_TRUE(h().chercher("", 0).empty());
 
     fichierDe({{1, "https://cuisine.fr/tarte", "Recette de Tarte"},
                {2, "https://cuisine.fr/gateau", "Gâteau ÉTÉ"},
@@ -218,12 +222,12 @@ TEST_F(HistoriqueTest, SearchMatchesEveryWordNewestFirst) {
         for (const auto& e : l) t.push_back(e.t);
         return t;
     };
-    EXPECT_EQ(temps(Historique::chercher("TARTE  cuisine")), (std::vector<std::int64_t>{5, 4, 1}));
-    EXPECT_EQ(temps(Historique::chercher("recette tarte.org")), (std::vector<std::int64_t>{}));
-    EXPECT_EQ(temps(Historique::chercher("gâteau été")), (std::vector<std::int64_t>{2}));
-    EXPECT_EQ(temps(Historique::chercher("de cuisine.fr/t")), (std::vector<std::int64_t>{4, 1}));
+    EXPECT_EQ(temps(h().chercher("TARTE  cuisine")), (std::vector<std::int64_t>{5, 4, 1}));
+    EXPECT_EQ(temps(h().chercher("recette tarte.org")), (std::vector<std::int64_t>{}));
+    EXPECT_EQ(temps(h().chercher("gâteau été")), (std::vector<std::int64_t>{2}));
+    EXPECT_EQ(temps(h().chercher("de cuisine.fr/t")), (std::vector<std::int64_t>{4, 1}));
 
-    const json j = Historique::chercherJson("gâteau");
+    const json j = h().chercherJson("gâteau");
     ASSERT_EQ(j.size(), 1u);
     EXPECT_EQ(j[0], json::parse(R"({"t":2,"u":"https://cuisine.fr/gateau","ti":"Gâteau ÉTÉ"})"));
     EXPECT_TRUE(j[0]["t"].is_number_integer());
@@ -241,7 +245,7 @@ TEST_F(HistoriqueTest, SuggestionsRankHostPrefixThenFrequencyThenRecency) {
     entrees.push_back({t++, "https://autre.fr/www.ex", "ex"});
     fichierDe(entrees);
 
-    const auto s = Historique::suggerer("  EX ", 10);
+    const auto s = h().suggerer("  EX ", 10);
     ASSERT_EQ(s.size(), 4u);
     EXPECT_EQ(s[0].u, "https://www.exemple.fr/");
     EXPECT_EQ(s[0].ti, "Récent");  // the newest matching visit stands for its address
@@ -249,12 +253,12 @@ TEST_F(HistoriqueTest, SuggestionsRankHostPrefixThenFrequencyThenRecency) {
     EXPECT_EQ(s[2].u, "https://souvent.fr/ex");
     EXPECT_EQ(s[3].u, "https://autre.fr/www.ex");
 
-    EXPECT_EQ(Historique::suggerer("ex", 2).size(), 2u);
-    EXPECT_TRUE(Historique::suggerer("ex", 0).empty());
-    EXPECT_TRUE(Historique::suggerer("   ", 5).empty());
-    EXPECT_TRUE(Historique::suggerer("", 5).empty());
+    EXPECT_EQ(h().suggerer("ex", 2).size(), 2u);
+    EXPECT_TRUE(h().suggerer("ex", 0).empty());
+    EXPECT_TRUE(h().suggerer("   ", 5).empty());
+    EXPECT_TRUE(h().suggerer("", 5).empty());
     // Only matching visits count: "Ancien" matches, "Récent" does not.
-    const auto ancien = Historique::suggerer("ex ancien", 5);
+    const auto ancien = h().suggerer("ex ancien", 5);
     ASSERT_EQ(ancien.size(), 1u);
     EXPECT_EQ(ancien[0].ti, "Ancien");
 }
@@ -265,7 +269,7 @@ TEST_F(HistoriqueTest, HostBonusComparesTheHostWithoutWww) {
                {3, "https://www.exa.www.fr/", "a"},   // "exa.fr": bonus
                {4, "exnohost", "a"},                  // no host: the whole address stands in
                {5, "https://other.fr/ex", "a"}});
-    const auto s = Historique::suggerer("ex", 10);
+    const auto s = h().suggerer("ex", 10);
     ASSERT_EQ(s.size(), 5u);
     EXPECT_EQ(s[0].u, "exnohost");
     EXPECT_EQ(s[1].u, "https://www.exa.www.fr/");
@@ -276,22 +280,21 @@ TEST_F(HistoriqueTest, HostBonusComparesTheHostWithoutWww) {
 
 TEST_F(HistoriqueTest, MissingOrUnreadableFileIsAnEmptyHistory) {
     EXPECT_TRUE(tout().empty());
-    EXPECT_TRUE(Historique::suggerer("a", 5).empty());
+    EXPECT_TRUE(h().suggerer("a", 5).empty());
     fs::create_directory(fichier());  // not a file
-    Historique::redefinir();
+    relire();
     EXPECT_TRUE(tout().empty());
-    Historique::ajouter("https://a.fr/", "A");  // cannot be written: kept in memory
+    h().ajouter("https://a.fr/", "A");  // cannot be written: kept in memory
     EXPECT_EQ(tout().size(), 1u);
 }
 
-TEST_F(HistoriqueTest, FollowsTheApplicationFolderUnlessRedefined) {
-    EXPECT_EQ(Historique::fichier(), fichier());
+TEST_F(HistoriqueTest, UsesTheFileItIsGiven) {
+    EXPECT_EQ(h().fichier(), fichier());
     DossierTemp autre;
-    Historique::redefinir(autre / "h.jsonl");
-    Historique::ajouter("https://a.fr/", "A");
+    Historique ailleurs(autre / "h.jsonl");
+    ailleurs.ajouter("https://a.fr/", "A");
     EXPECT_EQ(DossierTemp::lire(autre / "h.jsonl").size() > 0, true);
     EXPECT_FALSE(fs::exists(fichier()));
-    Historique::redefinir();
     EXPECT_TRUE(tout().empty());
 }
 

@@ -12,7 +12,7 @@ namespace {
 class ResolutionTest : public test::AvecDossierTemp {};
 
 TEST_F(ResolutionTest, TextBecomesAnAddressOrASearch) {
-    Reglages r(dossier() / "parametres.json");
+    Reglages r(dossier() / "parametres.json", pages());
     const std::string g = "https://www.google.com/search?q=";
     struct Cas {
         std::string texte, attendu;
@@ -59,7 +59,7 @@ TEST_F(ResolutionTest, TextBecomesAnAddressOrASearch) {
 }
 
 TEST_F(ResolutionTest, SearchesUseTheChosenEngine) {
-    Reglages r(dossier() / "parametres.json");
+    Reglages r(dossier() / "parametres.json", pages());
     r.poser("Moteur", "duckduckgo");
     EXPECT_EQ(resoudre("chat noir", r), "https://duckduckgo.com/?q=chat%20noir");
 }

@@ -30,7 +30,6 @@ using namespace std::chrono_literals;
 class VisitesE2e : public test::BancWebkit {
 protected:
     VisitesE2e() {
-        Historique::redefinir(application() / "historique.jsonl");
         serveur_.page("/a.html", "text/html", "<title>Page A</title><a id=d href='/archive.bin'>d</a>");
         serveur_.page("/b.html", "text/html", "<title>Page B</title>");
         serveur_.page("/archive.bin", "application/octet-stream", std::string(4096, 'z'));
@@ -55,19 +54,16 @@ protected:
             refuse_ = "http://127.0.0.1:" +
                       std::to_string(g_inet_socket_address_get_port(G_INET_SOCKET_ADDRESS(a.get()))) + "/";
         }
-        moteur_ = std::make_unique<Moteur>(reglages());
+        moteur_ = std::make_unique<Moteur>(reglages(), chemins());
         // The delay before a visit is recorded runs on this clock: the test moves it.
         onglets_ = std::make_unique<Onglets>(Services{
-            moteur_->fabrique(), reglages(), horloge_, studio_,
-            [](const std::string& u, const std::string& ti) { Historique::ajouter(u, ti); },
+            moteur_->fabrique(), reglages(), horloge_, studio_, historique(), chemins().fichiers,
+            [this](const std::string& u, const std::string& ti) { historique().ajouter(u, ti); },
             [this](const std::string& nom) { return std::optional(temp_ / nom); }});
         onglets_->vueCreee.connect([this](VueWeb& v) { montrer(v); });
         onglets_->notice.connect([this](const std::string& texte) { notices_.push_back(texte); });
     }
-    ~VisitesE2e() override {
-        onglets_.reset();
-        Historique::redefinir();
-    }
+    ~VisitesE2e() override { onglets_.reset(); }
 
     // Requests the silent server has had so far; each connection is read, never answered.
     std::size_t requetesMuettes() {
@@ -103,9 +99,9 @@ protected:
     // Runs the delayed records due by now, and some more.
     void depasserLeDelai() { horloge_.avancer(2s); }
 
-    static std::vector<std::string> adresses() {
+    std::vector<std::string> adresses() {
         std::vector<std::string> u;
-        for (const auto& e : Historique::chercher("")) u.push_back(e.u);
+        for (const auto& e : historique().chercher("")) u.push_back(e.u);
         return u;
     }
 
@@ -172,7 +168,7 @@ TEST_F(VisitesE2e, SeulUnChargementSansErreurEstUneVisite) {
             ASSERT_TRUE(charger(vue, a));
         }
         depasserLeDelai();
-        Historique::effacer();
+        historique().effacer();
         c.faire();
         EXPECT_TRUE(attendre([&] { return !vue.enChargement(); }));
         ASSERT_TRUE(charger(*temoin.vue, b));
@@ -180,12 +176,12 @@ TEST_F(VisitesE2e, SeulUnChargementSansErreurEstUneVisite) {
         EXPECT_EQ(adresses(), std::vector<std::string>{b});
     }
 
-    Historique::effacer();
+    historique().effacer();
     ASSERT_TRUE(charger(vue, a));
     // Known long before the record falls due on the real clock.
     ASSERT_TRUE(attendre([&] { return vue.titre() == "Page A"; }));
     depasserLeDelai();
-    const auto fin = Historique::chercher("");
+    const auto fin = historique().chercher("");
     ASSERT_EQ(fin.size(), 1u);
     EXPECT_EQ(fin[0].u, a);
     EXPECT_EQ(fin[0].ti, "Page A");

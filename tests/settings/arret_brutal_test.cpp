@@ -168,7 +168,8 @@ TEST(ArretBrutal, MilleSigkillPendantLesSauvegardesLaissentDesFichiersEntiers) {
         ASSERT_TRUE(k == base || k == base + 1) << contexte << ", settings hold " << k;
 
         // Session: three whole tabs of one save, read back the way a window restores them.
-        Onglets fenetre(Services{fabrique, relu, horloge, studio, {}, {}});
+        Historique lue(historique);
+        Onglets fenetre(Services{fabrique, relu, horloge, studio, lue, {}, {}, {}});
         if (fenetre.restaurerSession()) {
             ASSERT_EQ(fenetre.onglets().size(), 3u) << contexte;
             const std::int64_t j = compteur(fenetre.onglets()[0]->url, "https://site0.test/");
@@ -199,8 +200,7 @@ TEST(ArretBrutal, MilleSigkillPendantLesSauvegardesLaissentDesFichiersEntiers) {
             if (f == std::string::npos) f = brut.size();
             if (f > d) ++lignesBrutes;
         }
-        Historique::redefinir(historique);
-        auto entrees = Historique::chercher("", SIZE_MAX);
+        auto entrees = lue.chercher("", SIZE_MAX);
         std::reverse(entrees.begin(), entrees.end());
         ASSERT_GE(lignesBrutes, entrees.size());
         const std::size_t illisibles = lignesBrutes - entrees.size();
@@ -219,7 +219,6 @@ TEST(ArretBrutal, MilleSigkillPendantLesSauvegardesLaissentDesFichiersEntiers) {
             ASSERT_LE(tours.back(), k) << contexte << ": a visit recorded before its settings";
         }
     }
-    Historique::redefinir();
 
     const auto duree = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - debut);
     std::cout << "kills " << kTues << ", turns finished " << faits.size()

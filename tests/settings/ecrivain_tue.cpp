@@ -68,13 +68,13 @@ void dire(const std::string& ligne) {
 
 // The child's whole life.
 [[noreturn]] void ecrire(const std::filesystem::path& dossier) {
-    Historique::redefinir(dossier / "historique.jsonl");
+    Historique historique(dossier / "historique.jsonl");
     Reglages reglages(dossier / "parametres.json");
     test::HorlogeFactice horloge;
     FabriqueMuette fabrique;
     AucuneApplication applications;
     DetecteurDaw studio(applications, horloge);
-    Onglets onglets(Services{fabrique, reglages, horloge, studio, {}, {}});
+    Onglets onglets(Services{fabrique, reglages, horloge, studio, historique, dossier / "fichiers", {}, {}});
     for (int k = 0; k < 3; ++k) onglets.ouvrir("https://site" + std::to_string(k) + ".test/");
 
     std::int64_t i = reglages.n("EssaiA") + 1;
@@ -93,7 +93,7 @@ void dire(const std::string& ligne) {
         onglets.activer(*onglets.onglets()[static_cast<std::size_t>(i % 3)]);
         onglets.sauverSession();
 
-        Historique::ajouter("https://essai.test/" + n, "Visite " + n);
+        historique.ajouter("https://essai.test/" + n, "Visite " + n);
         dire("fait " + n);
     }
 }

@@ -21,7 +21,7 @@ protected:
 };
 
 TEST_F(ReglagesTest, DefaultsWithoutFileAndNoFileUntilSaved) {
-    Reglages r(fichier());
+    Reglages r(fichier(), pages());
     EXPECT_EQ(Reglages::defauts().size(), 22u);
     EXPECT_EQ(r.s("Moteur"), "google");
     EXPECT_EQ(r.n("DechargementMinutes"), 10);
@@ -37,7 +37,7 @@ TEST_F(ReglagesTest, DefaultsWithoutFileAndNoFileUntilSaved) {
 }
 
 TEST_F(ReglagesTest, LenientGetters) {
-    Reglages r(fichier());
+    Reglages r(fichier(), pages());
     r.poser("texte", "10");
     r.poser("flottant", -2.9);
     r.poser("zero", 0.0);
@@ -61,7 +61,7 @@ TEST_F(ReglagesTest, LenientGetters) {
 
 TEST_F(ReglagesTest, NullHidesValueAndIsLeftOutOfFile) {
     {
-        Reglages r(fichier());
+        Reglages r(fichier(), pages());
         r.poser("Accent", nullptr);
         EXPECT_FALSE(r.s("Accent"));
         r.poser("ReprendreSession", json());
@@ -72,14 +72,14 @@ TEST_F(ReglagesTest, NullHidesValueAndIsLeftOutOfFile) {
     const json fichierLu = lu();
     EXPECT_FALSE(fichierLu.contains("Accent"));
     EXPECT_FALSE(fichierLu.contains("ReprendreSession"));
-    Reglages relu(fichier());
+    Reglages relu(fichier(), pages());
     EXPECT_EQ(relu.s("Accent"), "#e5384a");  // default back after a restart
 }
 
 TEST_F(ReglagesTest, SaveRoundTripKeepsTypesAndUnknownKeys) {
     DossierTemp::ecrire(fichier(), R"({"Inconnue": {"x": [1, 2.5, "t"]}, "Moteur": "bing"})");
     {
-        Reglages r(fichier());
+        Reglages r(fichier(), pages());
         EXPECT_EQ(r.s("Moteur"), "bing");
         r.poser("Raccourcis", R"([{"nom":"a"}])");
         r.poser("SessionActif", std::int64_t{2});
@@ -109,7 +109,7 @@ TEST_F(ReglagesTest, BrokenFilesReadAsDefaultsAndNextSaveWritesAnObject) {
     };
     for (const auto& contenu : cas) {
         DossierTemp::ecrire(fichier(), contenu);
-        Reglages r(fichier());
+        Reglages r(fichier(), pages());
         EXPECT_EQ(r.s("Moteur"), "google");
         EXPECT_EQ(r.n("DechargementMinutes"), 10);
         r.enregistrer();
@@ -122,7 +122,7 @@ TEST_F(ReglagesTest, BrokenFilesReadAsDefaultsAndNextSaveWritesAnObject) {
 TEST_F(ReglagesTest, WrongTypesNeverThrowAndNullKeepsDefault) {
     DossierTemp::ecrire(fichier(),
                         R"({"DechargementMinutes": "10", "Accent": null, "Vpn": [true], "Moteur": 3})");
-    Reglages r(fichier());
+    Reglages r(fichier(), pages());
     EXPECT_EQ(r.n("DechargementMinutes"), 0);
     EXPECT_EQ(r.s("Accent"), "#e5384a");
     EXPECT_FALSE(r.b("Vpn"));
@@ -134,7 +134,7 @@ TEST_F(ReglagesTest, WrongTypesNeverThrowAndNullKeepsDefault) {
 }
 
 TEST_F(ReglagesTest, InvalidUtf8ValueIsSavedAsValidJson) {
-    Reglages r(fichier());
+    Reglages r(fichier(), pages());
     r.poser("Session", json::array({{{"Url", "https://a.fr/"}, {"Titre", "bad \xff\xfe title"}}}));
     r.enregistrer();
     const json j = lu();
@@ -145,7 +145,7 @@ TEST_F(ReglagesTest, InterruptedSaveLeavesAWholeFile) {
     // A stale temporary file from a crash mid-save changes nothing and is replaced.
     DossierTemp::ecrire(fichier(), R"({"Moteur": "qwant"})");
     DossierTemp::ecrire(dossier() / "parametres.json.tmp", "{\"Moteur\": \"bi");
-    Reglages r(fichier());
+    Reglages r(fichier(), pages());
     EXPECT_EQ(r.s("Moteur"), "qwant");
     r.poser("Moteur", "ecosia");
     r.enregistrer();
@@ -156,7 +156,7 @@ TEST_F(ReglagesTest, InterruptedSaveLeavesAWholeFile) {
 TEST_F(ReglagesTest, FallsBackToDirectWriteWhenTheTemporaryFileCannotBeMade) {
     // A folder squatting the temporary name makes the atomic path fail.
     fs::create_directory(dossier() / "parametres.json.tmp");
-    Reglages r(fichier());
+    Reglages r(fichier(), pages());
     r.poser("Moteur", "bing");
     r.enregistrer();
     EXPECT_EQ(lu()["Moteur"], "bing");
@@ -166,14 +166,14 @@ TEST_F(ReglagesTest, FailedRenameStillLeavesAValidFile) {
     // The target is a folder: the rename cannot replace it, nor can the direct write. Nothing
     // throws and the temporary file does not linger.
     fs::create_directory(fichier());
-    Reglages r(fichier());
+    Reglages r(fichier(), pages());
     r.enregistrer();
     EXPECT_TRUE(fs::is_directory(fichier()));
     EXPECT_FALSE(fs::exists(dossier() / "parametres.json.tmp"));
 }
 
 TEST_F(ReglagesTest, SearchAddressEncoding) {
-    Reglages r(fichier());
+    Reglages r(fichier(), pages());
     struct Cas {
         const char* texte;
         const char* encode;
@@ -208,12 +208,12 @@ TEST_F(ReglagesTest, SearchAddressEncoding) {
 }
 
 TEST_F(ReglagesTest, HomeSitesFromSettingElseShippedFileElseEmpty) {
-    DossierTemp pages;
-    Chemins::redefinir(dossier(), pages.chemin());
-    EXPECT_EQ(Reglages(fichier()).raccourcis(), json::array());
+    DossierTemp livres;
+    EXPECT_EQ(Reglages(fichier(), livres.chemin()).raccourcis(), json::array());
+    EXPECT_EQ(Reglages(fichier()).raccourcis(), json::array());  // no shipped pages at all
 
-    DossierTemp::ecrire(pages / "raccourcis.json", R"([{"nom": "livre"}])");
-    Reglages r(fichier());
+    DossierTemp::ecrire(livres / "raccourcis.json", R"([{"nom": "livre"}])");
+    Reglages r(fichier(), livres.chemin());
     EXPECT_EQ(r.raccourcis(), json::parse(R"([{"nom": "livre"}])"));
     for (json valeur : {json("{}"), json("pas du json"), json(3), json::array()}) {
         r.poser("Raccourcis", valeur);
@@ -223,20 +223,10 @@ TEST_F(ReglagesTest, HomeSitesFromSettingElseShippedFileElseEmpty) {
     EXPECT_EQ(r.raccourcis(), json::parse(R"([{"nom": "mien"}])"));
 
     // The shipped file is read once per store (the address field asks on every key).
-    DossierTemp::ecrire(pages / "raccourcis.json", R"({"pas": "un tableau"})");
+    DossierTemp::ecrire(livres / "raccourcis.json", R"({"pas": "un tableau"})");
     r.poser("Raccourcis", nullptr);
     EXPECT_EQ(r.raccourcis(), json::parse(R"([{"nom": "livre"}])"));
-    EXPECT_EQ(Reglages(fichier()).raccourcis(), json::array());
-    Chemins::redefinir(dossier(), fs::path(SORVENIA_BINARY_DIR) / "accueil");
-}
-
-TEST_F(ReglagesTest, SharedStoreFollowsTheApplicationFolder) {
-    Reglages& partage = Reglages::partages();
-    EXPECT_EQ(partage.fichier(), fichier());
-    partage.poser("Moteur", "bing");
-    partage.enregistrer();
-    EXPECT_EQ(lu()["Moteur"], "bing");
-    EXPECT_EQ(&Reglages::partages(), &partage);
+    EXPECT_EQ(Reglages(fichier(), livres.chemin()).raccourcis(), json::array());
 }
 
 }  // namespace

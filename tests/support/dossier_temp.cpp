@@ -6,9 +6,6 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "history/historique.hpp"
-#include "settings/chemins.hpp"
-#include "settings/reglages.hpp"
 
 namespace sorvenia::test {
 namespace fs = std::filesystem;
@@ -35,11 +32,10 @@ void DossierTemp::ecrire(const fs::path& fichier, const std::string& octets) {
     flux << octets;
 }
 
+fs::path pagesLivrees() { return fs::path(SORVENIA_BINARY_DIR) / "accueil"; }
+
 AvecDossierTemp::AvecDossierTemp() : dossier_(temp_.chemin() / "SORVENIA Navigateur") {
-    Chemins::redefinir(dossier_, fs::path(SORVENIA_BINARY_DIR) / "accueil");
-    Reglages::partages();  // rebuilt on the new folder
-    Historique::redefinir();
-    Historique::redefinirHorloge({});
+    chemins().creer();
 }
 
 }  // namespace sorvenia::test

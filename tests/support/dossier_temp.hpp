@@ -1,11 +1,13 @@
 #pragma once
 // A real temporary folder, removed with its content when the object goes; and a test fixture
-// that points the application's folders (settings, history) at a fresh one for each case.
+// that gives each case a fresh application folder.
 
 #include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
+
+#include "settings/chemins.hpp"
 
 namespace sorvenia::test {
 
@@ -27,13 +29,17 @@ private:
     std::filesystem::path chemin_;
 };
 
-// Each case gets its own application folder: Chemins::dossier() points inside a fresh
-// temporary folder (created by the fixture), Chemins::pages() at the build tree's shipped
-// pages, the shared settings store is rebuilt there and the history forgets what it held.
+// The build tree's shipped pages.
+std::filesystem::path pagesLivrees();
+
+// Each case gets its own application folder inside a fresh temporary folder (created by the
+// fixture), with the build tree's shipped pages.
 class AvecDossierTemp : public ::testing::Test {
 protected:
     AvecDossierTemp();
     const std::filesystem::path& dossier() const { return dossier_; }
+    static std::filesystem::path pages() { return pagesLivrees(); }
+    Chemins chemins() const { return Chemins::sous(dossier_, pages()); }
 
     DossierTemp temp_;
     std::filesystem::path dossier_;

@@ -6,7 +6,6 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/vue_webkit.hpp"
-#include "settings/chemins.hpp"
 
 namespace sorvenia::test {
 namespace fs = std::filesystem;
@@ -22,8 +21,9 @@ BancWebkit::BancWebkit()
     // The shipped host list takes seconds of engine work to compile: tests that do not look
     // at blocking get a short one (the blocker's own tests write theirs).
     DossierTemp::ecrire(pages_ / "pubs.txt", "pub.invalid\n");
-    Chemins::redefinir(application_, pages_);
-    reglages_ = std::make_unique<Reglages>(application_ / "parametres.json");
+    chemins().creer();
+    reglages_ = std::make_unique<Reglages>(application_ / "parametres.json", pages_);
+    historique_ = std::make_unique<Historique>(application_ / "historique.jsonl");
 }
 
 BancWebkit::~BancWebkit() {
@@ -35,21 +35,6 @@ BancWebkit::~BancWebkit() {
         for (const std::string& n : suivi_.vivants()) noms += " " + n;
         ADD_FAILURE() << "objets encore vivants à la fin du test :" << noms;
     }
-}
-
-bool BancWebkit::attendre(const std::function<bool()>& condition, std::chrono::milliseconds delai) {
-    const auto limite = std::chrono::steady_clock::now() + delai;
-    bool finie = false;
-    const guint minuterie = g_timeout_add(10, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
-    while (!(finie = condition()) && std::chrono::steady_clock::now() < limite) {
-        g_main_context_iteration(nullptr, TRUE);
-    }
-    g_source_remove(minuterie);
-    return finie;
-}
-
-void BancWebkit::laisserTourner(std::chrono::milliseconds duree) {
-    attendre([] { return false; }, duree);
 }
 
 bool BancWebkit::charger(VueWeb& vue, const std::string& adresse, std::chrono::milliseconds delai) {

@@ -5,12 +5,14 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 #include <glib.h>
 #include <gtest/gtest.h>
 
 #include "platform/mise_a_jour.hpp"
 #include "platform/mise_a_jour_empreinte.hpp"
+#include "support/attente.hpp"
 #include "support/dossier_temp.hpp"
 #include "support/service_local.hpp"
 #include "support/zip_fabrique.hpp"
@@ -22,16 +24,7 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using test::DossierTemp;
 using test::EntreeZip;
-
-bool attendre(const std::function<bool()>& condition, std::chrono::seconds delai) {
-    const auto fin = std::chrono::steady_clock::now() + delai;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > fin) return false;
-        g_main_context_iteration(nullptr, FALSE);
-        g_usleep(1000);
-    }
-    return true;
-}
+using test::attendre;
 
 class MiseAJourE2e : public ::testing::Test {
 protected:
@@ -42,12 +35,20 @@ protected:
         test::poser(marqueur(app_), "SORVENIA 1.0\n");
         service_ = std::make_unique<test::ServiceLocal>(archives());
         configurer(cadre());
-        quandPrete([this](const std::string& v) { annonces_.push_back(v); });
     }
-    ~MiseAJourE2e() override {
-        quandPrete({});
-        configurer(cadre());
+
+    // A fresh update state on `c`, its announcements recorded.
+    void configurer(Cadre c) {
+        maj_.emplace(std::move(c));
+        maj_->quandPrete([this](const std::string& v) { annonces_.push_back(v); });
     }
+    Gestionnaire& maj() { return *maj_; }
+    bool installable() const { return maj_->installable(); }
+    const std::optional<std::string>& prete() const { return maj_->prete(); }
+    const std::optional<fs::path>& nouvelleApp() const { return maj_->nouvelleApp(); }
+    void nettoyer() { maj_->nettoyer(); }
+    void remplacerEnPartant(bool rouvrir) { maj_->remplacerEnPartant(rouvrir); }
+    bool lance() const { return maj_->lance(); }
 
     fs::path archives() const { return temp_ / "archives"; }
     fs::path etapeTest() const { return temp_ / "profil" / "mise-a-jour"; }
@@ -55,7 +56,7 @@ protected:
 
     std::string chercher(bool silencieux) {
         std::optional<std::string> resultat;
-        MiseAJour::chercher(silencieux, [&](const std::string& r) { resultat = r; });
+        maj().chercher(silencieux, [&](const std::string& r) { resultat = r; });
         EXPECT_TRUE(attendre([&] { return resultat.has_value(); }, 120s));
         return resultat.value_or("sans réponse");
     }
@@ -67,6 +68,7 @@ protected:
     fs::path app_ = temp_ / "Mes Apps" / "sorvenia";
     std::unique_ptr<test::ServiceLocal> service_;
     std::vector<std::string> annonces_;
+    std::optional<Gestionnaire> maj_;
 };
 
 TEST_F(MiseAJourE2e, NouvelleVersionTelechargeeVerifieeEtPreparee) {
@@ -105,8 +107,8 @@ TEST_F(MiseAJourE2e, EmpreinteSansEgardALaCasse) {
 
 TEST_F(MiseAJourE2e, DeuxRecherchesSimultaneesUnSeulTelechargement) {
     std::vector<std::string> resultats;
-    MiseAJour::chercher(true, [&](const std::string& r) { resultats.push_back(r); });
-    MiseAJour::chercher(false, [&](const std::string& r) { resultats.push_back(r); });
+    maj().chercher(true, [&](const std::string& r) { resultats.push_back(r); });
+    maj().chercher(false, [&](const std::string& r) { resultats.push_back(r); });
     ASSERT_TRUE(attendre([&] { return resultats.size() == 2; }, 120s));
     EXPECT_EQ(resultats, (std::vector<std::string>{"prete", "prete"}));
     const std::string journal = service_->journal();
@@ -280,8 +282,8 @@ TEST_F(MiseAJourE2e, GrosseArchiveSansBloquerLaBoucle) {
         return G_SOURCE_CONTINUE;
     }, &mesure);
     const auto debut = Horloge::now();
-    MiseAJour::chercher(true, [&](const std::string& r) { resultat = r; });
-    while (!resultat && Horloge::now() - debut < 300s) g_main_context_iteration(nullptr, TRUE);
+    maj().chercher(true, [&](const std::string& r) { resultat = r; });
+    attendre([&] { return resultat.has_value(); }, 300s);
     g_source_remove(veille);
     EXPECT_EQ(resultat.value_or("sans réponse"), "prete");
     std::cout << "[ mesure ] archive de 100 Mio : "

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <thread>
 
 #include <glibmm/main.h>
 #include <gtkmm/box.h>
@@ -13,6 +12,7 @@
 #include <gtkmm/init.h>
 #include <gtkmm/window.h>
 
+#include "support/attente.hpp"
 #include "support/horloge_factice.hpp"
 #include "views/bandeau.hpp"
 #include "views/bulle.hpp"
@@ -22,18 +22,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Runs the main loop until `condition` holds, for at most two seconds.
-template <typename F>
-bool attendre(F condition) {
-    const auto fin = std::chrono::steady_clock::now() + 20s;  // generous: the machine may be loaded
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > fin) return false;
-        while (g_main_context_iteration(nullptr, false)) {
-        }
-        std::this_thread::sleep_for(2ms);
-    }
-    return true;
-}
+using test::attendre;
 
 class BandeauGui : public testing::Test {
 protected:
@@ -104,8 +93,7 @@ TEST_F(BandeauGui, TimerDiesWithTheStrip) {
     redessiner();
     ASSERT_TRUE(bandeau->respire());
     fenetre.reset();  // the strip goes with its window while the timer runs
-    const auto fin = std::chrono::steady_clock::now() + 150ms;
-    while (std::chrono::steady_clock::now() < fin) g_main_context_iteration(nullptr, false);
+    test::laisserTourner(150ms);
 }
 
 TEST_F(BandeauGui, PressesReachTheSignals) {

@@ -1,6 +1,6 @@
 #pragma once
 // A bench for the tab logic without a display: fake views, fake clock, a host that records
-// what the window was asked, and a settings store in a temporary folder.
+// what the window was asked, and a settings store and a history in a temporary folder.
 
 #include <string>
 #include <utility>
@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "history/historique.hpp"
 #include "interfaces/applications.hpp"
 #include "settings/reglages.hpp"
 #include "support/dossier_temp.hpp"
@@ -97,7 +98,7 @@ class BancOnglets : public ::testing::Test {
 public:  // cases given as functions reach into the bench
     BancOnglets()
         : reglages(dossier / "parametres.json"),
-          onglets(Services{fabrique, reglages, horloge, studio,
+          onglets(Services{fabrique, reglages, horloge, studio, historique, dossier / "fichiers",
                                  [this](const std::string& u, const std::string& ti) {
                                      visites.emplace_back(u, ti);
                                  },
@@ -121,6 +122,7 @@ public:  // cases given as functions reach into the bench
     FabriqueFactice fabrique;
     ApplicationsFactices applications;
     DetecteurDaw studio{applications, horloge};
+    Historique historique{dossier / "historique.jsonl"};
     std::vector<std::pair<std::string, std::string>> visites;
     std::function<std::optional<std::filesystem::path>(const std::string&)> destination =
         [](const std::string&) { return std::nullopt; };

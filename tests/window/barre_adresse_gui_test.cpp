@@ -22,10 +22,10 @@ public:
         reglages().poser("Raccourcis", R"([{"nom": "Exemple accueil", "url": "https://accueil.exemple.fr/"}])");
         // Oldest first: "b" is the newest, so it ranks first among equals. Each visit a
         // millisecond apart, as quick calls could share one.
-        Historique::redefinirHorloge([n = std::make_shared<std::int64_t>(1'700'000'000'000)] { return ++*n; });
-        Historique::ajouter("https://exemple.fr/a", "Exemple A");
-        Historique::ajouter("https://exemple.fr/b", "Exemple B");
-        Historique::ajouter("https://ailleurs.test/", "Ailleurs");
+        heureHistorique = [n = std::make_shared<std::int64_t>(1'700'000'000'000)] { return ++*n; };
+        profil.historique().ajouter("https://exemple.fr/a", "Exemple A");
+        profil.historique().ajouter("https://exemple.fr/b", "Exemple B");
+        profil.historique().ajouter("https://ailleurs.test/", "Ailleurs");
     }
 
     Fenetre& ouvrir() {
@@ -246,8 +246,8 @@ TEST_F(BarreAdresseGui, LaSaisieNEstJamaisEcraseeParLesPages) {
 TEST_F(BarreAdresseGui, MajSupprOublieUneLigneDeLHistorique) {
     auto& f = ouvrir();
     auto& s = f.suggestions();
-    Historique::ajouter("https://exemple.fr/b", "Deuxième visite");  // every visit goes
-    Historique::ajouter("https://ailleurs.test/", "Ailleurs");
+    profil.historique().ajouter("https://exemple.fr/b", "Deuxième visite");  // every visit goes
+    profil.historique().ajouter("https://ailleurs.test/", "Ailleurs");
     taperDansLeChamp("exemple.fr");
     ASSERT_EQ(s.lignes().size(), 4u);
 
@@ -267,8 +267,8 @@ TEST_F(BarreAdresseGui, MajSupprOublieUneLigneDeLHistorique) {
     EXPECT_EQ(urls(s), (std::vector<std::string>{"https://exemple.fr", "https://accueil.exemple.fr/",
                                                  "https://exemple.fr/a"}));
     EXPECT_EQ(s.choix(), 2);  // on the row that took its place
-    EXPECT_TRUE(Historique::chercher("exemple.fr/b").empty());
-    EXPECT_EQ(Historique::chercher("ailleurs").size(), 2u);
+    EXPECT_TRUE(profil.historique().chercher("exemple.fr/b").empty());
+    EXPECT_EQ(profil.historique().chercher("ailleurs").size(), 2u);
     EXPECT_EQ(f.champ().get_text(), "exemple.fr");
 }
 

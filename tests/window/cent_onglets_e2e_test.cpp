@@ -10,16 +10,10 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <gtkmm/init.h>
 
-#include "engine/moteur.hpp"
-#include "history/historique.hpp"
-#include "platform/applications.hpp"
-#include "platform/horloge_glib.hpp"
+#include "support/banc_fenetres.hpp"
 #include "support/processus_web.hpp"
-#include "support/webkit_banc.hpp"
 #include "window/fenetre.hpp"
-#include "window/logique/studio.hpp"
 
 namespace sorvenia {
 namespace {
@@ -29,33 +23,18 @@ using test::Memoire;
 using test::memoireProcessus;
 using test::processusWeb;
 
-class CentOngletsE2e : public test::BancWebkit {
+class CentOngletsE2e : public test::BancFenetres {
 protected:
     CentOngletsE2e() {
-        Gtk::init_gtkmm_internals();
-        Historique::redefinir(application() / "historique.jsonl");
         serveur_.page("/onglet.html", "text/html",
                       "<title>Onglet</title><p>Une page avec un peu de texte, une image et un script.</p>"
                       "<canvas id=c width=200 height=100></canvas><script>"
                       "const g = c.getContext('2d'); g.fillRect(10, 10, 50, 50);"
                       "document.title = 'Onglet ' + location.search.slice(3)</script>");
-        moteur_ = std::make_unique<Moteur>(reglages(), [this] {
-            const auto& t = fenetres_.toutes();
-            return std::vector<DestinatairePont*>(t.begin(), t.end());
-        });
-    }
-    ~CentOngletsE2e() override {
-        fenetres_.detruireToutes();
-        laisserTourner(100ms);
-        Historique::redefinir();
+        moteur();
     }
 
-    Fenetre& fenetre(const std::string& adresse) {
-        auto& f = fenetres_.creer({adresse}, Services{moteur_->fabrique(), reglages(), horlogeSysteme(), studio_,
-                                                     {}, {}});
-        f.present();
-        return f;
-    }
+    Fenetre& fenetre(const std::string& adresse) { return ouvrir({adresse}); }
     static bool charge(const Onglet& o) { return o.vue && !o.charge && o.titre.starts_with("Onglet "); }
 
     // Web views alive among those the fixture follows.
@@ -69,10 +48,6 @@ protected:
                     static_cast<unsigned long long>(m.rssKo), static_cast<unsigned long long>(m.pssKo), processus);
         std::fflush(stdout);
     }
-
-    DetecteurDaw studio_{applicationsBureau(), horlogeSysteme()};
-    Fenetres fenetres_;
-    std::unique_ptr<Moteur> moteur_;
 };
 
 TEST_F(CentOngletsE2e, CentOngletsOuvertsPuisFermesNeLaissentRien) {

@@ -14,7 +14,7 @@ using nlohmann::json;
 
 class ChangementTest : public AvecDossierTemp {
 protected:
-    Reglages reglages{dossier() / "parametres.json"};
+    Reglages reglages{dossier() / "parametres.json", pages()};
 };
 
 // Effects by kind of key.
@@ -66,7 +66,7 @@ TEST_F(ChangementTest, TableDesCles) {
         {"Vpn", absente, false, {.vpn = false}},
     };
     for (const auto& c : cas) {
-        Reglages r(dossier() / "autre.json");
+        Reglages r(dossier() / "autre.json", pages());
         EXPECT_EQ(changer(r, c.cle, c.valeur), c.effets) << c.cle << " " << c.valeur;
         EXPECT_EQ(r.valeurs()[c.cle], c.attendu) << c.cle << " " << c.valeur;
         // Exactly that key changed, if any.

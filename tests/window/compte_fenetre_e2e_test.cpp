@@ -9,24 +9,17 @@
 #include <string>
 
 #include <gtest/gtest.h>
-#include <gtkmm/init.h>
 #include <nlohmann/json.hpp>
 
 #include "account/synchronisation.hpp"
-#include "engine/moteur.hpp"
-#include "history/historique.hpp"
-#include "platform/applications.hpp"
 #include "platform/compte_webkit.hpp"
 #include "platform/horloge_glib.hpp"
 #include "platform/moteur_webkit.hpp"
 #include "platform/relais_webkit.hpp"
-#include "settings/chemins.hpp"
-#include "settings/da.hpp"
+#include "support/banc_fenetres.hpp"
 #include "vpn/connexion_vpn.hpp"
 #include "support/service_local.hpp"
-#include "support/webkit_banc.hpp"
 #include "window/fenetre.hpp"
-#include "window/logique/studio.hpp"
 
 namespace sorvenia {
 namespace {
@@ -37,25 +30,20 @@ using test::RelaisLocal;
 using test::ServiceLocal;
 using namespace std::chrono_literals;
 
-class CompteFenetreE2e : public test::BancWebkit {
+class CompteFenetreE2e : public test::BancFenetres {
 protected:
     CompteFenetreE2e() {
-        Gtk::init_gtkmm_internals();
-        Historique::redefinir();
         ::setenv("SORVENIA_SERVICE", service("").c_str(), 1);
-        moteur_ = std::make_unique<Moteur>(reglages(), [this] {
-            const auto& t = fenetres_.toutes();
-            return std::vector<DestinatairePont*>(t.begin(), t.end());
-        });
+        moteur();
         serveur_.page("/page.html", "text/html", "<title>Page</title>contenu de la page");
     }
     ~CompteFenetreE2e() override {
+        // The windows go while the account, the relay, the VPN and the synchronisation they use
+        // are still here.
         fenetres_.detruireToutes();
         relaisWebkit_.poser(std::nullopt);
         laisserTourner(100ms);
         ::unsetenv("SORVENIA_SERVICE");
-        DA::accent("#e5384a");
-        Historique::redefinir();
     }
 
     std::string service(const std::string& chemin) const {
@@ -65,13 +53,11 @@ protected:
     // A window on `adresse` with the real account and relay, on `profil`'s settings, which
     // `synchro` keeps in step with the account.
     Fenetre& fenetre(const std::string& adresse, Reglages& profil, Synchronisation& synchro) {
-        Services services{moteur_->fabrique(), profil, horlogeSysteme(), studio_, {}, {}};
-        services.pages.majScripts = [this] { moteur_->majScripts(); };
-        services.compte = &compte_;
-        services.vpn = &vpn_;
-        services.synchro = &synchro;
-        auto& f = fenetres_.creer({adresse}, services);
-        f.present();
+        Services s = services(profil);
+        s.compte = &compte_;
+        s.vpn = &vpn_;
+        s.synchro = &synchro;
+        auto& f = BancFenetres::ouvrir({adresse}, s);
         EXPECT_TRUE(attendre([&] { return onglet(f).vue && !onglet(f).charge; }, 30s)) << adresse;
         return f;
     }
@@ -99,13 +85,10 @@ protected:
 
     RelaisLocal relais_;
     ServiceLocal service_{{}, relais_.adresse()};
-    DetecteurDaw studio_{applicationsBureau(), horlogeSysteme()};
-    std::unique_ptr<Moteur> moteur_;
-    CompteWebkit compte_{[this]() -> FabriqueVues& { return moteur_->fabrique(); }};
+    CompteWebkit compte_{[this]() -> FabriqueVues& { return moteur().fabrique(); }};
     Synchronisation synchro_{horlogeSysteme(), &compte_, reglages()};
-    RelaisWebkit relaisWebkit_{[this] { return MoteurWebkit::de(moteur_->plateforme()).session(); }};
+    RelaisWebkit relaisWebkit_{[this] { return MoteurWebkit::de(moteur().plateforme()).session(); }};
     ConnexionVpn vpn_{reglages(), horlogeSysteme(), &compte_, &relaisWebkit_};
-    Fenetres fenetres_;  // its windows go before the VPN they observe
 };
 
 TEST_F(CompteFenetreE2e, LeVpnDemandeLaConnexionPuisFaitPasserLesPagesParLeRelais) {
@@ -148,7 +131,7 @@ TEST_F(CompteFenetreE2e, LeVpnDemandeLaConnexionPuisFaitPasserLesPagesParLeRelai
     reglages().enregistrer();
     f.onglets().sauverSession();
     int lus = 0;
-    for (const auto& entree : std::filesystem::directory_iterator(Chemins::dossier())) {
+    for (const auto& entree : std::filesystem::directory_iterator(application())) {
         if (!entree.is_regular_file()) continue;  // the engine's own stores live in sub-folders
         ++lus;
         EXPECT_TRUE(DossierTemp::lire(entree.path()).find(jeton) == std::string::npos) << entree.path();

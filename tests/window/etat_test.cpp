@@ -16,7 +16,7 @@ using nlohmann::json;
 
 class Etat : public AvecDossierTemp {
 protected:
-    Reglages reglages{dossier() / "parametres.json"};
+    Reglages reglages{dossier() / "parametres.json", pages()};
     EtatFenetre fenetre;
     EtatMiseAJour miseAJour{"1.2.3", true, std::nullopt};
 };
@@ -32,7 +32,7 @@ TEST_F(Etat, AvecLesReglagesParDefaut) {
     EXPECT_EQ(e["version"], "1.2.3");
     EXPECT_EQ(e["installe"], true);
     EXPECT_TRUE(e["majPrete"].is_null());
-    const json livres = json::parse(DossierTemp::lire(Chemins::pages() / "raccourcis.json"));
+    const json livres = json::parse(DossierTemp::lire(pages() / "raccourcis.json"));
     EXPECT_EQ(e["raccourcis"], livres);
     // The colours at the moment of the call.
     EXPECT_EQ(e["couleurs"], (json{{"acc", "60, 130, 245"}, {"hi", "133, 179, 255"}, {"lo", "7, 52, 126"}}));

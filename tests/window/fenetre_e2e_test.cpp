@@ -14,17 +14,12 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
-#include <gtkmm/init.h>
 
 #include "engine/logique/telechargements.hpp"
-#include "engine/moteur.hpp"
-#include "history/historique.hpp"
-#include "platform/applications.hpp"
 #include "platform/horloge_glib.hpp"
+#include "support/banc_fenetres.hpp"
 #include "support/processus_web.hpp"
-#include "support/webkit_banc.hpp"
 #include "window/fenetre.hpp"
-#include "window/logique/studio.hpp"
 #include "app/entrees_x11.hpp"  // last: X macros
 
 namespace sorvenia {
@@ -61,11 +56,9 @@ std::string wav(int secondes) {
     return f;
 }
 
-class FenetreE2e : public test::BancWebkit {
+class FenetreE2e : public test::BancFenetres {
 protected:
     FenetreE2e() {
-        Gtk::init_gtkmm_internals();
-        Historique::redefinir(application() / "historique.jsonl");
         serveur_.page("/a.html", "text/html", "<title>Page A</title><p>A</p>");
         serveur_.page("/b.html", "text/html", "<title>Page B</title><p>B</p>");
         serveur_.page("/ouvre.html", "text/html",
@@ -96,28 +89,14 @@ protected:
                       "<title>Simple</title><textarea id=t>par défaut</textarea><input id=i>"
                       "<script>t.value = 'rempli par la page'; i.value = 'aussi';"
                       "window.sorvenia_saisie = function () { return true; };</script>");
-        moteur_ = std::make_unique<Moteur>(reglages(), [this] {
-            const auto& t = fenetres_.toutes();
-            return std::vector<DestinatairePont*>(t.begin(), t.end());
-        });
-    }
-    ~FenetreE2e() override {
-        fenetres_.detruireToutes();
-        laisserTourner(100ms);
-        Historique::redefinir();
+        moteur();
     }
 
     Fenetre& fenetre(const std::vector<std::string>& adresses) {
-        auto& f = fenetres_.creer(adresses, Services{moteur_->fabrique(), reglages(), horlogeSysteme(),
-                                                    studio_,
-                                                    [](const std::string& u, const std::string& ti) {
-                                                        Historique::ajouter(u, ti);
-                                                    },
-                                                    [](const std::string& n) {
-                                                        return destinationTelechargement(n);
-                                                    }});
-        f.present();
-        return f;
+        Services s = services();
+        s.visite = [this](const std::string& u, const std::string& ti) { historique().ajouter(u, ti); };
+        s.destination = [](const std::string& n) { return destinationTelechargement(n); };
+        return ouvrir(adresses, s);
     }
     static inline const std::string kAutresFichiers = "Cette page veut télécharger d'autres fichiers.";
     // A press on the bubble's button.
@@ -126,10 +105,6 @@ protected:
         f.bulle().pression(zone.milieuX(), zone.milieuY());
     }
     static bool charge(Onglet& o) { return o.vue && !o.charge && !o.url.empty() && o.titre != "Nouvel onglet"; }
-
-    DetecteurDaw studio_{applicationsBureau(), horlogeSysteme()};
-    Fenetres fenetres_;
-    std::unique_ptr<Moteur> moteur_;
 };
 
 TEST_F(FenetreE2e, DechargerLibereLeProcessusWeb) {
@@ -205,9 +180,9 @@ TEST_F(FenetreE2e, VisiteEnregistreeEtPopupEnOnglet) {
     auto& f = fenetre({serveur_.adresse("/ouvre.html")});
     auto& o = *f.onglets().onglets()[0];
     ASSERT_TRUE(attendre([&] { return charge(o); }));
-    ASSERT_TRUE(attendre([&] { return !Historique::chercher("").empty(); }, 5s));
-    EXPECT_EQ(Historique::chercher("")[0].u, serveur_.adresse("/ouvre.html"));
-    EXPECT_EQ(Historique::chercher("")[0].ti, "Ouvre");
+    ASSERT_TRUE(attendre([&] { return !historique().chercher("").empty(); }, 5s));
+    EXPECT_EQ(historique().chercher("")[0].u, serveur_.adresse("/ouvre.html"));
+    EXPECT_EQ(historique().chercher("")[0].ti, "Ouvre");
 
     test::EntreesX11 x;
     x.focaliser(f);
@@ -373,15 +348,15 @@ TEST_F(FenetreE2e, IdentifiantsNiDansLHistoriqueNiDansLaSession) {
     auto& f = fenetre({avecIdentifiants});
     auto& o = *f.onglets().onglets()[0];
     ASSERT_TRUE(attendre([&] { return charge(o); }));
-    ASSERT_TRUE(attendre([&] { return !Historique::chercher("").empty(); }, 10s));
-    EXPECT_EQ(Historique::chercher("")[0].u, propre);
+    ASSERT_TRUE(attendre([&] { return !historique().chercher("").empty(); }, 10s));
+    EXPECT_EQ(historique().chercher("")[0].u, propre);
     f.onglets().sauverSession();
 
     const auto lire = [](const fs::path& p) {
         std::ifstream e(p);
         return std::string(std::istreambuf_iterator<char>(e), {});
     };
-    const std::string historique = lire(Historique::fichier());
+    const std::string historique = lire(test::BancWebkit::historique().fichier());
     const std::string session = lire(reglages().fichier());
     EXPECT_NE(historique.find(propre), std::string::npos) << historique;
     EXPECT_NE(session.find(propre), std::string::npos) << session;

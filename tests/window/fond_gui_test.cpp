@@ -8,7 +8,6 @@
 #include <glib.h>
 
 #include "app/banc_application.hpp"
-#include "settings/chemins.hpp"
 
 namespace sorvenia::test {
 namespace {
@@ -59,23 +58,12 @@ class FondGui : public BancApplication {
 protected:
     FondGui() {
         lancer();
-        fs::create_directories(Chemins::fichiers());
-        DossierTemp::ecrire(Chemins::fichiers() / "fond.jpg", "ancien");
+        fs::create_directories(profil.chemins().fichiers);
+        DossierTemp::ecrire(profil.chemins().fichiers / "fond.jpg", "ancien");
         reglages().poser("Fond", "image");
         reglages().poser("FondFichier", "fond.jpg");
         reglages().poser("FondVersion", std::int64_t{1});
         reglages().enregistrer();
-    }
-
-    // Turns the main loop until `fait` (the worker comes back through it).
-    static bool attendre(const std::function<bool()>& fait) {
-        const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!fait()) {
-            if (std::chrono::steady_clock::now() > limite) return false;
-            if (!g_main_context_iteration(nullptr, FALSE)) g_usleep(1000);
-        }
-        laisser();
-        return true;
     }
 };
 
@@ -95,7 +83,7 @@ TEST_F(FondGui, ImageQuiNePeutEtreEnregistreeLaisseLAncienne) {
     Fenetre& f = *fenetres().toutes().front();
     VueFactice& page = vue(onglet(f, 0));
     for (const auto& c : cas) {
-        if (!c.disquePlein) fs::create_directories(Chemins::fichiers() / "fond.png" / "occupe");
+        if (!c.disquePlein) fs::create_directories(profil.chemins().fichiers / "fond.png" / "occupe");
         f.bulle().montrer("-");
         const json valeurs = reglages().valeurs();
         const std::string fichier = DossierTemp::lire(reglages().fichier());
@@ -112,8 +100,8 @@ TEST_F(FondGui, ImageQuiNePeutEtreEnregistreeLaisseLAncienne) {
         EXPECT_EQ(messages[0]["type"], "etat") << c.nom;
         EXPECT_EQ(messages[0]["reponse"], "fond") << c.nom;
         EXPECT_EQ(messages[0]["ajouts"]["fond"], "sorvenia://fichiers/fond.jpg?v=1") << c.nom;
-        EXPECT_EQ(entrees(Chemins::fichiers()), c.restent) << c.nom;  // nor any file written aside
-        EXPECT_EQ(DossierTemp::lire(Chemins::fichiers() / "fond.jpg"), "ancien") << c.nom;
+        EXPECT_EQ(entrees(profil.chemins().fichiers), c.restent) << c.nom;  // nor any file written aside
+        EXPECT_EQ(DossierTemp::lire(profil.chemins().fichiers / "fond.jpg"), "ancien") << c.nom;
         EXPECT_EQ(reglages().valeurs(), valeurs) << c.nom;
         EXPECT_EQ(DossierTemp::lire(reglages().fichier()), fichier) << c.nom;
         EXPECT_EQ(f.bulle().etat().texte(), "Impossible d'enregistrer cette image : ton ancien fond reste en place.")

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/horloge_glib.hpp"
+#include "support/attente.hpp"
 
 namespace sorvenia {
 namespace {
@@ -20,14 +21,7 @@ void tourner(std::chrono::milliseconds duree) {
     boucle->run();
 }
 
-// Runs the main loop until `condition` holds; false when a generous delay ran out first.
-bool tournerJusqua(const std::function<bool()>& condition) {
-    const auto limite = std::chrono::steady_clock::now() + 20s;
-    auto reveil = Glib::signal_timeout().connect([] { return true; }, 10);
-    while (!condition() && std::chrono::steady_clock::now() < limite) g_main_context_iteration(nullptr, TRUE);
-    reveil.disconnect();
-    return condition();
-}
+using test::attendre;
 
 TEST(HorlogeGlib, UneFoisChaqueFoisEtAnnulation) {
     HorlogeGlib horloge;
@@ -37,7 +31,7 @@ TEST(HorlogeGlib, UneFoisChaqueFoisEtAnnulation) {
     auto m3 = horloge.apres(5ms, [&] { ++annulee; });
     m3.reset();
     // The cancelled task fell due long before the third tick.
-    ASSERT_TRUE(tournerJusqua([&] { return chaque >= 3; }));
+    ASSERT_TRUE(attendre([&] { return chaque >= 3; }));
     EXPECT_EQ(une, 1);
     EXPECT_EQ(annulee, 0);
     m2->annuler();
@@ -57,7 +51,7 @@ TEST(HorlogeGlib, LaTachePeutLibererSaPropreMinuterie) {
         m.reset();  // the handle goes inside its own task: the task must finish unharmed
         EXPECT_EQ(garde, "capturée");
     });
-    ASSERT_TRUE(tournerJusqua([&] { return n > 0; }));
+    ASSERT_TRUE(attendre([&] { return n > 0; }));
     tourner(50ms);  // ten periods: a task left running would come back
     EXPECT_EQ(n, 1);
 }

@@ -9,6 +9,7 @@
 #include <gtkmm/settings.h>
 #include <gtkmm/window.h>
 
+#include "support/attente.hpp"
 #include "window/interface_sombre.hpp"
 
 namespace sorvenia {
@@ -26,11 +27,7 @@ double clarteDuTexte(Gtk::Widget& w) {
             return G_SOURCE_CONTINUE;
         },
         &images, nullptr);
-    // Wakes the loop now and then so that the deadline is seen even when no frame comes.
-    const guint reveil = g_timeout_add(10, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
-    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (images < 3 && std::chrono::steady_clock::now() < limite) g_main_context_iteration(nullptr, TRUE);
-    g_source_remove(reveil);
+    test::attendre([&] { return images >= 3; });
     gtk_widget_remove_tick_callback(w.gobj(), rappel);
     EXPECT_GE(images, 3) << "no frame drawn";
     const auto c = w.get_style_context()->get_color();

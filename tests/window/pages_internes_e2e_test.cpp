@@ -2,53 +2,24 @@
 // script reaches the settings file, and another window's internal page hears of it.
 
 #include <gtest/gtest.h>
-#include <gtkmm/init.h>
 
-#include "engine/moteur.hpp"
-#include "platform/applications.hpp"
-#include "platform/horloge_glib.hpp"
-#include "settings/da.hpp"
-#include "support/webkit_banc.hpp"
+#include "support/banc_fenetres.hpp"
 #include "window/fenetre.hpp"
-#include "window/logique/studio.hpp"
 
 namespace sorvenia {
 namespace {
 
 using namespace std::chrono_literals;
 
-class PagesInternesE2e : public test::BancWebkit {
+class PagesInternesE2e : public test::BancFenetres {
 protected:
-    PagesInternesE2e() {
-        Gtk::init_gtkmm_internals();
-        moteur_ = std::make_unique<Moteur>(reglages(), [this] {
-            const auto& t = fenetres_.toutes();
-            return std::vector<DestinatairePont*>(t.begin(), t.end());
-        });
-    }
-    ~PagesInternesE2e() override {
-        fenetres_.detruireToutes();
-        laisserTourner(100ms);
-        DA::accent("#e5384a");
-    }
-
-    Fenetre& fenetre(const std::string& adresse) {
-        Services services{moteur_->fabrique(), reglages(), horlogeSysteme(), studio_, {}, {}};
-        services.pages.majScripts = [this] { moteur_->majScripts(); };
-        auto& f = fenetres_.creer({adresse}, services);
-        f.present();
-        return f;
-    }
+    Fenetre& fenetre(const std::string& adresse) { return ouvrir({adresse}); }
     // The page's own listener on the bridge, keeping every message it receives.
     bool ecouter(VueWeb& vue) {
         return evaluer(vue,
                        "window.__recus = []; chrome.webview.addEventListener('message', function (e) {"
                        " window.__recus.push(e.data); }); 1") == "1";
     }
-
-    DetecteurDaw studio_{applicationsBureau(), horlogeSysteme()};
-    Fenetres fenetres_;
-    std::unique_ptr<Moteur> moteur_;
 };
 
 TEST_F(PagesInternesE2e, ChangementDUnePageAtteintLeFichierEtLesAutresFenetres) {

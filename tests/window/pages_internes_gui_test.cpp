@@ -9,7 +9,6 @@
 
 #include "app/banc_application.hpp"
 #include "history/historique.hpp"
-#include "settings/chemins.hpp"
 #include "settings/da.hpp"
 #include "window/logique/fond.hpp"
 
@@ -49,10 +48,10 @@ class PagesInternes : public BancApplication {
 protected:
     PagesInternes() {
         lancer();  // one window on the home page
-        Historique::redefinirHorloge([] { return 1000; });
-        Historique::ajouter("https://a.fr/", "A");
-        Historique::redefinirHorloge([] { return 2000; });
-        Historique::ajouter("https://b.fr/", "B");
+        heureHistorique = [] { return 1000; };
+        profil.historique().ajouter("https://a.fr/", "A");
+        heureHistorique = [] { return 2000; };
+        profil.historique().ajouter("https://b.fr/", "B");
         reglages().enregistrer();
     }
     ~PagesInternes() override { DA::accent("#e5384a"); }
@@ -67,23 +66,11 @@ protected:
     }
     VueFactice& accueil(Fenetre& f) { return vue(onglet(f, 0)); }
 
-    // Turns the main loop until `fait` or 20 s (the worker threads come back through it).
-    static bool attendre(const std::function<bool()>& fait) {
-        const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!fait()) {
-            if (std::chrono::steady_clock::now() > limite) return false;
-            g_main_context_iteration(nullptr, FALSE);
-            g_usleep(1000);
-        }
-        laisser();
-        return true;
-    }
-
     std::string fichierReglages() { return DossierTemp::lire(reglages().fichier()); }
     std::vector<std::string> fichiersFond() {
         std::vector<std::string> noms;
         std::error_code e;
-        for (fs::directory_iterator it(Chemins::fichiers(), e), fin; !e && it != fin; it.increment(e)) {
+        for (fs::directory_iterator it(profil.chemins().fichiers, e), fin; !e && it != fin; it.increment(e)) {
             noms.push_back(it->path().filename());
         }
         std::sort(noms.begin(), noms.end());
@@ -129,8 +116,8 @@ TEST_F(PagesInternes, MessagesHostiles) {
         return p;
     };
     const std::string enorme(12 * 1024 * 1024, 'a');
-    fs::create_directories(Chemins::fichiers());
-    DossierTemp::ecrire(Chemins::fichiers() / "fond.jpg", "ancien");
+    fs::create_directories(profil.chemins().fichiers);
+    DossierTemp::ecrire(profil.chemins().fichiers / "fond.jpg", "ancien");
     reglages().poser("Fond", "image");
     reglages().poser("FondFichier", "fond.jpg");
     reglages().enregistrer();
@@ -185,7 +172,7 @@ TEST_F(PagesInternes, MessagesHostiles) {
         EXPECT_EQ(types(v), c.reponses) << resume;
         EXPECT_EQ(reglages().valeurs(), valeurs) << resume;
         EXPECT_EQ(fichierReglages(), fichier) << resume;
-        EXPECT_EQ(Historique::chercher("").size(), 2u) << resume;
+        EXPECT_EQ(profil.historique().chercher("").size(), 2u) << resume;
         EXPECT_EQ(fichiersFond(), std::vector<std::string>{"fond.jpg"}) << resume;
         EXPECT_EQ(DA::triplet(DA::braise()), "229, 56, 74") << resume;
     }
@@ -254,7 +241,7 @@ TEST_F(PagesInternes, FondRecuDevientLeSeulFichier) {
         f.commande(page, {{"type", "fond"}, {"image", std::string("data:image/") + type + ";base64," + base64(type)}});
         ASSERT_TRUE(attendre([&] { return types(page).size() >= 2; })) << type;
         EXPECT_EQ(fichiersFond(), std::vector<std::string>{extension});
-        EXPECT_EQ(DossierTemp::lire(Chemins::fichiers() / extension), type);
+        EXPECT_EQ(DossierTemp::lire(profil.chemins().fichiers / extension), type);
         EXPECT_EQ(reglages().s("Fond"), "image");
         EXPECT_EQ(reglages().s("FondFichier"), extension);
         EXPECT_EQ(reglages().n("FondVersion"), ms.count());
@@ -279,7 +266,7 @@ TEST_F(PagesInternes, FondCoupeQuandLaFenetreDisparait) {
     fenetres().viderCorbeille();
     // The worker writes its file aside; its result finds no window and takes the file away.
     ASSERT_TRUE(attendre([&] { return resultat.expired(); }));
-    EXPECT_TRUE(fs::exists(Chemins::fichiers()));
+    EXPECT_TRUE(fs::exists(profil.chemins().fichiers));
     EXPECT_TRUE(fichiersFond().empty());
     EXPECT_EQ(reglages().s("Fond"), "nuit");
     EXPECT_FALSE(reglages().s("FondFichier"));
@@ -289,7 +276,7 @@ TEST_F(PagesInternes, EffacerRepondQuandLesDonneesSontParties) {
     Fenetre& f = premiere();
     VueFactice& page = accueil(f);
     f.commande(page, {{"type", "effacer"}, {"quoi", {"historique", "cookies", "cache", "autre"}}});
-    EXPECT_TRUE(Historique::chercher("").empty());
+    EXPECT_TRUE(profil.historique().chercher("").empty());
     ASSERT_EQ(effacements.size(), 1u);
     EXPECT_TRUE(effacements[0].cookies);
     EXPECT_TRUE(effacements[0].caches);
@@ -327,9 +314,9 @@ TEST_F(PagesInternes, HistoriqueOublierEtDefaut) {
     ASSERT_EQ(recus(page).size(), 1u);
     EXPECT_EQ(recus(page)[0]["entrees"], json::parse(R"([{"t":2000,"u":"https://b.fr/","ti":"B"}])"));
     f.commande(page, {{"type", "oublier"}, {"t", 2000.7}, {"u", "https://b.fr/"}});
-    EXPECT_EQ(Historique::chercher("").size(), 1u);
+    EXPECT_EQ(profil.historique().chercher("").size(), 1u);
     f.commande(page, {{"type", "oublierTout"}});
-    EXPECT_TRUE(Historique::chercher("").empty());
+    EXPECT_TRUE(profil.historique().chercher("").empty());
 
     // The build tree installs no desktop entry: the desktop cannot take us, and says so.
     f.commande(page, {{"type", "defaut"}});

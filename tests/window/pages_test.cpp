@@ -251,7 +251,7 @@ TEST_F(Pages, TelechargementQuiSurvitALaFenetre) {
     destination = [](const std::string& nom) { return std::optional{std::filesystem::path("/t") / nom}; };
     TelechargementFactice* t = nullptr;
     {
-        Onglets autre(Services{fabrique, reglages, horloge, studio, {},
+        Onglets autre(Services{fabrique, reglages, horloge, studio, historique, {}, {},
                                [this](const std::string& n) { return destination(n); }});
         autre.ouvrir("https://a.test/");
         auto& v = dynamic_cast<VueFactice&>(*autre.onglets()[0]->vue);

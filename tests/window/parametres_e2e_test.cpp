@@ -5,16 +5,9 @@
 #include <filesystem>
 
 #include <gtest/gtest.h>
-#include <gtkmm/init.h>
 
-#include "engine/moteur.hpp"
-#include "platform/applications.hpp"
-#include "platform/horloge_glib.hpp"
-#include "settings/chemins.hpp"
-#include "settings/da.hpp"
-#include "support/webkit_banc.hpp"
+#include "support/banc_fenetres.hpp"
 #include "window/fenetre.hpp"
-#include "window/logique/studio.hpp"
 #include "app/entrees_x11.hpp"  // last: X macros
 
 namespace sorvenia {
@@ -23,28 +16,16 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-class ParametresE2e : public test::BancWebkit {
+class ParametresE2e : public test::BancFenetres {
 protected:
     ParametresE2e() {
-        Gtk::init_gtkmm_internals();
         reglages().poser("Bloqueur", false);  // the page never needs the host list compiled
-        moteur_ = std::make_unique<Moteur>(reglages(), [this] {
-            const auto& t = fenetres_.toutes();
-            return std::vector<DestinatairePont*>(t.begin(), t.end());
-        });
-    }
-    ~ParametresE2e() override {
-        fenetres_.detruireToutes();
-        laisserTourner(100ms);
-        DA::accent("#e5384a");
+        moteur();
     }
 
     // A window on the settings page, loaded and told the state.
     Fenetre& fenetre() {
-        Services services{moteur_->fabrique(), reglages(), horlogeSysteme(), studio_, {}, {}};
-        services.pages.majScripts = [this] { moteur_->majScripts(); };
-        auto& f = fenetres_.creer({Fenetre::pageParametres}, services);
-        f.present();
+        auto& f = ouvrir({Fenetre::pageParametres});
         auto& o = *f.onglets().onglets()[0];
         EXPECT_TRUE(attendre([&] { return o.vue && !o.charge; }));
         EXPECT_TRUE(attendre([&] { return page(f, "window.sorvenia.etat !== null") == "true"; }));
@@ -53,10 +34,6 @@ protected:
     std::string page(Fenetre& f, const std::string& expression) {
         return evaluer(*f.onglets().onglets()[0]->vue, expression).value_or("<erreur>");
     }
-
-    DetecteurDaw studio_{applicationsBureau(), horlogeSysteme()};
-    Fenetres fenetres_;
-    std::unique_ptr<Moteur> moteur_;
 };
 
 // Each step stores the choice; the snapshots that follow must leave the keyboard on the
@@ -104,7 +81,7 @@ TEST_F(ParametresE2e, ImagePoseeSeulementQuandLeNavigateurLaGarde) {
     };
     Fenetre& f = fenetre();
     for (const auto& c : cas) {
-        if (c.nomPris) fs::create_directories(Chemins::fichiers() / "fond.gif" / "occupe");
+        if (c.nomPris) fs::create_directories(chemins().fichiers / "fond.gif" / "occupe");
         page(f, std::string(R"(var octets = Uint8Array.from(atob('iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg=='),
                 function (c) { return c.charCodeAt(0); });
               var t = new DataTransfer();
@@ -116,7 +93,7 @@ TEST_F(ParametresE2e, ImagePoseeSeulementQuandLeNavigateurLaGarde) {
         EXPECT_TRUE(attendre([&] { return page(f, "document.getElementById('fondMessage').textContent") == attendu; }))
             << c.type << ": " << page(f, "document.getElementById('fondMessage').textContent");
         std::vector<std::string> noms;
-        for (const auto& e : fs::directory_iterator(Chemins::fichiers())) noms.push_back(e.path().filename());
+        for (const auto& e : fs::directory_iterator(chemins().fichiers)) noms.push_back(e.path().filename());
         std::sort(noms.begin(), noms.end());
         EXPECT_EQ(noms, c.fichiers) << c.type;
         EXPECT_EQ(reglages().s("FondFichier"), "fond.png") << c.type;

@@ -162,7 +162,7 @@ TEST_F(Session, UnPlantageEntreDeuxSauvegardesGardeLaDerniere) {
         for (const auto& e : session) ASSERT_TRUE(e["Titre"].is_string());
         if (session[0]["Titre"].get<std::string>().starts_with("x")) ++changees;
 
-        Onglets fenetre(Services{fabrique, relu, horloge, studio, {}, {}});
+        Onglets fenetre(Services{fabrique, relu, horloge, studio, historique, {}, {}, {}});
         ASSERT_TRUE(fenetre.restaurerSession());
         EXPECT_EQ(fenetre.decrire(), "0u 1u 2*");
     }

@@ -19,16 +19,15 @@ using L = LigneSuggestion;
 class SuggestionsTest : public test::AvecDossierTemp {
 protected:
     SuggestionsTest() : reglages_(dossier() / "parametres.json") {
-        Historique::redefinirHorloge([this] { return ++maintenant_; });
         reglages_.poser("Raccourcis", json::array().dump());  // no shipped sites in the way
     }
-    ~SuggestionsTest() override { Historique::redefinirHorloge({}); }
 
     void sitesDe(const json& liste) { reglages_.poser("Raccourcis", liste.dump()); }
-    std::vector<L> pour(const std::string& texte) { return proposerSuggestions(texte, reglages_); }
+    std::vector<L> pour(const std::string& texte) { return proposerSuggestions(texte, reglages_, historique_); }
 
     Reglages reglages_;
     std::int64_t maintenant_ = 1'700'000'000'000;
+    Historique historique_{dossier() / "historique.jsonl", [this] { return ++maintenant_; }};
 };
 
 TEST_F(SuggestionsTest, PremiereLigneRechercheOuAllerA) {
@@ -60,7 +59,7 @@ TEST_F(SuggestionsTest, TroisSitesAuPlusDansLeurOrdrePuisLHistorique) {
         {"nom": 7, "url": ["velo"]},
         {"nom": "Cinq", "url": "https://velo5.fr"}
     ])"));
-    for (int i = 0; i < 8; ++i) Historique::ajouter("https://velo-histoire" + std::to_string(i) + ".fr/", "");
+    for (int i = 0; i < 8; ++i) historique_.ajouter("https://velo-histoire" + std::to_string(i) + ".fr/", "");
 
     const auto l = pour("velo");
     ASSERT_EQ(l.size(), 7u);
@@ -92,7 +91,7 @@ TEST_F(SuggestionsTest, LHistoriqueNeRepetePasUneAdresseDejaListee) {
                           "http://exemple.fr/",         // another scheme is another address
                           "https://exemple.fr/page",    // repeated by the next one
                           "https://exemple.fr/page/"}) {
-        Historique::ajouter(a, "Exemple");
+        historique_.ajouter(a, "Exemple");
     }
     const std::vector<L> attendu = {
         {"Aller à exemple.fr", "", "https://exemple.fr", "globe"},

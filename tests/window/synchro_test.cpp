@@ -21,7 +21,7 @@ using Issue = Reconciliation::Issue;
 
 class SynchroTest : public AvecDossierTemp {
 protected:
-    Reglages reglages{dossier() / "parametres.json"};
+    Reglages reglages{dossier() / "parametres.json", pages()};
 };
 
 const json kSites = json::parse(R"([{"type":"site","nom":"Été","url":"https://ete.fr/"}])");
@@ -146,7 +146,7 @@ TEST_F(SynchroTest, Reconciliation) {
          {Issue::distantPlusRecent, true, true}, kSites, "#3b82f6", "qwant", kMaintenantMs + kJourMs},
     };
     for (const auto& c : cas) {
-        Reglages r{dossier() / (std::string(c.nom) + ".json")};
+        Reglages r{dossier() / (std::string(c.nom) + ".json"), pages()};
         r.poser("SynchroDate", c.locale);
         EXPECT_EQ(reconcilier(r, c.reponse, kMaintenant), c.attendue) << c.nom;
         EXPECT_EQ(r.raccourcis(), c.raccourcis.is_null() ? livres : c.raccourcis) << c.nom;
@@ -184,7 +184,7 @@ TEST_F(SynchroTest, ProfilsHostiles) {
     };
     const json livres = reglages.raccourcis();
     for (const auto& c : cas) {
-        Reglages r{dossier() / (std::string(c.nom) + ".json")};
+        Reglages r{dossier() / (std::string(c.nom) + ".json"), pages()};
         json reponse = {{"date", 5}, {"donnees", {{"Moteur", "bing"}}}};
         reponse["donnees"]["Raccourcis"] = c.raccourcis();
         EXPECT_EQ(reconcilier(r, reponse, kMaintenant), (Reconciliation{Issue::distantPlusRecent, true, false})) << c.nom;

@@ -14,6 +14,7 @@ class Compte;
 class ConnexionVpn;
 class DetecteurDaw;
 class FabriqueVues;
+class Historique;
 class Horloge;
 class Reglages;
 class Synchronisation;
@@ -23,6 +24,9 @@ struct Services {
     Reglages& reglages;
     Horloge& horloge;
     DetecteurDaw& studio;  // shared by the windows of a run
+    Historique& historique;
+    // The user's files served to the pages (the background image).
+    std::filesystem::path fichiers;
     // Records a finished visit (address, title) in the history.
     std::function<void(const std::string& url, const std::string& titre)> visite;
     // Where a download with this suggested name goes; none refuses it.

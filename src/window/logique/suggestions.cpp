@@ -23,7 +23,8 @@ std::string chaine(const nlohmann::json& site, const char* cleJson) {
 
 }  // namespace
 
-std::vector<LigneSuggestion> proposerSuggestions(const std::string& saisi, const Reglages& reglages) {
+std::vector<LigneSuggestion> proposerSuggestions(const std::string& saisi, const Reglages& reglages,
+                                                 Historique& historique) {
     const std::string texte = Texte::rogner(saisi);
     if (texte.empty()) return {};
     const auto mots = Texte::mots(texte);
@@ -48,7 +49,7 @@ std::vector<LigneSuggestion> proposerSuggestions(const std::string& saisi, const
     // Only history rows give way: a site that repeats the first row still shows.
     std::vector<std::string> vues;
     for (const auto& l : lignes) vues.push_back(cle(l.url));
-    for (auto& entree : Historique::suggerer(texte, kDemandesHistorique)) {
+    for (auto& entree : historique.suggerer(texte, kDemandesHistorique)) {
         if (lignes.size() >= kLignes) break;
         std::string k = cle(entree.u);
         if (std::find(vues.begin(), vues.end(), k) != vues.end()) continue;

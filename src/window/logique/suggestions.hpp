@@ -10,9 +10,11 @@
 
 namespace sorvenia {
 
+class Historique;
 class Reglages;
 
 // Empty when the text is empty once trimmed of spaces and tabs (the list then hides).
-std::vector<LigneSuggestion> proposerSuggestions(const std::string& texte, const Reglages& reglages);
+std::vector<LigneSuggestion> proposerSuggestions(const std::string& texte, const Reglages& reglages,
+                                                 Historique& historique);
 
 }  // namespace sorvenia

@@ -1,0 +1,30 @@
+#include "app/profil.hpp"
+
+#include "engine/moteur.hpp"
+
+namespace sorvenia {
+
+namespace {
+const Chemins& cree(const Chemins& chemins) {
+    chemins.creer();
+    return chemins;
+}
+}  // namespace
+
+Profil::Profil(Chemins chemins, std::function<std::int64_t()> maintenantMs)
+    : Profil(chemins, MiseAJour::cadreParDefaut(chemins.dossier), std::move(maintenantMs)) {}
+
+Profil::Profil(Chemins chemins, MiseAJour::Cadre cadre, std::function<std::int64_t()> maintenantMs)
+    : chemins_(cree(chemins)),
+      reglages_(chemins_.dossier / "parametres.json", chemins_.pages),
+      historique_(chemins_.dossier / "historique.jsonl", std::move(maintenantMs)),
+      misesAJour_(std::move(cadre)) {}
+
+Profil::~Profil() = default;
+
+Moteur& Profil::moteur() {
+    if (!moteur_) moteur_ = std::make_unique<Moteur>(reglages_, chemins_);
+    return *moteur_;
+}
+
+}  // namespace sorvenia

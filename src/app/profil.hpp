@@ -1,0 +1,46 @@
+#pragma once
+// What one run of the browser works on: its folders, its settings, its history, its update
+// state and its web engine. Built once where the run starts and handed to what needs each
+// part; tests build their own on a temporary folder, so nothing carries over between cases.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "history/historique.hpp"
+#include "platform/mise_a_jour.hpp"
+#include "settings/chemins.hpp"
+#include "settings/reglages.hpp"
+
+namespace sorvenia {
+
+class Moteur;
+
+class Profil {
+public:
+    // Creates the application folder when missing; reads nothing else yet. `maintenantMs`
+    // dates the history's visits (empty: the system clock).
+    explicit Profil(Chemins chemins, std::function<std::int64_t()> maintenantMs = {});
+    // The same with the update pointed at another service, executable or version (tests).
+    Profil(Chemins chemins, MiseAJour::Cadre cadre, std::function<std::int64_t()> maintenantMs = {});
+    ~Profil();
+    Profil(const Profil&) = delete;
+    Profil& operator=(const Profil&) = delete;
+
+    const Chemins& chemins() const { return chemins_; }
+    Reglages& reglages() { return reglages_; }
+    Historique& historique() { return historique_; }
+    MiseAJour::Gestionnaire& misesAJour() { return misesAJour_; }
+    // The engine, made at first use: start-up brings it up after the accent colour is set.
+    Moteur& moteur();
+
+private:
+    Chemins chemins_;
+    Reglages reglages_;
+    Historique historique_;
+    MiseAJour::Gestionnaire misesAJour_;
+    // Last: it reads the settings up to its end.
+    std::unique_ptr<Moteur> moteur_;
+};
+
+}  // namespace sorvenia
