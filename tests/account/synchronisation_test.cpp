@@ -18,6 +18,7 @@
 #include "support/compte_factice.hpp"
 #include "support/dossier_temp.hpp"
 #include "support/horloge_factice.hpp"
+#include "support/profil_distant.hpp"
 #include "window/logique/changement.hpp"
 #include "window/logique/synchro.hpp"
 
@@ -43,30 +44,8 @@ protected:
         });
     }
 
-    // The service's copy of the profile; a push older than it is refused with 409.
-    struct Service {
-        std::int64_t date = 0;
-        json donnees = json::object();
-        bool refuserTout = false;             // 409 to every push
-        std::function<void()> avantEnvoi;     // another machine pushes just before ours
-        std::optional<ReponseCompte> envoi;   // the answer to every push, when set
-    } service;
-
-    void servir() {
-        compte.jetonAuto = kJeton;
-        compte.serveur = [this](const CompteFactice::Appel& a) -> ReponseCompte {
-            if (a.methode == "GET") return {200, json{{"date", service.date}, {"donnees", service.donnees}}};
-            if (service.envoi) return *service.envoi;
-            if (service.avantEnvoi) std::exchange(service.avantEnvoi, {})();
-            const std::int64_t date = (*a.corps)["date"].get<std::int64_t>();
-            if (service.refuserTout || date < service.date) {
-                return {409, json{{"error", "plus récent"}}};
-            }
-            service.date = date;
-            service.donnees = (*a.corps)["donnees"];
-            return {200, json::object()};
-        };
-    }
+    ProfilDistant service;  // the service's copy of the profile
+    void servir() { service.servir(compte, kJeton); }
 
     static void laisser() {
         for (int i = 0; i < 50 && g_main_context_iteration(nullptr, FALSE); ++i) {

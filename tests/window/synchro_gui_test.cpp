@@ -10,6 +10,7 @@
 
 #include "app/banc_application.hpp"
 #include "settings/da.hpp"
+#include "support/profil_distant.hpp"
 #include "window/logique/synchro.hpp"
 
 namespace sorvenia::test {
@@ -25,28 +26,8 @@ class SynchroGui : public BancApplication {
 protected:
     ~SynchroGui() override { DA::accent("#e5384a"); }
 
-    // The service's copy of the profile; a push older than it is refused with 409.
-    struct Service {
-        std::int64_t date = 0;
-        json donnees = json::object();
-        bool refuserTout = false;             // 409 to every push
-        std::function<void()> avantEnvoi;     // another machine pushes just before ours
-    } service;
-
-    void servir() {
-        compte.jetonAuto = kJeton;
-        compte.serveur = [this](const CompteFactice::Appel& a) -> ReponseCompte {
-            if (a.methode == "GET") return {200, json{{"date", service.date}, {"donnees", service.donnees}}};
-            if (service.avantEnvoi) std::exchange(service.avantEnvoi, {})();
-            const std::int64_t date = (*a.corps)["date"].get<std::int64_t>();
-            if (service.refuserTout || date < service.date) {
-                return {409, json{{"error", "plus récent"}}};
-            }
-            service.date = date;
-            service.donnees = (*a.corps)["donnees"];
-            return {200, json::object()};
-        };
-    }
+    ProfilDistant service;  // the service's copy of the profile
+    void servir() { service.servir(compte, kJeton); }
 
     Fenetre& premiere() { return *fenetres().toutes().front(); }
     // A second window: a web page, then the settings page (shown, tab 1).
