@@ -121,20 +121,21 @@ TEST_F(ConnexionVpnTest, ChaqueEchecDitSonMessageRetireLeProxyEtOffreDeSeConnect
     struct Cas {
         const char* nom;
         std::optional<std::string> jeton;
-        ReponseCompte reponse;
+        int statut;
+        const char* corps;  // JSON text; none: no body
         bool joignable;
         std::string message;
     };
     const Cas cas[] = {
-        {"no token", std::nullopt, {}, true,
+        {"no token", std::nullopt, 0, nullptr, true,
          "Connecte-toi à ton compte SORVENIA (avec « Rester connecté ») pour allumer le VPN."},
-        {"401", "j", {401, std::nullopt}, true,
+        {"401", "j", 401, nullptr, true,
          "Ta connexion à SORVENIA a expiré : reconnecte-toi sur compte.localhost pour allumer le VPN."},
-        {"403 with error", "j", {403, json{{"error", "Abonnement requis."}}}, true, "Abonnement requis."},
-        {"500", "j", {500, json::object()}, true, muet},
-        {"no answer", "j", {0, std::nullopt}, true, muet},
-        {"200 without relais", "j", {200, json{{"autre", 1}}}, true, muet},
-        {"relay down", "j", {200, json{{"relais", kRelais}}}, false,
+        {"403 with error", "j", 403, R"({"error":"Abonnement requis."})", true, "Abonnement requis."},
+        {"500", "j", 500, "{}", true, muet},
+        {"no answer", "j", 0, nullptr, true, muet},
+        {"200 without relais", "j", 200, R"({"autre":1})", true, muet},
+        {"relay down", "j", 200, nullptr, false,
          "Le VPN est en maintenance pour l'instant. Réessaie un peu plus tard."},
     };
     for (const auto& c : cas) {
@@ -143,7 +144,10 @@ TEST_F(ConnexionVpnTest, ChaqueEchecDitSonMessageRetireLeProxyEtOffreDeSeConnect
         reglages.poser("Vpn", true);
         a.notices.clear();
         compte.jetonAuto.emplace(c.jeton);
-        compte.serveur = [r = c.reponse](const CompteFactice::Appel&) { return r; };
+        ReponseCompte reponse{c.statut, std::nullopt};
+        if (c.corps) reponse.reponse = json::parse(c.corps);
+        if (!c.joignable) reponse.reponse = json{{"relais", kRelais}};  // named, then found down
+        compte.serveur = [reponse](const CompteFactice::Appel&) { return reponse; };
         relais.sondeAuto = c.joignable;
         vpn.basculer(a.demandeur());
         laisser();
