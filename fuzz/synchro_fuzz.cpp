@@ -1,5 +1,8 @@
 // A profile pulled from the service, against ours: any reply is met without harm, a taken
-// one carries the service's date, and what is stored still makes a profile.
+// one carries the service's date and is never more than a day ahead of our clock, and what is
+// stored still makes a profile.
+#include <chrono>
+
 #include "commun.hpp"
 #include "settings/chemins.hpp"
 #include "settings/reglages.hpp"
@@ -20,10 +23,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t tail
     std::filesystem::remove(fichier);
     Reglages reglages(fichier, fuzz::dossier() / "pages");
     reglages.poser("SynchroDate", 1000);
-    const auto r = reconcilier(reglages, reponse);
+    // A fixed "now" (2026-01-01) keeps each input's outcome the same from run to run.
+    constexpr std::int64_t kMaintenant = 1767225600000;
+    constexpr std::int64_t kUnJour = 24 * 3600 * 1000;
+    const auto r = reconcilier(reglages, reponse, Horloge::Instant{std::chrono::milliseconds(kMaintenant)});
     if (r.applique) {
         VERIFIER(r.issue == Reconciliation::Issue::distantPlusRecent);
         VERIFIER(reglages.n("SynchroDate") == dateProfil(reponse));
+        VERIFIER(dateProfil(reponse) <= kMaintenant + kUnJour);
     } else {
         VERIFIER(reglages.n("SynchroDate") == 1000);
     }
