@@ -5,7 +5,6 @@
 
 #include "account/service.hpp"
 #include "interfaces/compte.hpp"
-#include "settings/da.hpp"
 #include "settings/reglages.hpp"
 #include "window/logique/synchro.hpp"
 
@@ -107,7 +106,6 @@ void Synchronisation::recevoir(const ReponseCompte& reponse, Relance relance) {
     if (r.issue == Reconciliation::Issue::distantPlusRecent) {
         Changement changement;
         if (r.applique) {
-            if (r.accent) DA::accent(*reglages_.s("Accent"));
             reglages_.enregistrer();
             // The pulled profile is nobody's change: it is not dated and pushed back.
             derniereEmpreinte_ = empreinteProfil(reglages_);

@@ -10,7 +10,6 @@
 #include "app/raccourcis.hpp"
 #include "history/resolution.hpp"
 #include "interfaces/trace.hpp"
-#include "settings/da.hpp"
 #include "settings/reglages.hpp"
 #include "window/fenetre.hpp"
 
@@ -31,7 +30,9 @@ Delegue::Delegue(Glib::RefPtr<Gtk::Application> application, Lancement lancement
       lancement_(std::move(lancement)),
       studio_(lancement_.applications, lancement_.horloge),
       vpn_(lancement_.reglages, lancement_.horloge, lancement_.compte, lancement_.relais),
-      synchro_(lancement_.horloge, lancement_.compte, lancement_.reglages) {
+      synchro_(lancement_.horloge, lancement_.compte, lancement_.reglages),
+      commandes_({lancement_.reglages, lancement_.historique, lancement_.horloge, lancement_.fichiers,
+                  lancement_.pages, &vpn_, &synchro_}) {
     // GLib would turn every argument without a scheme into a file; we read them ourselves.
     application_->set_flags(application_->get_flags() | Gio::Application::Flags::HANDLES_COMMAND_LINE);
     application_->signal_command_line().connect(sigc::mem_fun(*this, &Delegue::ligneDeCommande), false);
@@ -53,7 +54,7 @@ Delegue::Delegue(Glib::RefPtr<Gtk::Application> application, Lancement lancement
             if (!pret_) terminerLancement();  // launched by an address: it waited until now
         }));
     application_->signal_shutdown().connect(sigc::mem_fun(*this, &Delegue::quitter));
-    // A pulled accent is in the palette already; the pages' scripts carry it too. Each window
+    // A pulled accent is in the settings already; the pages' scripts carry it too. Each window
     // redraws itself.
     synchro_.change.connect([this](Synchronisation::Changement changement) {
         if (changement.accent && lancement_.pages.majScripts) lancement_.pages.majScripts();
@@ -72,7 +73,6 @@ void Delegue::demarrer() {
     if (auto reglagesGtk = Gtk::Settings::get_default()) {
         reglagesGtk->property_gtk_application_prefer_dark_theme() = true;
     }
-    DA::accent(lancement_.reglages.s("Accent").value_or("#e5384a"));
     fabrique_ = &lancement_.moteur(fenetres_);
     trace::marque("moteur créé");
     construireMenu();
@@ -166,7 +166,8 @@ Services Delegue::services() {
                     lancement_.pages,
                     lancement_.compte,
                     &vpn_,
-                    &synchro_};
+                    &synchro_,
+                    &commandes_};
 }
 
 Fenetre& Delegue::nouvelleFenetre(const std::vector<std::string>& adresses) {

@@ -18,6 +18,7 @@
 #include "interfaces/vue_web.hpp"
 #include "vpn/connexion_vpn.hpp"
 #include "window/fenetres.hpp"
+#include "window/logique/commandes_pages.hpp"
 #include "window/logique/services.hpp"
 #include "window/logique/studio.hpp"
 
@@ -86,6 +87,7 @@ public:
     Fenetres& fenetres() { return fenetres_; }
     ConnexionVpn& vpn() { return vpn_; }
     Synchronisation& synchronisation() { return synchro_; }
+    CommandesPages& commandes() { return commandes_; }
 
 private:
     // A handler given to the application object, which may outlive us: void once we go.
@@ -109,6 +111,7 @@ private:
     DetecteurDaw studio_;
     ConnexionVpn vpn_;  // one relay for every window
     Synchronisation synchro_;  // one profile for every window
+    CommandesPages commandes_;  // what every window's internal pages ask
     FabriqueVues* fabrique_ = nullptr;
     std::vector<std::string> liensEnAttente_;  // resolved, for the first window
     bool pret_ = false;

@@ -86,8 +86,9 @@ void Moteur::majScripts() {
     if (reglages_.b("GoogleSorvenia")) {
         const std::string& google = scriptGoogle();
         if (!google.empty()) {
-            scripts.push_back({Pont::declarationAccent(DA::triplet(DA::braise()), DA::triplet(DA::braiseClaire()),
-                                                       DA::triplet(DA::sang())) +
+            const Teintes t = DA::teintes(reglages_);
+            scripts.push_back({Pont::declarationAccent(DA::triplet(t.braise), DA::triplet(t.braiseClaire),
+                                                       DA::triplet(t.sang)) +
                                    google,
                                "",
                                {}});

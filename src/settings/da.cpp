@@ -3,16 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "settings/reglages.hpp"
+
 namespace sorvenia::DA {
 namespace {
-
-constexpr Couleur kBraise{229, 56, 74};
-constexpr Couleur kBraiseClaire{255, 142, 154};
-constexpr Couleur kSang{122, 13, 28};
-
-Couleur braise_ = kBraise;
-Couleur braiseClaire_ = kBraiseClaire;
-Couleur sang_ = kSang;
 
 // std::round rounds halves away from zero, as the palette wants.
 std::uint8_t octet(double composante) {
@@ -50,17 +44,10 @@ std::string minuscules(std::string texte) {
 
 }  // namespace
 
-const Couleur& braise() { return braise_; }
-const Couleur& braiseClaire() { return braiseClaire_; }
-const Couleur& sang() { return sang_; }
+Teintes teintes(const Reglages& reglages) { return teintes(reglages.s("Accent").value_or("")); }
 
-void accent(const std::string& hex) {
-    if (minuscules(hex) == "#e5384a" || !hexValide(hex)) {
-        braise_ = kBraise;
-        braiseClaire_ = kBraiseClaire;
-        sang_ = kSang;
-        return;
-    }
+Teintes teintes(const std::string& hex) {
+    if (minuscules(hex) == "#e5384a" || !hexValide(hex)) return {};
     const unsigned long v = std::stoul(hex.substr(1), nullptr, 16);
     const double r = static_cast<double>((v >> 16) & 0xFF) / 255.0;
     const double g = static_cast<double>((v >> 8) & 0xFF) / 255.0;
@@ -86,9 +73,9 @@ void accent(const std::string& hex) {
             if (s < 0.55) s = 0.55;
         }
     }
-    braise_ = depuisTsl(h, s, std::max(std::min(l, 0.62), 0.5));
-    braiseClaire_ = depuisTsl(h, s > 0 ? std::min(s + 0.1, 1.0) : 0.0, 0.76);
-    sang_ = depuisTsl(h, s, 0.26);
+    return {depuisTsl(h, s, std::max(std::min(l, 0.62), 0.5)),
+            depuisTsl(h, s > 0 ? std::min(s + 0.1, 1.0) : 0.0, 0.76),
+            depuisTsl(h, s, 0.26)};
 }
 
 std::string triplet(const Couleur& couleur) {

@@ -1,6 +1,7 @@
 #pragma once
 // The palette: seven fixed colours, three accent colours derived from the chosen accent,
-// and the accents offered on the settings page. Plain sRGB values: no GTK type here.
+// and the accents offered on the settings page. Plain sRGB values: no GTK type here. The
+// accent in force is the "Accent" setting; nothing else keeps it.
 
 #include <cstdint>
 #include <string>
@@ -16,6 +17,16 @@ struct Couleur {
     friend bool operator==(const Couleur&, const Couleur&) = default;
 };
 
+class Reglages;
+
+// The three colours derived from an accent; by default, those of the initial accent.
+struct Teintes {
+    Couleur braise{229, 56, 74};
+    Couleur braiseClaire{255, 142, 154};
+    Couleur sang{122, 13, 28};
+    friend bool operator==(const Teintes&, const Teintes&) = default;
+};
+
 namespace DA {
 
 inline constexpr Couleur nuit{9, 8, 10};
@@ -26,14 +37,11 @@ inline constexpr Couleur brume{244, 236, 236};
 inline constexpr Couleur cendre{168, 147, 154};
 inline constexpr Couleur eteint{125, 106, 110};
 
-// The accent colours in force; they change only through `accent`.
-const Couleur& braise();
-const Couleur& braiseClaire();
-const Couleur& sang();
-
-// Derives and installs the three accent colours from "#rrggbb"; anything invalid, and the
-// default accent itself, installs the initial colours. Redraws nothing.
-void accent(const std::string& hex);
+// The colours of "#rrggbb"; anything invalid, and the default accent itself, gives the
+// initial colours.
+Teintes teintes(const std::string& hex);
+// The colours of the accent the settings hold.
+Teintes teintes(const Reglages& reglages);
 
 // "229, 56, 74"
 std::string triplet(const Couleur& couleur);

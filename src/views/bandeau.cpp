@@ -74,6 +74,7 @@ void Bandeau::dessiner(const Cairo::RefPtr<Cairo::Context>& cr, int largeur, int
     scene.pango = get_pango_context();
     scene.icones = &icones_;
     scene.echelle = get_scale_factor();
+    scene.teintes = teintes;
 
     bool charge = false;
     for (const auto& t : scene.tuiles) charge = charge || t.charge;

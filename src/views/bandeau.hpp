@@ -14,6 +14,7 @@
 #include <gtkmm/gestureclick.h>
 #include <gtkmm/gesturedrag.h>
 
+#include "settings/da.hpp"
 #include "views/bandeau_accessible.hpp"
 #include "views/icones.hpp"
 #include "views/logique/geometrie_bandeau.hpp"
@@ -23,6 +24,8 @@ namespace sorvenia {
 
 class Bandeau : public Gtk::DrawingArea {
 public:
+    // The accent colours it draws with; the owner sets them and redraws.
+    Teintes teintes;
     Bandeau();
     ~Bandeau() override;
 

@@ -74,6 +74,7 @@ void Bulle::dessiner(const Cairo::RefPtr<Cairo::Context>& cr, int largeur, int h
     scene.action = etat_.action();
     scene.largeurAction = largeurAction_;
     scene.pango = get_pango_context();
+    scene.teintes = teintes;
     dessinerBulle(cr, scene);
 }
 

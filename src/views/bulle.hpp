@@ -11,6 +11,7 @@
 #include <gtkmm/gestureclick.h>
 
 #include "interfaces/horloge.hpp"
+#include "settings/da.hpp"
 #include "views/logique/etat_bulle.hpp"
 #include "views/logique/rectangle.hpp"
 
@@ -18,6 +19,8 @@ namespace sorvenia {
 
 class Bulle : public Gtk::DrawingArea {
 public:
+    // The accent colours it draws with; the owner sets them and redraws.
+    Teintes teintes;
     explicit Bulle(Horloge& horloge);
 
     // Shows a notice now. The width comes from the measured texts, capped by the parent's

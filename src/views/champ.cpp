@@ -86,8 +86,7 @@ void Champ::snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) {
         peinture::arrondi(cr, Rectangle{0, 0, w, h}.retreci(0.5, 0.5), rayon);
         peinture::couleur(cr, DA::nuit);
         cr->fill_preserve();
-        // The colours are read at each redraw: an accent change shows at the next one.
-        if (enEdition()) peinture::couleur(cr, DA::braiseClaire(), opaciteEdition);
+        if (enEdition()) peinture::couleur(cr, teintes.braiseClaire, opaciteEdition);
         else peinture::couleur(cr, DA::filet);
         cr->set_line_width(1);
         cr->stroke();

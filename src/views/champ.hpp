@@ -9,11 +9,14 @@
 #include <gtkmm/entry.h>
 
 #include "interfaces/gobjet.hpp"
+#include "settings/da.hpp"
 
 namespace sorvenia {
 
 class Champ : public Gtk::Entry {
 public:
+    // The accent colours it draws with; the owner sets them and redraws.
+    Teintes teintes;
     Champ();
     ~Champ() override;
 

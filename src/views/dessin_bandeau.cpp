@@ -17,10 +17,10 @@ void dessinerIcone(const Cairo::RefPtr<Cairo::Context>& cr, const SceneBandeau& 
                    const Rectangle& boite) {
     if (t.charge) {
         peinture::ovale(cr, boite.retreci(-1, -1));
-        peinture::couleur(cr, DA::braise(), alphaRespiration(s.secondes));
+        peinture::couleur(cr, s.teintes.braise, alphaRespiration(s.secondes));
         cr->fill();
         peinture::ovale(cr, boite.retreci(4, 4));
-        peinture::couleur(cr, DA::braiseClaire());
+        peinture::couleur(cr, s.teintes.braiseClaire);
         cr->fill();
     } else if (s.icones) {
         s.icones->dessiner(cr, symbole(t.url), boite, tailleSymbole, DA::cendre, s.echelle);
@@ -40,7 +40,7 @@ void dessinerOnglet(const Cairo::RefPtr<Cairo::Context>& cr, const SceneBandeau&
         peinture::couleur(cr, DA::filet);
         cr->set_line_width(1);
         cr->stroke();
-        peinture::remplir(cr, barreAccent(r), DA::braise());
+        peinture::remplir(cr, barreAccent(r), s.teintes.braise);
     } else if (survole) {
         peinture::arrondi(cr, fondSurvol(r), 7);
         peinture::couleur(cr, DA::survol);

@@ -7,6 +7,7 @@
 #include <cairomm/context.h>
 #include <pangomm/context.h>
 
+#include "settings/da.hpp"
 #include "views/logique/geometrie_bandeau.hpp"
 #include "views/logique/tuile_onglet.hpp"
 
@@ -23,6 +24,7 @@ struct SceneBandeau {
     Glib::RefPtr<Pango::Context> pango;    // the widget's; null: cairo's defaults
     Icones* icones = nullptr;              // null: no symbols
     int echelle = 1;                       // display scale factor
+    Teintes teintes;
 };
 
 void dessinerBandeau(const Cairo::RefPtr<Cairo::Context>& cr, const SceneBandeau& scene);

@@ -20,7 +20,7 @@ void dessinerBulle(const Cairo::RefPtr<Cairo::Context>& cr, const SceneBulle& s)
     cr->stroke();
 
     peinture::ovale(cr, bulle::marqueur(s.hauteur));
-    peinture::couleur(cr, DA::braise());
+    peinture::couleur(cr, s.teintes.braise);
     cr->fill();
 
     peinture::texteDans(cr, s.pango, s.texte, peinture::police(famille, 13, Graisse::normale), DA::brume,
@@ -28,10 +28,10 @@ void dessinerBulle(const Cairo::RefPtr<Cairo::Context>& cr, const SceneBulle& s)
 
     if (!bouton.vide()) {
         peinture::arrondi(cr, bouton, 8);
-        peinture::couleur(cr, DA::braise(), 0.25);
+        peinture::couleur(cr, s.teintes.braise, 0.25);
         cr->fill();
         peinture::texteDans(cr, s.pango, s.action, peinture::police(famille, 13, Graisse::moyenne),
-                            DA::braiseClaire(), bouton.retreci(11, 6));
+                            s.teintes.braiseClaire, bouton.retreci(11, 6));
     }
     cr->restore();
 }

@@ -8,6 +8,8 @@
 #include <cairomm/context.h>
 #include <pangomm/context.h>
 
+#include "settings/da.hpp"
+
 namespace sorvenia {
 
 struct SceneBulle {
@@ -17,6 +19,7 @@ struct SceneBulle {
     std::string action;                   // empty: no button
     std::optional<double> largeurAction;  // the action title's measured width
     Glib::RefPtr<Pango::Context> pango;   // the widget's; null: cairo's defaults
+    Teintes teintes;
 };
 
 void dessinerBulle(const Cairo::RefPtr<Cairo::Context>& cr, const SceneBulle& scene);

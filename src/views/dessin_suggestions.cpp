@@ -77,7 +77,7 @@ void dessinerSuggestions(const Cairo::RefPtr<Cairo::Context>& cr, const SceneSug
             peinture::arrondi(cr, r, 8);
             peinture::couleur(cr, DA::survol);
             cr->fill();
-            peinture::remplir(cr, suggestions::barre(r), DA::braise());
+            peinture::remplir(cr, suggestions::barre(r), s.teintes.braise);
         }
         if (s.icones) {
             // The first row is what the typed text itself does: its symbol at full strength.

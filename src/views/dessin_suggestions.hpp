@@ -7,6 +7,7 @@
 #include <cairomm/context.h>
 #include <pangomm/context.h>
 
+#include "settings/da.hpp"
 #include "views/logique/ligne_suggestion.hpp"
 
 namespace sorvenia {
@@ -21,6 +22,7 @@ struct SceneSuggestions {
     Glib::RefPtr<Pango::Context> pango;  // the widget's; null: cairo's defaults
     Icones* icones = nullptr;            // null: no symbols
     int echelle = 1;                     // display scale factor
+    Teintes teintes;
 };
 
 void dessinerSuggestions(const Cairo::RefPtr<Cairo::Context>& cr, const SceneSuggestions& scene);

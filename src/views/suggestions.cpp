@@ -118,6 +118,7 @@ void Suggestions::dessiner(const Cairo::RefPtr<Cairo::Context>& cr, int largeur,
     scene.pango = get_pango_context();
     scene.icones = &icones_;
     scene.echelle = get_scale_factor();
+    scene.teintes = teintes;
     dessinerSuggestions(cr, scene);
 }
 

@@ -15,6 +15,7 @@
 #include <gtkmm/eventcontrollermotion.h>
 #include <gtkmm/gestureclick.h>
 
+#include "settings/da.hpp"
 #include "views/figurant.hpp"
 #include "views/icones.hpp"
 #include "views/logique/ligne_suggestion.hpp"
@@ -25,6 +26,8 @@ namespace sorvenia {
 
 class Suggestions : public Gtk::DrawingArea {
 public:
+    // The accent colours it draws with; the owner sets them and redraws.
+    Teintes teintes;
     using Ligne = LigneSuggestion;
 
     Suggestions();

@@ -1,20 +1,25 @@
-// The window's state snapshot and its delivery to internal pages.
+// The window as the place where the internal pages' commands are answered: its snapshot, its
+// pages, its own values.
 
-#include "account/synchronisation.hpp"
 #include "engine/moteur.hpp"
-#include "vpn/connexion_vpn.hpp"
 #include "window/fenetre.hpp"
-#include "window/logique/etat.hpp"
 
 namespace sorvenia {
 
+void Fenetre::commande(VueWeb& vue, const nlohmann::json& message) {
+    if (services_.commandes) services_.commandes->recevoir(*this, vue, message);
+}
+
 nlohmann::json Fenetre::etat() const {
-    const std::string vpn = services_.vpn ? texte(services_.vpn->etat()) : "eteint";
-    const EtatFenetre fenetre{vpn, onglets_.dawOuvert(), onglets_.studioActif(),
-                              services_.synchro ? services_.synchro->etat() : std::string()};
-    const auto& miseAJour = services_.pages.miseAJour;
-    return sorvenia::etat(services_.reglages, fenetre,
-                          miseAJour ? miseAJour() : EtatMiseAJour{SORVENIA_VERSION, false, std::nullopt});
+    if (services_.commandes) return services_.commandes->etat(*this);
+    return {{"type", "etat"}};
+}
+
+EtatFenetre Fenetre::etatFenetre() const {
+    EtatFenetre e;
+    e.daw = onglets_.dawOuvert();
+    e.studioActif = onglets_.studioActif();
+    return e;
 }
 
 void Fenetre::envoyerEtatAuxPagesInternes() {
@@ -26,13 +31,23 @@ void Fenetre::envoyerEtatAuxPagesInternes() {
     }
 }
 
-void Fenetre::envoyerEtatPartout() {
-    for (auto* f : liste_.toutes()) f->envoyerEtatAuxPagesInternes();
+void Fenetre::repondre(VueWeb& vue, const nlohmann::json& message) {
+    if (onglets_.possede(vue)) Moteur::envoyer(vue, message);
 }
 
-void Fenetre::envoyerSiVivante(VueWeb& vue, const nlohmann::json& message) {
-    // The view may have gone with its tab while the answer was on its way.
-    if (onglets_.possede(vue)) Moteur::envoyer(vue, message);
+void Fenetre::observerCommandes() {
+    auto* commandes = services_.commandes;
+    if (!commandes) return;
+    // The commands outlive the windows: each connection goes with this window.
+    commandes->etatChange.connect(sigc::mem_fun(*this, &Fenetre::envoyerEtatAuxPagesInternes));
+    commandes->raccourcisChange.connect(sigc::mem_fun(*this, &Fenetre::majEtoile));
+    commandes->accentChange.connect(sigc::mem_fun(*this, &Fenetre::accentChange));
+}
+
+void Fenetre::accentChange() {
+    if (fermee_) return;  // closed, waiting to be freed: shows nothing
+    toutRedessiner();
+    envoyerEtatAuxPagesInternes();
 }
 
 }  // namespace sorvenia

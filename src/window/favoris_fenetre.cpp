@@ -1,43 +1,12 @@
-// The home sites as the window changes them, and the star of the toolbar.
+// The star of the toolbar: the page shown among the home sites, added or removed.
 
-#include "account/synchronisation.hpp"
-#include "settings/json_sur.hpp"
 #include "settings/reglages.hpp"
 #include "views/icones.hpp"
 #include "window/accessible.hpp"
 #include "window/fenetre.hpp"
 #include "window/logique/favoris.hpp"
-#include "window/logique/operations_sites.hpp"
 
 namespace sorvenia {
-
-void Fenetre::enregistrerRaccourcis(const nlohmann::json& liste) {
-    auto& reglages = services_.reglages;
-    reglages.poser("Raccourcis", versTexte(liste));
-    reglages.enregistrer();
-    envoyerEtatPartout();
-    if (services_.synchro) services_.synchro->profilChange();
-}
-
-void Fenetre::modifierSites(VueWeb& vue, const nlohmann::json& operation) {
-    auto& reglages = services_.reglages;
-    auto liste = appliquerOperation(reglages.raccourcis(), operation);
-    if (!liste || !listeAcceptable(*liste)) {
-        envoyerSiVivante(vue, etat());  // the page shows what is stored again
-        return;
-    }
-    if (const auto op = operation.find("op"); op != operation.end() && *op == "identifier") {
-        // Ids only let the pages name folders: nobody's change. Stamped, they would make a
-        // home page just opened newer than the account and push its list over the account's.
-        reglages.poser("Raccourcis", versTexte(*liste));
-        reglages.enregistrer();
-        if (services_.synchro) services_.synchro->profilAdopte();
-        envoyerEtatPartout();
-        return;
-    }
-    enregistrerRaccourcis(*liste);
-    majEtoile();
-}
 
 void Fenetre::basculerFavori() {
     const Onglet* o = onglets_.actif();
@@ -46,14 +15,14 @@ void Fenetre::basculerFavori() {
     // page shown now.
     const std::string titre = o->vue ? o->vue->titre() : o->titre;
     auto b = basculer(services_.reglages.raccourcis(), o->url, titre);
-    enregistrerRaccourcis(b.liste);
-    majEtoile();
+    if (!services_.commandes) return;
+    services_.commandes->enregistrerRaccourcis(b.liste);  // the star follows, in every window
     bulle_.montrer(b.retire ? "Retiré de ton accueil." : "Ajouté à ton accueil.");
 }
 
 void Fenetre::majEtoile() {
     auto* bouton = this->bouton("etoile");
-    if (!bouton) return;
+    if (!bouton || fermee_) return;
     const Onglet* o = onglets_.actif();
     const Etoile e = etoile(services_.reglages.raccourcis(), o ? o->url : std::string());
     if (bouton->get_visible() != e.visible) {

@@ -45,7 +45,7 @@ TuileOnglet tuile(const Onglet& o, const Onglet* actif) { return {o.url, o.titre
 
 Fenetre::Fenetre(Fenetres& liste, const std::vector<std::string>& adresses, const Services& services)
     : liste_(liste), services_(services), onglets_(services) {
-    majStyle();
+    teindre();
     add_css_class("sorvenia");
     set_title("SORVENIA");
     set_default_size(1280, 820);
@@ -97,6 +97,7 @@ Fenetre::Fenetre(Fenetres& liste, const std::vector<std::string>& adresses, cons
 
     liste_.ajouter(*this);
     observerSynchro();
+    observerCommandes();
 
     if (!adresses.empty()) {
         for (const auto& a : adresses) onglets_.ouvrir(a);
@@ -295,8 +296,14 @@ void Fenetre::afficher() {
     majEtoile();
 }
 
+void Fenetre::teindre() {
+    const Teintes t = DA::teintes(services_.reglages);
+    majStyle(t);
+    bandeau_.teintes = bulle_.teintes = champ_.teintes = suggestions_.teintes = t;
+}
+
 void Fenetre::toutRedessiner() {
-    majStyle();
+    teindre();
     bandeau_.redessiner();
     champ_.queue_draw();
     bulle_.queue_draw();

@@ -25,6 +25,7 @@
 #include "window/boutons_fenetre.hpp"
 #include "window/dialogues.hpp"
 #include "window/fenetres.hpp"
+#include "window/logique/commandes_pages.hpp"
 #include "window/logique/onglets.hpp"
 #include "window/plan.hpp"
 
@@ -32,7 +33,7 @@ namespace sorvenia {
 
 struct DemandeurVpn;
 
-class Fenetre : public Gtk::ApplicationWindow, public DestinatairePont {
+class Fenetre : public Gtk::ApplicationWindow, public DestinatairePont, public ContextePage {
 public:
     // The internal pages.
     static inline const std::string& accueil = sorvenia::accueil;
@@ -58,23 +59,24 @@ public:
     // The toolbar, the address field and the title follow the active tab.
     void afficher();
     void toutRedessiner();
+    // The accent colours of the settings, to the style and the views (not redrawn).
+    void teindre();
 
     // The page bridge.
     bool possede(const VueWeb& vue) const override { return onglets_.possede(vue); }
     void ouvrirTexte(VueWeb& vue, const std::string& texte) override;
     void commande(VueWeb& vue, const nlohmann::json& message) override;
 
-    // The internal pages: their state snapshot, the settings they change, the background
-    // image, the home sites and the star (etat_, commandes_, reglages_ and favoris_fenetre.cpp).
+    // The internal pages' commands are the application's (`CommandesPages`); this window is
+    // where their answers go (etat_fenetre.cpp), and it keeps the toolbar's star
+    // (favoris_fenetre.cpp).
     nlohmann::json etat() const;
-    void envoyerEtatAuxPagesInternes();
-    void changer(const std::string& cle, const nlohmann::json& valeur);
-    // Decoded and written off the main thread; `fin` runs on it once the image is stored,
-    // refused or overtaken by a later one (not when the window went first).
-    void recevoirFond(std::string image, std::function<void()> fin = {});
-    void enregistrerRaccourcis(const nlohmann::json& liste);
-    // One edit of the home page, applied to the stored list (operations_sites.hpp).
-    void modifierSites(VueWeb& vue, const nlohmann::json& operation);
+    void repondre(VueWeb& vue, const nlohmann::json& message) override;
+    void montrer(const std::string& notice) override { bulle_.montrer(notice); }
+    EtatFenetre etatFenetre() const override;
+    void envoyerEtatAuxPagesInternes() override;
+    DemandeurVpn demandeurVpn() override;
+    Vivant::Temoin temoin() const override { return vivant_.temoin(); }
     void basculerFavori();
     void majEtoile();
 
@@ -112,16 +114,10 @@ private:
     void cacherVue(VueWeb& vue);
     void ongletChange(const ModificationOnglets& modification);
     void majStudio();
-    // Each window's snapshot to each of its internal pages.
-    void envoyerEtatPartout();
-    // This window asking the VPN: told the outcome in its bubble while it is open.
-    DemandeurVpn demandeurVpn();
+    void observerCommandes();
+    void accentChange();
     void observerSynchro();
     void synchroChange(const Synchronisation::Changement& changement);
-    void effacer(VueWeb& vue, const nlohmann::json& quoi);
-    void chercherMiseAJour(VueWeb& vue);
-    void devenirNavigateurParDefaut();
-    void envoyerSiVivante(VueWeb& vue, const nlohmann::json& message);
 
     void construireBarre();
     bool champEnEdition();

@@ -18,7 +18,7 @@ std::string rgba(const Couleur& c, double a) {
     return "rgba(" + DA::triplet(c) + ", " + std::to_string(a) + ")";
 }
 
-std::string feuille() {
+std::string feuille(const Teintes& t) {
     return
         "window.sorvenia { background-color: " + rgb(DA::nuit) + "; }\n"
         "window.sorvenia menubar { background-color: " + rgb(DA::fond) + "; color: " + rgb(DA::brume) +
@@ -30,8 +30,8 @@ std::string feuille() {
         "button.sorvenia-bouton:disabled { opacity: 1; }\n"
         "button.sorvenia-bouton.eteint, button.sorvenia-bouton.eteint:disabled { color: " +
         rgb(DA::eteint) + "; }\n"
-        "button.sorvenia-bouton.braise-claire { color: " + rgb(DA::braiseClaire()) + "; }\n"
-        "button.sorvenia-bouton.braise { color: " + rgb(DA::braise()) + "; }\n"
+        "button.sorvenia-bouton.braise-claire { color: " + rgb(t.braiseClaire) + "; }\n"
+        "button.sorvenia-bouton.braise { color: " + rgb(t.braise) + "; }\n"
         "button.sorvenia-bouton.cendre { color: " + rgb(DA::cendre) + "; }\n"
         // The window's own buttons: small discs on the strip, the close one in the accent
         // under the pointer; dimmed while another window is in front.
@@ -42,8 +42,8 @@ std::string feuille() {
         "button.sorvenia-fenetre:hover { background-color: " + rgb(DA::survol) + "; color: " +
         rgb(DA::brume) + "; }\n"
         "button.sorvenia-fenetre:active { background-color: " + rgb(DA::filet) + "; }\n"
-        "button.sorvenia-fenetre.fermer:hover { background-color: " + rgb(DA::braise()) + "; }\n"
-        "button.sorvenia-fenetre.fermer:active { background-color: " + rgb(DA::sang()) + "; }\n"
+        "button.sorvenia-fenetre.fermer:hover { background-color: " + rgb(t.braise) + "; }\n"
+        "button.sorvenia-fenetre.fermer:active { background-color: " + rgb(t.sang) + "; }\n"
         // The field draws its own frame; the theme only sets its text.
         "entry.sorvenia-champ, entry.sorvenia-champ:focus-within { min-height: 0; padding: 0;"
         " background: none; border: none; box-shadow: none; outline: none; color: " + rgb(DA::brume) +
@@ -51,7 +51,7 @@ std::string feuille() {
         "entry.sorvenia-champ > text { margin: 0 12px; }\n"
         "entry.sorvenia-champ > text > placeholder { color: " + rgb(DA::eteint) + "; opacity: 1; }\n"
         "entry.sorvenia-champ > text > selection { background-color: " +
-        rgba(DA::braise(), 0.45) + "; color: " + rgb(DA::brume) + "; }\n"
+        rgba(t.braise, 0.45) + "; color: " + rgb(DA::brume) + "; }\n"
         // A page's dialog: a card over its own tab's page, which it dims.
         "box.sorvenia-voile { background-color: rgba(0, 0, 0, 0.35); }\n"
         "box.sorvenia-dialogue { padding: 16px; border-radius: 12px; background-color: " +
@@ -62,7 +62,7 @@ std::string feuille() {
 
 }  // namespace
 
-void majStyle() {
+void majStyle(const Teintes& teintes) {
     static Glib::RefPtr<Gtk::CssProvider> fournisseur;
     auto affichage = Gdk::Display::get_default();
     if (!affichage) return;
@@ -72,7 +72,7 @@ void majStyle() {
         Gtk::StyleContext::add_provider_for_display(affichage, fournisseur,
                                                     GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
     }
-    fournisseur->load_from_data(feuille());
+    fournisseur->load_from_data(feuille(teintes));
 }
 
 }  // namespace sorvenia

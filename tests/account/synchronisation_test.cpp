@@ -34,7 +34,6 @@ const json kSites = json::parse(R"([{"type":"site","nom":"Loin","url":"https://l
 class SynchronisationTest : public AvecDossierTemp {
 protected:
     SynchronisationTest() { observer(); }
-    ~SynchronisationTest() override { DA::accent("#e5384a"); }
 
     void observer() {
         synchro->change.connect([this](Synchronisation::Changement c) {
@@ -62,7 +61,6 @@ protected:
     // A setting changed as the settings page changes it.
     void changer(const char* cle, json valeur) {
         const Changement c = sorvenia::changer(reglages, cle, valeur);
-        if (c.accent) DA::accent(*reglages.s("Accent"));
         if (c.enregistrer) reglages.enregistrer();
         if (c.profil) synchro->profilChange();
         if (c.synchro) synchro->synchroniser();
@@ -169,7 +167,7 @@ TEST_P(ProfilDistant, PlusRecentApplique) {
     EXPECT_EQ(reglages.raccourcis(), kSites);
     EXPECT_EQ(reglages.n("SynchroDate"), 5);
     EXPECT_NE(DossierTemp::lire(reglages.fichier()).find("\"qwant\""), std::string::npos);  // saved
-    EXPECT_EQ(DA::triplet(DA::braise()), c.braise);
+    EXPECT_EQ(DA::triplet(DA::teintes(reglages).braise), c.braise);
     EXPECT_EQ(accents, c.accents);
     EXPECT_EQ(reglagesChanges, 1);
     EXPECT_EQ(synchro->etat(), maintenant());
@@ -437,7 +435,7 @@ TEST_P(FinPendantLeTirage, RienNEstTouche) {
     EXPECT_EQ(compte.lectures, 1);
     EXPECT_EQ(reglages.s("Moteur"), "google");
     EXPECT_EQ(reglages.n("SynchroDate"), 0);
-    EXPECT_EQ(DA::triplet(DA::braise()), "229, 56, 74");
+    EXPECT_EQ(DA::triplet(DA::teintes(reglages).braise), "229, 56, 74");
     EXPECT_EQ(changements, 0);
     if (synchro) {
         EXPECT_EQ(synchro->etat(), "");

@@ -21,9 +21,8 @@ protected:
 
     // A window on `adresse`, its page loaded.
     VueWeb& fenetre(const std::string& adresse, Fenetre** sortie = nullptr) {
-        Services s = services();
-        s.synchro = &synchro_;  // never started: it only dates the user's changes
-        auto& f = ouvrir({adresse}, s);
+        // The synchronisation is never started: it only dates the user's changes.
+        auto& f = ouvrir({adresse}, services(reglages(), &synchro_));
         if (sortie) *sortie = &f;
         auto& onglet = *f.onglets().onglets()[0];
         EXPECT_TRUE(attendre([&] { return onglet.vue && !onglet.charge; }));
@@ -57,7 +56,7 @@ TEST_F(PagesFenetresE2e, ReglagesChangesSurLaPageAtteignentLeFichierEtLAutreFene
                f.find("\"DechargementMinutes\": 1440") != std::string::npos;
     })) << fichier();
     // Both pages take the new accent; the settings page shows what the browser kept.
-    const std::string triplet = "\"" + DA::triplet(DA::braise()) + "\"";
+    const std::string triplet = "\"" + DA::triplet(DA::teintes("#22c28a").braise) + "\"";
     EXPECT_NE(triplet, "\"229, 56, 74\"");
     const std::string acc = "getComputedStyle(document.documentElement).getPropertyValue('--acc').trim()";
     EXPECT_TRUE(vaut(accueil, acc, triplet));
@@ -149,7 +148,7 @@ TEST_F(PagesFenetresE2e, AccueilRenommeLeDossierOuvertApresUnReordre) {
     ASSERT_TRUE(evaluer(accueil, "document.querySelectorAll('#tuiles button.ouvrir')[1].click(); 1"));
     ASSERT_TRUE(vaut(accueil, "document.getElementById('nomDossier').value", R"("Deux")"));
 
-    f->enregistrerRaccourcis(json::array({deux, un}));  // as another window or the synchronisation would
+    services(reglages(), &synchro_).commandes->enregistrerRaccourcis(json::array({deux, un}));  // as another window or the synchronisation would
     ASSERT_TRUE(vaut(accueil, noms, R"(["Deux","Un","Ajouter un site"])"));
     ASSERT_TRUE(evaluer(accueil, "var n = document.getElementById('nomDossier'); n.value = 'Renommé';"
                                  " n.dispatchEvent(new Event('change')); 1"));

@@ -40,7 +40,6 @@ TEST_F(Delegue_, DemarrageDansLOrdre) {
     EXPECT_EQ(moteursCrees, 1);
     EXPECT_TRUE(fenetres().toutes().empty());  // no window before the launch ends
     EXPECT_FALSE(delegue.pret());
-    EXPECT_EQ(DA::braise(), (Couleur{0x3a, 0x7b, 0xd5}));
     EXPECT_TRUE(application->get_menubar());
     EXPECT_TRUE(Gtk::Settings::get_default()->property_gtk_application_prefer_dark_theme().get_value());
 
@@ -49,7 +48,8 @@ TEST_F(Delegue_, DemarrageDansLOrdre) {
     ASSERT_EQ(fenetres().toutes().size(), 1u);
     EXPECT_EQ(urls(*fenetres().toutes()[0]), std::vector<std::string>{Fenetre::accueil});
     EXPECT_EQ(fenetres().toutes()[0]->get_application(), application);
-    DA::accent("#e5384a");
+    // The saved accent colours the first window.
+    EXPECT_EQ(fenetres().toutes()[0]->bandeau().teintes.braise, (Couleur{0x3a, 0x7b, 0xd5}));
 }
 
 TEST_F(Delegue_, LienRecuAvantLaFinDuLancementSansSession) {

@@ -21,7 +21,6 @@ protected:
         for (int i = 0; i < 6; ++i) serveur_.page("/p" + std::to_string(i), "text/html", "<title>p</title>");
         DossierTemp::ecrire(pages() / "google.js", "window.__google = (window.__SORVENIA_ACCENT || {}).acc;");
     }
-    ~MoteurE2e() override { DA::accent(""); }
 
     std::string apres(VueWeb& vue, int page, const std::string& script) {
         EXPECT_TRUE(charger(vue, serveur_.adresse("/p" + std::to_string(page))));
@@ -44,17 +43,18 @@ TEST_F(MoteurE2e, ScriptGoogleSuitLeReglageEtLAccentPourLesPagesSuivantes) {
 
     reglages().poser("GoogleSorvenia", true);
     moteur.majScripts();
-    EXPECT_EQ(apres(*vue, 1, "window.__google"), "\"" + DA::triplet(DA::braise()) + "\"");
+    const Teintes initiales;
+    EXPECT_EQ(apres(*vue, 1, "window.__google"), "\"" + DA::triplet(initiales.braise) + "\"");
     EXPECT_EQ(evaluer(*vue, "JSON.stringify(window.__SORVENIA_ACCENT)"),
-              nlohmann::json(nlohmann::json{{"acc", DA::triplet(DA::braise())},
-                                            {"hi", DA::triplet(DA::braiseClaire())},
-                                            {"lo", DA::triplet(DA::sang())}}.dump()).dump());
+              nlohmann::json(nlohmann::json{{"acc", DA::triplet(initiales.braise)},
+                                            {"hi", DA::triplet(initiales.braiseClaire)},
+                                            {"lo", DA::triplet(initiales.sang)}}.dump()).dump());
 
-    const std::string avant = DA::triplet(DA::braise());
-    DA::accent("#3366ff");
-    ASSERT_NE(DA::triplet(DA::braise()), avant);
+    reglages().poser("Accent", "#3366ff");
+    const Teintes bleues = DA::teintes("#3366ff");
+    ASSERT_NE(bleues, initiales);
     moteur.majScripts();
-    EXPECT_EQ(apres(*vue, 2, "window.__google"), "\"" + DA::triplet(DA::braise()) + "\"");
+    EXPECT_EQ(apres(*vue, 2, "window.__google"), "\"" + DA::triplet(bleues.braise) + "\"");
 
     // The file is read once per run: emptying it now changes nothing.
     DossierTemp::ecrire(pages() / "google.js", "");

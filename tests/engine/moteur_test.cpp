@@ -53,7 +53,6 @@ protected:
         DossierTemp::ecrire(pages_ / "google.js", "window.__google = 1;");
         ecrirePubs("# essai\npub.localhost\n  traceur.localhost  \n");
     }
-    ~CoqueMoteur() override { DA::accent(""); }
 
     void ecrirePubs(const std::string& texte) {
         pubs_ = texte;
@@ -120,12 +119,13 @@ TEST_F(CoqueMoteur, ScriptsDesPages) {
     reglages_.poser("GoogleSorvenia", true);
     moteur->majScripts();
     const std::string accent =
-        Pont::declarationAccent(DA::triplet(DA::braise()), DA::triplet(DA::braiseClaire()), DA::triplet(DA::sang()));
+        Pont::declarationAccent(DA::triplet(Teintes{}.braise), DA::triplet(Teintes{}.braiseClaire),
+                                DA::triplet(Teintes{}.sang));
     auto attendus = pont;
     attendus.push_back({accent + "window.__google = 1;", "", {}});
     EXPECT_EQ(web_->scriptsPoses.back(), attendus);
 
-    DA::accent("#3366ff");
+    reglages_.poser("Accent", "#3366ff");
     DossierTemp::ecrire(pages_ / "google.js", "");
     moteur->majScripts();
     ASSERT_EQ(sources().size(), 3u);

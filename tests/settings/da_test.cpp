@@ -10,12 +10,7 @@ struct CasAccent {
     Couleur braise, claire, sang;
 };
 
-class DaTest : public ::testing::Test {
-protected:
-    void TearDown() override { DA::accent("#e5384a"); }
-};
-
-TEST_F(DaTest, DerivesAccentColours) {
+TEST(DaTest, DerivesAccentColours) {
     const Couleur b0{229, 56, 74}, c0{255, 142, 154}, s0{122, 13, 28};
     const CasAccent cas[] = {
         {"#e5384a", b0, c0, s0},
@@ -32,25 +27,21 @@ TEST_F(DaTest, DerivesAccentColours) {
         {"#+12345", b0, c0, s0},
     };
     for (const auto& c : cas) {
-        DA::accent("#3b82f6");  // something else first, so the fallback is visible
-        DA::accent(c.hex);
-        EXPECT_EQ(DA::braise(), c.braise) << c.hex;
-        EXPECT_EQ(DA::braiseClaire(), c.claire) << c.hex;
-        EXPECT_EQ(DA::sang(), c.sang) << c.hex;
+        const Teintes t = DA::teintes(c.hex);
+        EXPECT_EQ(t.braise, c.braise) << c.hex;
+        EXPECT_EQ(t.braiseClaire, c.claire) << c.hex;
+        EXPECT_EQ(t.sang, c.sang) << c.hex;
     }
 }
 
-TEST_F(DaTest, ClampsLightness) {
-    DA::accent("#000000");
-    EXPECT_EQ(DA::braise(), (Couleur{128, 128, 128}));
-    DA::accent("#ffffff");
-    EXPECT_EQ(DA::braise(), (Couleur{158, 158, 158}));
+TEST(DaTest, ClampsLightness) {
+    EXPECT_EQ(DA::teintes("#000000").braise, (Couleur{128, 128, 128}));
+    EXPECT_EQ(DA::teintes("#ffffff").braise, (Couleur{158, 158, 158}));
 }
 
-TEST_F(DaTest, TripletAndAccentList) {
-    EXPECT_EQ(DA::triplet(DA::braise()), "229, 56, 74");
-    DA::accent("#3b82f6");
-    EXPECT_EQ(DA::triplet(DA::sang()), "7, 52, 126");
+TEST(DaTest, TripletAndAccentList) {
+    EXPECT_EQ(DA::triplet(Teintes{}.braise), "229, 56, 74");
+    EXPECT_EQ(DA::triplet(DA::teintes("#3b82f6").sang), "7, 52, 126");
 
     const auto& liste = DA::accents();
     ASSERT_EQ(liste.size(), 9u);

@@ -4,7 +4,6 @@
 
 #include "platform/applications.hpp"
 #include "platform/horloge_glib.hpp"
-#include "settings/da.hpp"
 
 namespace sorvenia::test {
 using namespace std::chrono_literals;
@@ -16,8 +15,6 @@ BancFenetres::BancFenetres() : studio_(applicationsBureau(), horlogeSysteme()) {
 BancFenetres::~BancFenetres() {
     fenetres_.detruireToutes();
     laisserTourner(100ms);
-    // The accent is the palette's, shared by every window of the process.
-    DA::accent("#e5384a");
 }
 
 Moteur& BancFenetres::moteur() {
@@ -30,9 +27,18 @@ Moteur& BancFenetres::moteur() {
     return *moteur_;
 }
 
-Services BancFenetres::services(Reglages& r) {
+Services BancFenetres::services(Reglages& r, Synchronisation* synchro, ConnexionVpn* vpn) {
     Services s{moteur().fabrique(), r, horlogeSysteme(), studio_, historique(), chemins().fichiers, {}, {}};
     s.pages.majScripts = [this] { moteur().majScripts(); };
+    s.synchro = synchro;
+    s.vpn = vpn;
+    // One for the settings, as the application has one: windows sharing them hear each other.
+    auto& commandes = commandes_[{&r, synchro, vpn}];
+    if (!commandes) {
+        commandes = std::make_unique<CommandesPages>(CommandesPages::Dependances{
+            r, historique(), horlogeSysteme(), chemins().fichiers, s.pages, vpn, synchro});
+    }
+    s.commandes = commandes.get();
     return s;
 }
 

@@ -4,8 +4,10 @@
 // those windows and the music-application detector they share. Everything it opened is
 // closed before `BancWebkit` checks that nothing is left alive.
 
+#include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/moteur.hpp"
@@ -25,14 +27,17 @@ protected:
     // Made at first use, so that a test can change the settings it starts with (the blocker).
     Moteur& moteur();
     // What a window is given: this engine, `reglages` (the fixture's by default), the fixture's
-    // history, the system clock, and accent changes that reach the engine's page scripts.
-    Services services(Reglages& reglages);
+    // history, the system clock, accent changes that reach the engine's page scripts, and the
+    // pages' commands (one object per settings, synchronisation and VPN, as the application has
+    // one: windows given the same hear each other).
+    Services services(Reglages& reglages, Synchronisation* synchro = nullptr, ConnexionVpn* vpn = nullptr);
     Services services() { return services(reglages()); }
     // A window on `adresses`, shown.
     Fenetre& ouvrir(const std::vector<std::string>& adresses, const Services& s);
     Fenetre& ouvrir(const std::vector<std::string>& adresses) { return ouvrir(adresses, services()); }
 
     DetecteurDaw studio_;
+    std::map<std::tuple<const Reglages*, Synchronisation*, ConnexionVpn*>, std::unique_ptr<CommandesPages>> commandes_;
     Fenetres fenetres_;
     std::unique_ptr<Moteur> moteur_;
 };

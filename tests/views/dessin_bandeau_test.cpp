@@ -17,7 +17,6 @@ using test::pixelEst;
 class DessinBandeau : public testing::Test {
 protected:
     static void SetUpTestSuite() { Gtk::init_gtkmm_internals(); }  // Pango's C++ wrappers; no display
-    void TearDown() override { DA::accent("#e5384a"); }
 
     Cairo::RefPtr<Cairo::ImageSurface> peindre(const SceneBandeau& scene) {
         auto s = Cairo::ImageSurface::create(Cairo::Surface::Format::ARGB32, static_cast<int>(scene.largeur),
@@ -78,8 +77,8 @@ TEST_F(DessinBandeau, StripActiveTabAccentBarAndHover) {
     EXPECT_TRUE(pixelEst(s, actif.x + 6, 36, DA::fond));
     // The active tab opens into the toolbar: no bottom line under it.
     EXPECT_TRUE(pixelEst(s, actif.milieuX(), 39, DA::fond));
-    EXPECT_TRUE(pixelEst(s, actif.milieuX(), 6, DA::braise()));
-    EXPECT_TRUE(pixelEst(s, actif.milieuX(), 7, DA::braise()));
+    EXPECT_TRUE(pixelEst(s, actif.milieuX(), 6, Teintes{}.braise));
+    EXPECT_TRUE(pixelEst(s, actif.milieuX(), 7, Teintes{}.braise));
     EXPECT_TRUE(pixelEst(s, actif.milieuX(), 8, DA::fond));
     EXPECT_TRUE(pixelEst(s, survole.milieuX(), 34, DA::survol));
     EXPECT_TRUE(pixelEst(s, autre.milieuX(), 34, DA::nuit));
@@ -122,17 +121,18 @@ TEST_F(DessinBandeau, LoadingTabPulses) {
     scene.secondes = 0;  // alpha 0.35
     auto s = peindre(scene);
     const Rectangle b = boiteIcone(g.onglet(0));
-    EXPECT_TRUE(pixelEst(s, b.x + 7, b.y + 7, DA::braiseClaire()));
-    EXPECT_TRUE(pixelEst(s, b.x + 1, b.y + 7, test::melange(DA::braise(), 0.35, DA::nuit)));
+    EXPECT_TRUE(pixelEst(s, b.x + 7, b.y + 7, Teintes{}.braiseClaire));
+    EXPECT_TRUE(pixelEst(s, b.x + 1, b.y + 7, test::melange(Teintes{}.braise, 0.35, DA::nuit)));
 
     scene.secondes = 3.14159265 / 2 / 4.5;  // alpha 0.65
     s = peindre(scene);
-    EXPECT_TRUE(pixelEst(s, b.x + 1, b.y + 7, test::melange(DA::braise(), 0.65, DA::nuit)));
+    EXPECT_TRUE(pixelEst(s, b.x + 1, b.y + 7, test::melange(Teintes{}.braise, 0.65, DA::nuit)));
 }
 
-TEST_F(DessinBandeau, AccentIsReadAtEveryRedraw) {
-    DA::accent("#3b82f6");
-    auto s = peindre(trois());
+TEST_F(DessinBandeau, DrawsWithTheScenesAccent) {
+    SceneBandeau scene = trois();
+    scene.teintes = DA::teintes("#3b82f6");
+    auto s = peindre(scene);
     EXPECT_TRUE(pixelEst(s, g.onglet(1).milieuX(), 6, Couleur{60, 130, 245}));
 }
 

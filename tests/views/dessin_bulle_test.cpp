@@ -28,9 +28,9 @@ TEST_F(DessinBulle, PanelMarkerAndButton) {
     EXPECT_EQ(test::lirePixel(s, 0, 0).alpha, 0);  // rounded corner
     EXPECT_TRUE(pixelEst(s, 242, 0, DA::filet));   // the edge (half a pixel inside)
     EXPECT_TRUE(pixelEst(s, 242, 2, DA::fond));
-    EXPECT_TRUE(pixelEst(s, 19, 23, DA::braise()));  // the marker's centre
+    EXPECT_TRUE(pixelEst(s, 19, 23, Teintes{}.braise));  // the marker's centre
     const Rectangle bouton = bulle::zoneAction(484, 46, 80);
-    EXPECT_TRUE(pixelEst(s, bouton.x + 3, bouton.milieuY(), test::melange(DA::braise(), 0.25, DA::fond)));
+    EXPECT_TRUE(pixelEst(s, bouton.x + 3, bouton.milieuY(), test::melange(Teintes{}.braise, 0.25, DA::fond)));
     EXPECT_TRUE(pixelEst(s, bouton.x - 3, bouton.milieuY(), DA::fond));  // the message stops before it
 }
 

@@ -53,7 +53,7 @@ TEST_F(DessinSuggestions, PanneauLigneSurligneeEtSymboles) {
     EXPECT_TRUE(pixelEst(s, 300, 2, DA::fond));
     const Rectangle r1 = suggestions::ligne(1, 600);
     EXPECT_TRUE(pixelEst(s, 300, static_cast<int>(r1.maxY()) - 3, DA::survol));
-    EXPECT_TRUE(pixelEst(s, static_cast<int>(r1.x) + 1, static_cast<int>(r1.milieuY()), DA::braise()));
+    EXPECT_TRUE(pixelEst(s, static_cast<int>(r1.x) + 1, static_cast<int>(r1.milieuY()), Teintes{}.braise));
     EXPECT_TRUE(pixelEst(s, 300, static_cast<int>(suggestions::ligne(2, 600).maxY()) - 3, DA::fond));
 
     // The symbol in the brume colour: full on the first row, at 0.6 on the others.

@@ -53,10 +53,8 @@ protected:
     // A window on `adresse` with the real account and relay, on `profil`'s settings, which
     // `synchro` keeps in step with the account.
     Fenetre& fenetre(const std::string& adresse, Reglages& profil, Synchronisation& synchro) {
-        Services s = services(profil);
+        Services s = services(profil, &synchro, &vpn_);
         s.compte = &compte_;
-        s.vpn = &vpn_;
-        s.synchro = &synchro;
         auto& f = BancFenetres::ouvrir({adresse}, s);
         EXPECT_TRUE(attendre([&] { return onglet(f).vue && !onglet(f).charge; }, 30s)) << adresse;
         return f;

@@ -22,9 +22,7 @@ protected:
 };
 
 TEST_F(Etat, AvecLesReglagesParDefaut) {
-    DA::accent("#3b82f6");
     const json e = etat(reglages, fenetre, miseAJour);
-    DA::accent("#e5384a");
     EXPECT_EQ(e["type"], "etat");
     EXPECT_EQ(e["reglages"], Reglages::defauts());
     EXPECT_EQ(e["reglages"].size(), 22u);
@@ -34,8 +32,11 @@ TEST_F(Etat, AvecLesReglagesParDefaut) {
     EXPECT_TRUE(e["majPrete"].is_null());
     const json livres = json::parse(DossierTemp::lire(pages() / "raccourcis.json"));
     EXPECT_EQ(e["raccourcis"], livres);
-    // The colours at the moment of the call.
-    EXPECT_EQ(e["couleurs"], (json{{"acc", "60, 130, 245"}, {"hi", "133, 179, 255"}, {"lo", "7, 52, 126"}}));
+    // The colours of the accent the settings hold at the moment of the call.
+    EXPECT_EQ(e["couleurs"], (json{{"acc", "229, 56, 74"}, {"hi", "255, 142, 154"}, {"lo", "122, 13, 28"}}));
+    reglages.poser("Accent", "#3b82f6");
+    EXPECT_EQ(etat(reglages, fenetre, miseAJour)["couleurs"],
+              (json{{"acc", "60, 130, 245"}, {"hi", "133, 179, 255"}, {"lo", "7, 52, 126"}}));
     ASSERT_EQ(e["accents"].size(), DA::accents().size());
     EXPECT_EQ(e["accents"][3], (json{{"hex", "#22c28a"}, {"nom", "Émeraude"}}));
     std::vector<std::string> ids;

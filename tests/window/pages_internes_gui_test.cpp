@@ -54,7 +54,6 @@ protected:
         profil.historique().ajouter("https://b.fr/", "B");
         reglages().enregistrer();
     }
-    ~PagesInternes() override { DA::accent("#e5384a"); }
 
     Fenetre& premiere() { return *fenetres().toutes().front(); }
     // A second window: a web page, then an internal one (shown).
@@ -174,7 +173,7 @@ TEST_F(PagesInternes, MessagesHostiles) {
         EXPECT_EQ(fichierReglages(), fichier) << resume;
         EXPECT_EQ(profil.historique().chercher("").size(), 2u) << resume;
         EXPECT_EQ(fichiersFond(), std::vector<std::string>{"fond.jpg"}) << resume;
-        EXPECT_EQ(DA::triplet(DA::braise()), "229, 56, 74") << resume;
+        EXPECT_EQ(DA::triplet(f.bandeau().teintes.braise), "229, 56, 74") << resume;
     }
     // A refused image says so.
     EXPECT_EQ(f.bulle().etat().texte(),
@@ -198,7 +197,7 @@ TEST_F(PagesInternes, ChangerPrendEffetPartout) {
 
     changer("Accent", "#3B82F6");
     EXPECT_EQ(reglages().s("Accent"), "#3b82f6");
-    EXPECT_EQ(DA::triplet(DA::braise()), "60, 130, 245");
+    for (Fenetre* w : {&f, &autre}) EXPECT_EQ(DA::triplet(w->champ().teintes.braise), "60, 130, 245");
     EXPECT_EQ(majsScripts, 1);
     // Every internal page of every window, then the answer to the sender.
     EXPECT_EQ(types(page), (std::vector<std::string>{"etat", "etat"}));
@@ -260,7 +259,7 @@ TEST_F(PagesInternes, FondCoupeQuandLaFenetreDisparait) {
     // Held by the result until it has run on the main loop, then let go.
     auto jeton = std::make_shared<int>();
     std::weak_ptr<int> resultat = jeton;
-    f.recevoirFond("data:image/png;base64," + base64(std::string(4 * 1024 * 1024, 'p')),
+    delegue.commandes().recevoirFond(f, "data:image/png;base64," + base64(std::string(4 * 1024 * 1024, 'p')),
                    [jeton = std::move(jeton)] { FAIL(); });
     f.fermerFenetre();
     fenetres().viderCorbeille();

@@ -24,7 +24,6 @@ const json kSites = json::parse(R"([{"type":"site","nom":"Loin","url":"https://l
 
 class SynchroGui : public BancApplication {
 protected:
-    ~SynchroGui() override { DA::accent("#e5384a"); }
 
     ProfilDistant service;  // the service's copy of the profile
     void servir() { service.servir(compte, kJeton); }
@@ -119,7 +118,7 @@ TEST_P(ProfilDistant, PlusRecentApplique) {
     EXPECT_EQ(r.s("Moteur"), "qwant");
     EXPECT_EQ(r.raccourcis(), kSites);
     EXPECT_EQ(r.n("SynchroDate"), 5);
-    EXPECT_EQ(DA::triplet(DA::braise()), c.braise);
+    for (Fenetre* w : {&f, &autre}) EXPECT_EQ(DA::triplet(w->bandeau().teintes.braise), c.braise);
     EXPECT_EQ(majsScripts, c.scripts);
     EXPECT_EQ(ligne(), maintenant());
     // Every window's pages hear of the new settings.

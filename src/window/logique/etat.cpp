@@ -14,6 +14,7 @@ std::optional<std::string> adresseFond(const Reglages& reglages) {
 nlohmann::json etat(const Reglages& reglages, const EtatFenetre& fenetre, const EtatMiseAJour& miseAJour) {
     using json = nlohmann::json;
     json valeurs = reglages.valeurs();
+    const Teintes t = DA::teintes(reglages);
     // The saved tabs are not the pages' business; the home sites go parsed, below.
     valeurs.erase("Session");
     valeurs.erase("Raccourcis");
@@ -34,7 +35,7 @@ nlohmann::json etat(const Reglages& reglages, const EtatFenetre& fenetre, const 
         {"majPrete", ouNull(miseAJour.prete)},
         {"raccourcis", reglages.raccourcis()},
         {"couleurs",
-         {{"acc", DA::triplet(DA::braise())}, {"hi", DA::triplet(DA::braiseClaire())}, {"lo", DA::triplet(DA::sang())}}},
+         {{"acc", DA::triplet(t.braise)}, {"hi", DA::triplet(t.braiseClaire)}, {"lo", DA::triplet(t.sang)}}},
         {"accents", std::move(accents)},
         {"moteurs", std::move(moteurs)},
         {"ajouts",

@@ -10,6 +10,7 @@
 
 namespace sorvenia {
 
+class CommandesPages;
 class Compte;
 class ConnexionVpn;
 class DetecteurDaw;
@@ -38,6 +39,8 @@ struct Services {
     ConnexionVpn* vpn = nullptr;
     // The application's profile synchronisation; none: the profile is neither dated nor sent.
     Synchronisation* synchro = nullptr;
+    // The internal pages' commands, the application's; none: the pages are answered nothing.
+    CommandesPages* commandes = nullptr;
 };
 
 }  // namespace sorvenia

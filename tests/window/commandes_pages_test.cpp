@@ -1,0 +1,129 @@
+// The internal pages' commands without a window: what every window hears and in which order,
+// and the answers that come back later finding their window gone, or the commands themselves.
+
+#include "window/logique/commandes_pages.hpp"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "history/historique.hpp"
+#include "settings/da.hpp"
+#include "settings/reglages.hpp"
+#include "support/dossier_temp.hpp"
+#include "support/horloge_factice.hpp"
+#include "support/vue_factice.hpp"
+#include "vpn/connexion_vpn.hpp"
+
+namespace sorvenia::test {
+namespace {
+
+using nlohmann::json;
+
+// A window as the commands see it: records what it is told, in one journal with the
+// application-wide notices.
+class ContexteFactice : public ContextePage {
+public:
+    explicit ContexteFactice(std::vector<std::string>& journal) : journal_(journal) {}
+    void repondre(VueWeb&, const json& message) override {
+        journal_.push_back("réponse " + message.value("type", std::string()));
+        reponses.push_back(message);
+    }
+    void montrer(const std::string& notice) override { journal_.push_back("bulle " + notice); }
+    EtatFenetre etatFenetre() const override {
+        EtatFenetre e;
+        e.daw = "Ableton Live";
+        e.studioActif = true;
+        return e;
+    }
+    void envoyerEtatAuxPagesInternes() override { journal_.push_back("pages"); }
+    DemandeurVpn demandeurVpn() override { return {vivant_.temoin(), [](const NoticeVpn&) {}}; }
+    Vivant::Temoin temoin() const override { return vivant_.temoin(); }
+    void fermer() { vivant_.mourir(); }
+
+    std::vector<json> reponses;
+
+private:
+    std::vector<std::string>& journal_;
+    Vivant vivant_;
+};
+
+class CommandesPagesTest : public AvecDossierTemp {
+protected:
+    CommandesPagesTest() {
+        actions.effacerDonnees = [this](bool, bool, std::function<void()> fin) { effacements.push_back(std::move(fin)); };
+        actions.chercherMiseAJour = [this](std::function<void(const std::string&)> fin) {
+            recherches.push_back(std::move(fin));
+        };
+        actions.majScripts = [this] { journal.push_back("scripts"); };
+        commandes = std::make_unique<CommandesPages>(
+            CommandesPages::Dependances{reglages, historique, horloge, dossier() / "fichiers", actions});
+        commandes->etatChange.connect([this] { journal.push_back("état partout"); });
+        commandes->accentChange.connect([this] { journal.push_back("accent"); });
+        commandes->raccourcisChange.connect([this] { journal.push_back("étoiles"); });
+    }
+
+    std::vector<std::string> journal;
+    Reglages reglages{dossier() / "parametres.json", pages()};
+    Historique historique{dossier() / "historique.jsonl"};
+    HorlogeFactice horloge;
+    ActionsPages actions;
+    std::vector<std::function<void()>> effacements;
+    std::vector<std::function<void(const std::string&)>> recherches;
+    std::unique_ptr<CommandesPages> commandes;
+    FabriqueFactice fabrique;
+    std::unique_ptr<VueWeb> vue = fabrique.creer();
+    ContexteFactice fenetre{journal};
+};
+
+TEST_F(CommandesPagesTest, ChaqueChangementPrevientLesFenetresPuisRepondAuDemandeur) {
+    const struct {
+        json message;
+        std::vector<std::string> journal;
+    } cas[] = {
+        // Scripts first, so that every window redraws with pages already carrying the accent.
+        {{{"type", "changer"}, {"cle", "Accent"}, {"valeur", "#3B82F6"}}, {"scripts", "accent", "réponse etat"}},
+        {{{"type", "changer"}, {"cle", "Fond"}, {"valeur", "anime"}}, {"état partout", "réponse etat"}},
+        {{{"type", "changer"}, {"cle", "SitesSombres"}, {"valeur", false}}, {"réponse etat"}},
+        {{{"type", "raccourcis"}, {"liste", json::array({{{"type", "site"}, {"url", "https://a.fr/"}}})}},
+         {"état partout", "étoiles"}},
+        {{{"type", "sites"}, {"op", "retirer"}, {"element", {{"url", "https://absent.fr/"}}}}, {"réponse etat"}},
+        {{{"type", "defaut"}}, {}},  // nothing can make us the default here: nothing said
+        {{{"type", "inconnu"}}, {"réponse etat"}},
+    };
+    for (const auto& c : cas) {
+        journal.clear();
+        commandes->recevoir(fenetre, *vue, c.message);
+        EXPECT_EQ(journal, c.journal) << c.message;
+    }
+    EXPECT_EQ(DA::teintes(reglages), DA::teintes("#3b82f6"));
+    // The snapshot: the settings' accent, this window's studio line.
+    const json e = fenetre.reponses.front();
+    EXPECT_EQ(e["couleurs"]["acc"], "60, 130, 245");
+    EXPECT_EQ(e["ajouts"]["studio"], "Ableton Live");
+    EXPECT_EQ(e["vpn"], "eteint");
+}
+
+TEST_F(CommandesPagesTest, UneReponseTardiveNeTrouvePlusSaFenetre) {
+    commandes->recevoir(fenetre, *vue, {{"type", "effacer"}, {"quoi", {"cookies"}}});
+    commandes->recevoir(fenetre, *vue, {{"type", "majs"}});
+    ASSERT_EQ(effacements.size(), 1u);
+    ASSERT_EQ(recherches.size(), 1u);
+    journal.clear();
+    fenetre.fermer();
+    effacements[0]();
+    recherches[0]("a-jour");
+    EXPECT_TRUE(journal.empty()) << journal.front();
+
+    // Nor after the commands themselves went (the application ending).
+    ContexteFactice autre{journal};
+    commandes->recevoir(autre, *vue, {{"type", "effacer"}, {"quoi", json::array()}});
+    commandes.reset();
+    effacements[1]();
+    EXPECT_TRUE(journal.empty());
+}
+
+}  // namespace
+}  // namespace sorvenia::test
