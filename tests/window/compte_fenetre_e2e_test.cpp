@@ -150,7 +150,7 @@ TEST_F(CompteFenetreE2e, DeuxPostesGardentLeMemeProfilParLeService) {
     connecter(a);
 
     // A change on the first machine reaches the service within a push deadline and a tick.
-    a.changer("Accent", "#22c28a");
+    services(reglages(), &synchro_, &vpn_).commandes->changer(a, "Accent", "#22c28a");
     ASSERT_TRUE(attendre([&] {
         const json p = json::parse(service_.profil(), nullptr, false);
         return p.is_object() && p.value("donnees", json::object()).value("Accent", "") == "#22c28a";
@@ -167,12 +167,12 @@ TEST_F(CompteFenetreE2e, DeuxPostesGardentLeMemeProfilParLeService) {
 
     // Its own later change wins over the first machine's at the next pull (started here by
     // turning synchronisation on again from the settings page).
-    b.changer("Moteur", "duckduckgo");
+    services(posteB, &synchroB, &vpn_).commandes->changer(b, "Moteur", "duckduckgo");
     ASSERT_TRUE(attendre([&] {
         const json p = json::parse(service_.profil(), nullptr, false);
         return p.is_object() && p.value("donnees", json::object()).value("Moteur", "") == "duckduckgo";
     }, 30s)) << service_.profil();
-    a.changer("Synchro", true);
+    services(reglages(), &synchro_, &vpn_).commandes->changer(a, "Synchro", true);
     ASSERT_TRUE(attendre([&] { return reglages().s("Moteur") == std::optional<std::string>("duckduckgo"); }, 30s));
     EXPECT_EQ(reglages().s("Accent"), std::optional<std::string>("#22c28a"));  // nothing lost on the way
     EXPECT_EQ(reglages().n("SynchroDate"), posteB.n("SynchroDate"));

@@ -202,11 +202,11 @@ TEST_F(Vpn_, LaPageDesParametresAllumeEtEteint) {
     lancer();
     Fenetre& f = *fenetres().toutes().front();
     accepter();
-    f.changer("Vpn", true);
+    delegue.commandes().changer(f, "Vpn", true);
     laisser();
     bouton(f, "actif");
     EXPECT_TRUE(reglages().b("Vpn"));
-    f.changer("Vpn", false);
+    delegue.commandes().changer(f, "Vpn", false);
     laisser();
     bouton(f, "eteint");
     EXPECT_EQ(relais.proxy(), std::nullopt);
