@@ -58,9 +58,10 @@ public:
 
 TEST_F(HabitudesBarre, LesTouchesQuiDonnentLeClavierAuChamp) {
     auto& f = ouvrir();
-    const std::vector<std::vector<KeySym>> touches{{XK_F6}, {XK_Alt_L, XK_d}, {XK_Control_L, XK_l}};
-    for (const auto& t : touches) {
-        SCOPED_TRACE(XKeysymToString(t.back()));
+    const std::pair<const char*, std::vector<KeySym>> touches[] = {
+        {"F6", {XK_F6}}, {"Alt+D", {XK_Alt_L, XK_d}}, {"Ctrl+L", {XK_Control_L, XK_l}}};
+    for (const auto& [nom, t] : touches) {
+        SCOPED_TRACE(nom);
         vue(*f.onglets().actif()).widget()->grab_focus();
         ASSERT_FALSE(champAuClavier(f));
         x.taper(t);
