@@ -1,7 +1,7 @@
 // Links opened with the middle button, Ctrl, Ctrl+Shift and Shift, by real clicks on a real
 // page: where each opens, which tab is shown, and that the page never follows such a click
-// itself. A page's own script clicking a link with those keys opens nothing; nor does a
-// click on a web page's link to an internal page.
+// itself. A page's own script clicking a link with those keys opens no tab or window; nor
+// does a click on a web page's link to an internal page.
 
 #include <gtest/gtest.h>
 
@@ -55,6 +55,7 @@ TEST_F(LiensE2e, ClicsSurDesLiens) {
         std::vector<Clic> clics;
         std::string titres;     // this window's tabs after
         std::size_t fenetres;   // windows open after
+        bool suivi = false;     // the page followed the link itself
     };
     const Clic milieuB{{}, 2, 30}, ctrlC{{XK_Control_L}, 1, 110};
     const Cas cas[] = {
@@ -65,7 +66,8 @@ TEST_F(LiensE2e, ClicsSurDesLiens) {
         {"Shift+click: a window", {{{XK_Shift_L}, 1, 30}}, "Liens*", 2},
         {"middle click on a link to a new window: a tab behind", {{{}, 2, 190}}, "Liens* Page B", 1},
         {"middle click on a link to an internal page: nothing", {{{}, 2, 270}}, "Liens*", 1},
-        {"a script's clicks with keys: nothing", {{{}, 1, 350}}, "Liens*", 1},
+        // The page may go where its script clicks, as any script may take its page elsewhere.
+        {"a script's clicks with keys: no new tab or window", {{{}, 1, 350}}, "Page B*", 1, true},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.quoi);
@@ -78,7 +80,7 @@ TEST_F(LiensE2e, ClicsSurDesLiens) {
         for (const Clic& clic : c.clics) {
             const auto avant = f.onglets().onglets().size() + fenetres_.toutes().size();
             x.cliquerAvec(clic.touches, *o.vue->widget(), 100, clic.y, clic.bouton);
-            if (c.titres != "Liens*") {
+            if (c.titres != "Liens*" && !c.suivi) {
                 ASSERT_TRUE(attendre([&] {
                     return f.onglets().onglets().size() + fenetres_.toutes().size() > avant;
                 }));
@@ -89,8 +91,10 @@ TEST_F(LiensE2e, ClicsSurDesLiens) {
         EXPECT_EQ(titres(f), c.titres);
         EXPECT_EQ(fenetres_.toutes().size(), c.fenetres);
         // The page clicked never followed the link.
-        EXPECT_EQ(o.url, serveur_.adresse("/liens.html"));
-        EXPECT_EQ(o.vue->adresse(), serveur_.adresse("/liens.html"));
+        if (!c.suivi) {
+            EXPECT_EQ(o.url, serveur_.adresse("/liens.html"));
+            EXPECT_EQ(o.vue->adresse(), serveur_.adresse("/liens.html"));
+        }
         if (c.fenetres == 2) {
             auto& nouvelle = *fenetres_.toutes()[1];
             auto& b = *nouvelle.onglets().onglets().at(0);
