@@ -213,6 +213,8 @@ void Delegue::aPropos() {
 void Delegue::nouvelOnglet() {
     if (auto* f = active()) {
         f->onglets().nouvelOnglet();
+        // The home page has a search box of its own, but the keys typed next are for the field.
+        f->allerBarreAdresse();
     } else {
         nouvelleFenetre();
     }
@@ -289,6 +291,11 @@ void Delegue::installerActions() {
     app.add_action("retour", sigc::mem_fun(*this, &Delegue::retour));
     app.add_action("avance", sigc::mem_fun(*this, &Delegue::avance));
     app.add_action("historique", sigc::mem_fun(*this, &Delegue::historique));
+    // The toolbar's star, when the page shows one.
+    app.add_action("etoile", suivi([this] {
+        auto* f = active();
+        if (auto* etoile = f ? f->bouton("etoile") : nullptr; etoile && etoile->get_visible()) f->basculerFavori();
+    }));
     app.add_action("reduire", suivi([this] {
         if (auto* f = active()) f->minimize();
     }));

@@ -63,6 +63,23 @@ std::string hotePourBonus(const std::string& adresse) {
     return hote;
 }
 
+// An address's host with its port, lower case, and its root ("https://h:8080/").
+std::optional<std::pair<std::string, std::string>> hoteEtRacine(const std::string& adresse) {
+    GUri* uri = g_uri_parse(adresse.c_str(), G_URI_FLAGS_NONE, nullptr);
+    if (!uri) return std::nullopt;
+    std::optional<std::pair<std::string, std::string>> resultat;
+    const char* h = g_uri_get_host(uri);
+    if (h && *h) {
+        std::string hote = h;
+        for (char& c : hote) c = static_cast<char>(g_ascii_tolower(c));
+        if (hote.find(':') != std::string::npos) hote = "[" + hote + "]";  // IPv6
+        if (const int port = g_uri_get_port(uri); port > 0) hote += ":" + std::to_string(port);
+        resultat.emplace(hote, std::string(g_uri_get_scheme(uri)) + "://" + hote + "/");
+    }
+    g_uri_unref(uri);
+    return resultat;
+}
+
 // Appends one line to an existing file. False when the file cannot be opened (missing).
 // A file left without its final line feed (a write cut short) gets one first, so the torn
 // line does not swallow the new one.
@@ -108,11 +125,13 @@ struct Historique::Etat {
     // Every distinct address seen, interned so suggestions group visits without hashing.
     std::unordered_map<std::string, std::uint32_t> index;
     std::vector<std::optional<std::string>> hotes;  // by address index, computed when needed
+    std::optional<std::vector<Historique::Hote>> parHote;  // `Historique::hotes`, until a change
 
     void vider() {
         lignes.clear();
         index.clear();
         hotes.clear();
+        parHote.reset();
     }
 
     std::uint32_t interner(const std::string& u) {
@@ -125,12 +144,14 @@ struct Historique::Etat {
         std::string cle = Texte::minuscules(e.ti + " " + e.u);
         const std::uint32_t id = interner(e.u);
         lignes.push_back(Ligne{std::move(e), std::move(cle), id});
+        parHote.reset();
     }
 
     // After lines were dropped, forget the addresses no longer used.
     void reindexer() {
         index.clear();
         hotes.clear();
+        parHote.reset();
         for (auto& ligne : lignes) ligne.adresse = interner(ligne.e.u);
     }
 
@@ -284,14 +305,49 @@ void Historique::oublier(std::int64_t t, const std::string& u) {
     Etat& etat = tout();
     const auto avant = etat.lignes.size();
     std::erase_if(etat.lignes, [&](const Etat::Ligne& l) { return l.e.t == t && l.e.u == u; });
-    if (etat.lignes.size() != avant) reecrire();
+    if (etat.lignes.size() == avant) return;
+    etat.parHote.reset();
+    reecrire();
 }
 
 void Historique::oublier(const std::string& u) {
     Etat& etat = tout();
     const auto avant = etat.lignes.size();
     std::erase_if(etat.lignes, [&](const Etat::Ligne& l) { return l.e.u == u; });
-    if (etat.lignes.size() != avant) reecrire();
+    if (etat.lignes.size() == avant) return;
+    etat.parHote.reset();
+    reecrire();
+}
+
+const std::vector<Historique::Hote>& Historique::hotes() {
+    Etat& etat = tout();
+    if (etat.parHote) return *etat.parHote;
+    // Each address parsed once, however often it was visited.
+    std::vector<std::optional<std::pair<std::string, std::string>>> deAdresse(etat.hotes.size());
+    std::vector<bool> vue(etat.hotes.size(), false);
+    std::unordered_map<std::string, std::size_t> rang;
+    std::vector<Hote> liste;
+    for (const auto& ligne : etat.lignes) {
+        auto& h = deAdresse[ligne.adresse];
+        if (!vue[ligne.adresse]) {
+            vue[ligne.adresse] = true;
+            h = hoteEtRacine(ligne.e.u);
+        }
+        if (!h) continue;
+        const auto [it, nouveau] = rang.try_emplace(h->first, liste.size());
+        if (nouveau) liste.push_back(Hote{h->first, {}, 0, 0});
+        Hote& hote = liste[it->second];
+        ++hote.visites;
+        if (ligne.e.t >= hote.derniere) {  // oldest first: the later line wins ties
+            hote.derniere = ligne.e.t;
+            hote.adresse = h->second;
+        }
+    }
+    std::stable_sort(liste.begin(), liste.end(), [](const Hote& a, const Hote& b) {
+        if (a.visites != b.visites) return a.visites > b.visites;
+        return a.derniere > b.derniere;
+    });
+    return etat.parHote.emplace(std::move(liste));
 }
 
 void Historique::effacer() {

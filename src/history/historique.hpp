@@ -24,6 +24,15 @@ public:
         friend bool operator==(const Entree&, const Entree&) = default;
     };
 
+    // One host (with its port) of the visited addresses.
+    struct Hote {
+        std::string nom;      // lower case, as in the addresses ("www." kept)
+        std::string adresse;  // "scheme://host/" of its latest visit
+        std::uint32_t visites = 0;
+        std::int64_t derniere = 0;  // its latest visit's time stamp
+        friend bool operator==(const Hote&, const Hote&) = default;
+    };
+
     static constexpr std::size_t kPlafond = 20000;   // a visit beyond this trims…
     static constexpr std::size_t kGardees = 10000;   // …down to this many
     static constexpr std::size_t kTitreMax = 300;
@@ -45,6 +54,9 @@ public:
     nlohmann::json chercherJson(const std::string& q, std::size_t limite = 600);
     // One representative visit per matching address, best first, at most `nombre`.
     std::vector<Entree> suggerer(const std::string& texte, std::size_t nombre);
+    // Every host visited, most visited first, then the latest first. Made again after a
+    // change only, so it may be asked on every key.
+    const std::vector<Hote>& hotes();
     // Removes every visit with this time stamp and address.
     void oublier(std::int64_t t, const std::string& u);
     // Removes every visit of this address (one rewrite).

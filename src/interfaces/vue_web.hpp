@@ -28,6 +28,10 @@ enum class Edition { annuler, retablir, couper, copier, coller, toutSelectionner
 
 class VueWeb;
 
+// Where the user asked a link to open, other than in its own page: middle click or Ctrl+click
+// (a tab behind the current one), Ctrl+Shift+click (a tab in front), Shift+click (a window).
+enum class DispositionLien { ongletFond, ongletPremierPlan, fenetre };
+
 // A page's request for a new window, as the engine hands it over.
 struct DemandeFenetre {
     // The user's input the request answers, when the engine counts it as the user's: the id of
@@ -112,6 +116,9 @@ public:
     // with `FabriqueVues::creer(this)`), or null to refuse.
     std::function<VueWeb*(const DemandeFenetre&)> nouvelleFenetre;
     sigc::signal<void()> fermeture;  // the page closed itself
+    // The user's own click asked for a link (http, https or file) elsewhere than in this
+    // view, which did not follow it.
+    sigc::signal<void(const std::string& adresse, DispositionLien)> lienAilleurs;
     // Dialogs. The completion must be called exactly once, whatever happens. Chosen files
     // are given as file URLs or absolute paths; none (or an empty list) cancels the choice.
     sigc::signal<void(const std::string& message, std::function<void()> fin)> alerte;

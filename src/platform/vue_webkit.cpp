@@ -5,6 +5,7 @@
 #include <webkit/webkit.h>
 
 #include "interfaces/trace.hpp"
+#include "platform/liens_webkit.hpp"
 #include "platform/saisie.hpp"
 
 namespace sorvenia {
@@ -141,6 +142,11 @@ struct VueWebkit::Rappels {
     static gboolean entree(GtkEventControllerLegacy*, GdkEvent* evenement, VueWebkit* v) {
         switch (gdk_event_get_event_type(evenement)) {
         case GDK_BUTTON_PRESS:
+            v->pression_ = {++gestes, gdk_button_event_get_button(evenement),
+                            static_cast<unsigned>(gdk_event_get_modifier_state(evenement)), g_get_monotonic_time()};
+            v->geste_ = v->pression_.geste;
+            v->gesteA_ = v->pression_.quand;
+            break;
         case GDK_KEY_PRESS:
         case GDK_TOUCH_BEGIN:
             v->geste_ = ++gestes;
@@ -220,6 +226,17 @@ struct VueWebkit::Rappels {
             WebKitNavigationAction* action =
                 webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(d));
             const char* cible = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+            if (const auto disposition = dispositionLien(action)) {
+                // Never followed here, a middle click least of all; handed over only when the
+                // user's own press made it, and to the web, a file, or (from one of ours) ours.
+                webkit_policy_decision_ignore(d);
+                const bool permis = v->interne(cible) ? v->admettre(cible, false) : lienOuvrable(cible);
+                if (permis && clicDeLUtilisateur(action, v->pression_, v->lienServi_)) {
+                    v->lienServi_ = v->pression_.geste;
+                    v->lienAilleurs.emit(cible, *disposition);
+                }
+                return TRUE;
+            }
             if (!v->interne(cible) || v->admettre(cible, webkit_navigation_action_is_redirect(action))) {
                 return FALSE;  // the engine's own choice
             }

@@ -13,6 +13,7 @@
 
 #include "interfaces/gobjet.hpp"
 #include "interfaces/vue_web.hpp"
+#include "platform/liens_webkit.hpp"
 
 typedef struct _WebKitWebView WebKitWebView;
 typedef struct _WebKitUserContentManager WebKitUserContentManager;
@@ -105,6 +106,8 @@ private:
     std::optional<std::string> adresseEchouee_;  // the last failed load's, until the next load
     std::uint64_t geste_ = 0;  // the user's last press on this view; 0 before any
     gint64 gesteA_ = 0;        // when, in monotonic microseconds
+    PressionBouton pression_;          // the user's last mouse press on this view
+    std::uint64_t lienServi_ = 0;      // the press that last opened a link elsewhere
     std::vector<std::shared_ptr<void>> jetons_;  // last: released first
 };
 

@@ -27,8 +27,17 @@ BarreAdresse::BarreAdresse(Fenetre& fenetre, Champ& champ, Suggestions& suggesti
     // is not edited, and that must not open the list.
     // Every handler below is tied to this object: the field outlives it by a moment.
     champ_.signal_changed().connect(vivant_.garder([this] {
-        if (champ_.enEdition()) proposer();
+        if (ecriture_ || !champ_.enEdition()) return;
+        proposer();
+        // Once the field has placed its caret for the key, before the next key.
+        if (!completer_.connected()) {
+            completer_ = Glib::signal_idle().connect(vivant_.garder([this] {
+                completerSaisie();
+                return false;
+            }), Glib::PRIORITY_HIGH);
+        }
     }));
+    champ_.focusPris.connect(vivant_.garder([this] { completion_.oublier(); }));
     champ_.signal_activate().connect(vivant_.garder([this] { valider(); }));
     auto touches = Gtk::EventControllerKey::create();
     touches->set_propagation_phase(Gtk::PropagationPhase::CAPTURE);  // before the text takes them
@@ -36,6 +45,7 @@ BarreAdresse::BarreAdresse(Fenetre& fenetre, Champ& champ, Suggestions& suggesti
         vivant_.garder([this](guint t, guint, Gdk::ModifierType m) { return touche(t, m); }), false);
     champ_.add_controller(touches);
     champ_.focusPerdu.connect(vivant_.garder([this] {
+        completion_.oublier();
         // Cancelled with this object.
         masquage_ = horloge_.apres(kDelaiMasquage, [this] { suggestions_.cacher(); });
     }));
@@ -46,10 +56,18 @@ BarreAdresse::BarreAdresse(Fenetre& fenetre, Champ& champ, Suggestions& suggesti
     Glib::signal_idle().connect_once(vivant_.garder([this] { historique_.precharger(); }));
 }
 
-BarreAdresse::~BarreAdresse() { suggestions_.quandChoisie = {}; }
+BarreAdresse::~BarreAdresse() {
+    completer_.disconnect();
+    suggestions_.quandChoisie = {};
+}
 
 void BarreAdresse::proposer() {
-    auto lignes = proposerSuggestions(champ_.get_text(), fenetre_.onglets().reglages(), historique_);
+    const std::string texte = champ_.get_text();
+    auto lignes = proposerSuggestions(texte, fenetre_.onglets().reglages(), historique_);
+    // The completed text leads where the completion says, not where the text alone would.
+    if (const auto& c = completion_.courante(); c && c->texte == texte && !lignes.empty()) {
+        lignes.front() = {"Aller à " + c->texte, c->url, c->url, "globe"};
+    }
     if (lignes.empty()) {
         suggestions_.cacher();
         return;
@@ -79,7 +97,16 @@ bool BarreAdresse::touche(unsigned touche, Gdk::ModifierType modificateurs) {
     // own (Escape drops the composition, the arrows move through its choices, Return ends it).
     if (!champ_.composition().empty()) return false;
     const bool maj = (modificateurs & Gdk::ModifierType::SHIFT_MASK) == Gdk::ModifierType::SHIFT_MASK;
+    const bool alt = (modificateurs & Gdk::ModifierType::ALT_MASK) == Gdk::ModifierType::ALT_MASK;
     switch (touche) {
+    case GDK_KEY_Return:
+    case GDK_KEY_KP_Enter:
+    case GDK_KEY_ISO_Enter:
+        if (!alt) return false;
+        validerDansUnOnglet();
+        return true;
+    case GDK_KEY_BackSpace:
+        return refuserCompletion();
     // With the list hidden the arrows stay the field's: the caret goes to an end. (The
     // toolkit would otherwise move the keyboard out of a one-line field.)
     case GDK_KEY_Down:
@@ -97,7 +124,8 @@ bool BarreAdresse::touche(unsigned touche, Gdk::ModifierType modificateurs) {
         return true;
     case GDK_KEY_Delete:
     case GDK_KEY_KP_Delete:
-        if (!maj || !suggestions_.selection()) return false;
+        if (!maj) return refuserCompletion();
+        if (!suggestions_.selection()) return false;
         oublierChoix();
         return true;
     default:
@@ -105,13 +133,74 @@ bool BarreAdresse::touche(unsigned touche, Gdk::ModifierType modificateurs) {
     }
 }
 
-void BarreAdresse::valider() {
+std::optional<std::string> BarreAdresse::cible() const {
     const std::string texte = champ_.get_text();
-    const auto choisie = suggestions_.selection();
-    const std::string cible = choisie ? *choisie : fenetre_.resoudre(texte);
+    if (Texte::rogner(texte).empty()) return std::nullopt;
+    if (auto choisie = suggestions_.selection()) return choisie;
+    if (const auto& c = completion_.courante(); c && c->texte == texte) return c->url;
+    return fenetre_.resoudre(texte);
+}
+
+void BarreAdresse::valider() {
+    const auto adresse = cible();
     suggestions_.cacher();
-    if (Texte::rogner(texte).empty()) return;
-    charger(cible);
+    completion_.oublier();
+    if (adresse) charger(*adresse);
+}
+
+void BarreAdresse::validerDansUnOnglet() {
+    const auto adresse = cible();
+    suggestions_.cacher();
+    completion_.oublier();
+    if (!adresse) return;
+    auto& onglets = fenetre_.onglets();
+    std::optional<std::size_t> position;
+    if (auto* actif = onglets.actif()) {
+        if (const auto i = onglets.index(*actif)) position = *i + 1;
+    }
+    // Shown, with the keyboard; the field then follows the new tab.
+    onglets.ouvrir(*adresse, position);
+}
+
+namespace {
+int caracteres(const std::string& texte, std::size_t octets) {
+    return static_cast<int>(g_utf8_strlen(texte.data(), static_cast<gssize>(octets)));
+}
+}  // namespace
+
+void BarreAdresse::completerSaisie() {
+    if (!champ_.enEdition() || !champ_.composition().empty()) return;
+    const std::string texte = champ_.get_text();
+    int debut = 0, fin = 0;
+    // Typing at the end only: an edit inside the text is never completed.
+    const bool auBout = !champ_.get_selection_bounds(debut, fin) && champ_.get_position() == caracteres(texte, texte.size());
+    static const std::vector<Historique::Hote> aucun;
+    const auto c = completion_.saisie(texte, auBout ? historique_.hotes() : aucun);
+    if (!c) return;
+    ecriture_ = true;
+    champ_.set_text(c->texte);
+    champ_.select_region(caracteres(c->texte, c->tape), -1);
+    ecriture_ = false;
+    proposer();
+}
+
+bool BarreAdresse::completionAffichee() const {
+    const auto& c = completion_.courante();
+    if (!c || champ_.get_text().raw() != c->texte) return false;
+    int debut = 0, fin = 0;
+    return champ_.get_selection_bounds(debut, fin) && debut == caracteres(c->texte, c->tape) &&
+           fin == caracteres(c->texte, c->texte.size());
+}
+
+bool BarreAdresse::refuserCompletion() {
+    if (!completionAffichee()) return false;
+    const auto tape = completion_.refuser();
+    ecriture_ = true;
+    champ_.set_text(*tape);
+    champ_.set_position(-1);
+    ecriture_ = false;
+    proposer();
+    return true;
 }
 
 void BarreAdresse::abandonner() {

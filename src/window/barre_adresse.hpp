@@ -4,8 +4,12 @@
 // moment after the field loses the keyboard, and a press on a row.
 
 #include <memory>
+#include <optional>
 #include <string>
 
+#include <sigc++/connection.h>
+
+#include "history/completion.hpp"
 #include "interfaces/horloge.hpp"
 #include "interfaces/vivant.hpp"
 #include "views/champ.hpp"
@@ -33,6 +37,14 @@ private:
     void proposer();
     bool touche(unsigned touche, Gdk::ModifierType modificateurs);
     void valider();
+    // Alt+Enter: what Return would open, in a new tab in front.
+    void validerDansUnOnglet();
+    // What Return opens: the highlighted row, the completion shown, or the typed text.
+    std::optional<std::string> cible() const;
+    // Inline completion: offered after the field took a key, refused by Backspace or Delete.
+    void completerSaisie();
+    bool completionAffichee() const;
+    bool refuserCompletion();
     void abandonner();
     void oublierChoix();
     void choisir(const std::string& url);
@@ -46,6 +58,9 @@ private:
     Horloge& horloge_;
     Historique& historique_;
     std::unique_ptr<Minuterie> masquage_;  // the hide after the field lost the keyboard
+    CompletionEnLigne completion_;
+    sigc::connection completer_;  // the completion waiting for the field to settle the key
+    bool ecriture_ = false;       // the text changes by our hand, not the user's
     Vivant vivant_;
 };
 

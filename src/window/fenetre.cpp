@@ -80,7 +80,10 @@ Fenetre::Fenetre(Fenetres& liste, const std::vector<std::string>& adresses, cons
     bandeau_.fermer.connect([this](std::size_t i) {
         if (i < onglets_.onglets().size()) onglets_.fermer(*onglets_.onglets()[i]);
     });
-    bandeau_.nouvelOnglet.connect([this] { onglets_.nouvelOnglet(); });
+    bandeau_.nouvelOnglet.connect([this] {
+        onglets_.nouvelOnglet();
+        allerBarreAdresse();  // as Ctrl+T
+    });
 
     construireBarre();
     observerOnglets();
@@ -186,6 +189,12 @@ void Fenetre::observerOnglets() {
     });
     onglets_.etatPages.connect(sigc::mem_fun(*this, &Fenetre::envoyerEtatAuxPagesInternes));
     onglets_.vide.connect(sigc::mem_fun(*this, &Fenetre::fermerFenetre));
+    // A link opened in a new window (Shift+click): in front of this one.
+    onglets_.fenetreDemandee.connect([this](const std::string& adresse) {
+        auto& f = liste_.creer({adresse}, services_);
+        if (auto app = get_application()) app->add_window(f);
+        f.present();
+    });
 }
 
 void Fenetre::observerSynchro() {

@@ -88,6 +88,30 @@ public:
         laisserTourner(std::chrono::milliseconds{80});
     }
 
+    // A click with `bouton` while `touches` are held ("ctrl", "shift").
+    void cliquerAvec(const std::vector<KeySym>& touches, Gtk::Widget& widget, double x, double y,
+                     unsigned bouton = 1) {
+        for (KeySym k : touches) touche_(dpy_, keycode_(dpy_, k), True, CurrentTime);
+        livrer();
+        cliquer(widget, x, y, bouton);
+        for (auto it = touches.rbegin(); it != touches.rend(); ++it) {
+            touche_(dpy_, keycode_(dpy_, *it), False, CurrentTime);
+        }
+        livrer();
+    }
+
+    // Each chord in turn, sent at once without waiting for any to be handled: a user typing
+    // faster than the browser answers.
+    void taperDUnTrait(const std::vector<std::vector<KeySym>>& accords) {
+        for (const auto& touches : accords) {
+            for (KeySym k : touches) touche_(dpy_, keycode_(dpy_, k), True, CurrentTime);
+            for (auto it = touches.rbegin(); it != touches.rend(); ++it) {
+                touche_(dpy_, keycode_(dpy_, *it), False, CurrentTime);
+            }
+        }
+        livrer();
+    }
+
     void survoler(Gtk::Widget& widget, double x, double y) {
         int rx = 0, ry = 0;
         ecran(widget, x, y, rx, ry);

@@ -47,6 +47,7 @@ void Onglets::activer(Onglet& onglet) {
     auto cible = partage(onglet);
     if (!cible) return;
     const auto maintenant = services_.horloge.maintenant();
+    if (actif_ != cible) finirSuite();
     if (actif_ && actif_ != cible) {
         actif_->cacheDepuis = maintenant;
         if (actif_->vue) vueCachee.emit(*actif_->vue);

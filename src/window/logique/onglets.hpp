@@ -73,6 +73,13 @@ public:
     void ouvrirHistorique() { ouvrirInterne(pageHistorique); }
     void ouvrirInterne(const std::string& adresse);
 
+    // Links the user opened elsewhere (liens.cpp). A new tab after `ouvreur` and after the
+    // tabs opened from it since the user last went elsewhere (another tab shown, or `ouvreur`
+    // navigated); in front, or left behind with its page loading.
+    Onglet& ouvrirLien(Onglet& ouvreur, const std::string& adresse, bool devant);
+    // A link asked for in a new window: the window's list opens it.
+    sigc::signal<void(const std::string&)> fenetreDemandee;
+
     // Unloading and studio mode.
     void decharger(Onglet& onglet);
     void entretien();
@@ -105,6 +112,8 @@ private:
     void enregistrerVisite(const std::shared_ptr<Onglet>& onglet);
     void oublierVue(Onglet& onglet);
     std::shared_ptr<Onglet> partage(const Onglet& onglet) const;
+    void suivreLiens(const std::shared_ptr<Onglet>& onglet);
+    void finirSuite() { ouvreur_.reset(), dernierOuvert_.reset(); }
 
     Services services_;
     std::vector<std::shared_ptr<Onglet>> onglets_;
@@ -118,6 +127,9 @@ private:
     SuiviTelechargements telechargements_{services_, notice, noticeAction};
     Dechargeur dechargeur_{*this};
     SessionOnglets session_{services_.reglages};
+    // The run of tabs opened from one tab's links: the next one goes after the last.
+    std::weak_ptr<Onglet> ouvreur_;
+    std::weak_ptr<Onglet> dernierOuvert_;
 };
 
 }  // namespace sorvenia

@@ -67,6 +67,7 @@ void Onglets::observer(const std::shared_ptr<Onglet>& onglet) {
         return ouvrir(std::nullopt, position, o->vue.get()).vue.get();
     };
 
+    suivreLiens(onglet);
     telechargements_.suivre(onglet, vue);
 }
 
