@@ -18,6 +18,7 @@
 #include "interfaces/vue_web.hpp"
 #include "vpn/connexion_vpn.hpp"
 #include "window/fenetres.hpp"
+#include "window/logique/onglets_fermes.hpp"
 #include "window/logique/services.hpp"
 #include "window/logique/studio.hpp"
 
@@ -79,6 +80,10 @@ public:
     void avance();
     void suivant();
     void precedent();
+    // Closed tabs and windows back (Historique), printing (Fichier).
+    void rouvrirOnglet();
+    void rouvrirFenetre();
+    void imprimer();
 
     // The window menu commands act on: the focused browser window, else the oldest one.
     Fenetre* active() const;
@@ -86,6 +91,7 @@ public:
     Fenetres& fenetres() { return fenetres_; }
     ConnexionVpn& vpn() { return vpn_; }
     Synchronisation& synchronisation() { return synchro_; }
+    OngletsFermes& fermes() { return fermes_; }
 
 private:
     // A handler given to the application object, which may outlive us: void once we go.
@@ -100,6 +106,7 @@ private:
     void construireMenu();
     void installerActions();
     void majListeFenetres();
+    void majRouvrir();  // the reopening items greyed while there is nothing to reopen
     void editer(Edition edition);
     void montrer(Fenetre& fenetre);
     Services services();
@@ -116,6 +123,7 @@ private:
     Glib::RefPtr<Gio::Menu> menuFenetres_;
     std::unique_ptr<Gtk::AboutDialog> aPropos_;
     Vivant vivant_;
+    OngletsFermes fermes_;  // for every window: a tab may come back after its window
     // Last: its windows go first, while what their notices reach is still here.
     Fenetres fenetres_;
 };

@@ -13,6 +13,7 @@
 
 #include "interfaces/gobjet.hpp"
 #include "interfaces/vue_web.hpp"
+#include "platform/impression_webkit.hpp"
 
 typedef struct _WebKitWebView WebKitWebView;
 typedef struct _WebKitUserContentManager WebKitUserContentManager;
@@ -41,6 +42,13 @@ public:
     bool capture() const override;
     // Asked in the typed-text script world, racing `delai` instead of `delaiEvaluation`.
     void texteSaisi(std::chrono::milliseconds delai, std::function<void(std::optional<bool>)> fin) override;
+
+    // The engine's session state, serialized; restored into a view that has loaded nothing.
+    std::optional<std::string> etatSession() const override;
+    bool reprendreEtat(const std::string& etat) override;
+    bool imprimer() override;
+    // The print choices every view of the engine starts from.
+    void partagerImpression(std::shared_ptr<ReglagesImpression> reglages) { impression_ = std::move(reglages); }
 
     std::string titre() const override;
     std::optional<std::string> adresse() const override;
@@ -105,6 +113,7 @@ private:
     std::optional<std::string> adresseEchouee_;  // the last failed load's, until the next load
     std::uint64_t geste_ = 0;  // the user's last press on this view; 0 before any
     gint64 gesteA_ = 0;        // when, in monotonic microseconds
+    std::shared_ptr<ReglagesImpression> impression_ = std::make_shared<ReglagesImpression>();
     std::vector<std::shared_ptr<void>> jetons_;  // last: released first
 };
 

@@ -15,6 +15,7 @@ class ConnexionVpn;
 class DetecteurDaw;
 class FabriqueVues;
 class Historique;
+class OngletsFermes;
 class Horloge;
 class Reglages;
 class Synchronisation;
@@ -38,6 +39,8 @@ struct Services {
     ConnexionVpn* vpn = nullptr;
     // The application's profile synchronisation; none: the profile is neither dated nor sent.
     Synchronisation* synchro = nullptr;
+    // Where closed tabs and windows go, to be reopened; none: they are forgotten.
+    OngletsFermes* fermes = nullptr;
 };
 
 }  // namespace sorvenia
