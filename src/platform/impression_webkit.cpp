@@ -5,6 +5,21 @@
 
 namespace sorvenia {
 
+namespace {
+
+// The engine destroys its dialog once answered; closed by Escape or by its window's button,
+// GTK would already have destroyed it. Hidden on close instead, it is answered the same.
+void cacherALaFermeture(GListModel* fenetres, guint position, guint, guint ajoutees, gpointer) {
+    for (guint i = position; i < position + ajoutees; ++i) {
+        auto* w = static_cast<GtkWindow*>(g_list_model_get_item(fenetres, i));
+        if (!w) continue;
+        if (g_str_equal(G_OBJECT_TYPE_NAME(w), "GtkPrintUnixDialog")) gtk_window_set_hide_on_close(w, TRUE);
+        g_object_unref(w);
+    }
+}
+
+}  // namespace
+
 bool imprimer(WebKitWebView* vue, WebKitPrintOperation* operation, const std::shared_ptr<ReglagesImpression>& reglages) {
     if (reglages->ouverte) return false;
     // Everything used after the dialog is held here: the view, its tab or its window may go
@@ -19,7 +34,11 @@ bool imprimer(WebKitWebView* vue, WebKitPrintOperation* operation, const std::sh
         parent = GTK_WINDOW(racine);
     }
     partages->ouverte = true;
-    const auto reponse = webkit_print_operation_run_dialog(operation, parent);
+    WebKitPrintOperationResponse reponse;
+    {
+        ConnexionG fenetres(gtk_window_get_toplevels(), "items-changed", cacherALaFermeture, nullptr);
+        reponse = webkit_print_operation_run_dialog(operation, parent);
+    }
     partages->ouverte = false;
     // The printing itself holds the operation until it ends.
     if (reponse == WEBKIT_PRINT_OPERATION_RESPONSE_PRINT) {

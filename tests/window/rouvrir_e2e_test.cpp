@@ -67,8 +67,8 @@ TEST_F(RouvrirE2e, LOngletRouvertGardeSonHistorique) {
     EXPECT_TRUE(attendre([&] { return charge(rouvert, "Page B"); }));
 }
 
-// The print dialogs that open while `agir` runs, each cancelled as soon as it shows, as the
-// user would: the dialog is modal, the main loop turns inside it.
+// Counts the print dialogs that open, each answered as soon as it shows, as the user would:
+// the dialog is modal, the main loop turns inside it.
 class Imprimantes {
 public:
     Imprimantes() {
@@ -89,9 +89,14 @@ private:
             if (dialogue) {
                 ++moi->vues;
                 moi->parent = gtk_window_get_transient_for(w);
-                G_GNUC_BEGIN_IGNORE_DEPRECATIONS
-                gtk_dialog_response(GTK_DIALOG(w), GTK_RESPONSE_CANCEL);
-                G_GNUC_END_IGNORE_DEPRECATIONS
+                // Closed as by Escape or its window's button, or cancelled by its button.
+                if (moi->vues % 2) {
+                    gtk_window_close(w);
+                } else {
+                    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+                    gtk_dialog_response(GTK_DIALOG(w), GTK_RESPONSE_CANCEL);
+                    G_GNUC_END_IGNORE_DEPRECATIONS
+                }
             }
             g_object_unref(w);
             if (dialogue) break;
