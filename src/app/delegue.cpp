@@ -60,6 +60,7 @@ Delegue::Delegue(Glib::RefPtr<Gtk::Application> application, Lancement lancement
         if (changement.accent && lancement_.pages.majScripts) lancement_.pages.majScripts();
     });
     fenetres_.change.connect(sigc::mem_fun(*this, &Delegue::majListeFenetres));
+    fermes_.change.connect(sigc::mem_fun(*this, &Delegue::majRouvrir));
     // The last browser window gone, the application ends, even with its about box open.
     fenetres_.change.connect([this] {
         if (pret_ && fenetres_.vide()) application_->quit();
@@ -155,7 +156,7 @@ void Delegue::quitter() {
 
 Services Delegue::services() {
     if (!fabrique_) fabrique_ = &lancement_.moteur(fenetres_);
-    return Services{*fabrique_,
+    Services s{*fabrique_,
                     lancement_.reglages,
                     lancement_.horloge,
                     studio_,
@@ -168,6 +169,8 @@ Services Delegue::services() {
                     &vpn_,
                     &synchro_,
                     &commandes_};
+    s.fermes = &fermes_;
+    return s;
 }
 
 Fenetre& Delegue::nouvelleFenetre(const std::vector<std::string>& adresses) {
@@ -248,6 +251,50 @@ void Delegue::precedent() {
     if (auto* f = active()) f->onglets().ongletPrecedent();
 }
 
+void Delegue::rouvrirOnglet() {
+    auto ferme = fermes_.depilerOnglet();
+    if (!ferme) return;
+    // Its own window if still open, at its place; else the active one, at the end.
+    Fenetre* cible = nullptr;
+    std::optional<std::size_t> place;
+    if (const auto sienne = ferme->fenetre.lock()) {
+        for (auto* f : fenetres_.toutes()) {
+            if (f->onglets().jeton().lock() == sienne) {
+                cible = f;
+                place = ferme->index;
+            }
+        }
+    }
+    if (!cible) cible = active();
+    if (!cible) {
+        FenetreFermee seule;
+        seule.onglets.push_back(std::move(*ferme));
+        montrer(fenetres_.creer({}, services(), [&](Onglets& o) { o.remplir(std::move(seule)); }));
+        return;
+    }
+    cible->onglets().rouvrir(std::move(*ferme), place);
+    montrer(*cible);
+}
+
+void Delegue::rouvrirFenetre() {
+    auto fermee = fermes_.depilerFenetre();
+    if (!fermee) return;
+    montrer(fenetres_.creer({}, services(), [&](Onglets& o) { o.remplir(std::move(*fermee)); }));
+}
+
+void Delegue::imprimer() {
+    if (auto* f = active()) f->onglets().imprimer();
+}
+
+void Delegue::majRouvrir() {
+    for (const auto& [action, vide] : {std::pair{"rouvrirOnglet", fermes_.sansOnglet()},
+                                       std::pair{"rouvrirFenetre", fermes_.sansFenetre()}}) {
+        if (auto a = std::dynamic_pointer_cast<Gio::SimpleAction>(application_->lookup_action(action))) {
+            a->set_enabled(!vide);
+        }
+    }
+}
+
 void Delegue::editer(Edition edition) {
     auto* fenetre = fenetreActive(*application_);
     if (auto* f = dynamic_cast<Fenetre*>(fenetre)) {
@@ -296,6 +343,10 @@ void Delegue::installerActions() {
         auto* f = active();
         if (auto* etoile = f ? f->bouton("etoile") : nullptr; etoile && etoile->get_visible()) f->basculerFavori();
     }));
+    app.add_action("rouvrirOnglet", sigc::mem_fun(*this, &Delegue::rouvrirOnglet));
+    app.add_action("rouvrirFenetre", sigc::mem_fun(*this, &Delegue::rouvrirFenetre));
+    app.add_action("imprimer", sigc::mem_fun(*this, &Delegue::imprimer));
+    majRouvrir();
     app.add_action("reduire", suivi([this] {
         if (auto* f = active()) f->minimize();
     }));

@@ -19,6 +19,7 @@
 #include "vpn/connexion_vpn.hpp"
 #include "window/fenetres.hpp"
 #include "window/logique/commandes_pages.hpp"
+#include "window/logique/onglets_fermes.hpp"
 #include "window/logique/services.hpp"
 #include "window/logique/studio.hpp"
 
@@ -80,6 +81,10 @@ public:
     void avance();
     void suivant();
     void precedent();
+    // Closed tabs and windows back (Historique), printing (Fichier).
+    void rouvrirOnglet();
+    void rouvrirFenetre();
+    void imprimer();
 
     // The window menu commands act on: the focused browser window, else the oldest one.
     Fenetre* active() const;
@@ -88,6 +93,7 @@ public:
     ConnexionVpn& vpn() { return vpn_; }
     Synchronisation& synchronisation() { return synchro_; }
     CommandesPages& commandes() { return commandes_; }
+    OngletsFermes& fermes() { return fermes_; }
 
 private:
     // A handler given to the application object, which may outlive us: void once we go.
@@ -102,6 +108,7 @@ private:
     void construireMenu();
     void installerActions();
     void majListeFenetres();
+    void majRouvrir();  // the reopening items greyed while there is nothing to reopen
     void editer(Edition edition);
     void montrer(Fenetre& fenetre);
     Services services();
@@ -119,6 +126,7 @@ private:
     Glib::RefPtr<Gio::Menu> menuFenetres_;
     std::unique_ptr<Gtk::AboutDialog> aPropos_;
     Vivant vivant_;
+    OngletsFermes fermes_;  // for every window: a tab may come back after its window
     // Last: its windows go first, while what their notices reach is still here.
     Fenetres fenetres_;
 };

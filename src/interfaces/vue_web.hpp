@@ -90,6 +90,18 @@ public:
         fin(false);
     }
 
+    // Reopening and printing; views that cannot keep the defaults.
+    // The back/forward list and its current page as the engine saves them, opaque; none when
+    // the view cannot tell.
+    virtual std::optional<std::string> etatSession() const { return std::nullopt; }
+    // Shows the current page of a saved state, with its back/forward list, in place of a
+    // first load; false when it cannot (the caller then loads the address).
+    virtual bool reprendreEtat(const std::string& /*etat*/) { return false; }
+    // Opens the desktop's print dialog for the page, over the view's window; false when it
+    // could not (one is open already). The real engine may turn the main loop until it is
+    // answered: the view may be gone when this returns.
+    virtual bool imprimer() { return false; }
+
     virtual std::string titre() const = 0;                 // "" when the page has none
     virtual std::optional<std::string> adresse() const = 0; // absolute; none before any load
     virtual bool enChargement() const = 0;
@@ -119,6 +131,9 @@ public:
     // The user's own click asked for a link (http, https or file) elsewhere than in this
     // view, which did not follow it.
     sigc::signal<void(const std::string& adresse, DispositionLien)> lienAilleurs;
+    // The page asks to be printed (`window.print()`): whether its dialog may open. Unset:
+    // refused.
+    std::function<bool()> impressionDemandee;
     // Dialogs. The completion must be called exactly once, whatever happens. Chosen files
     // are given as file URLs or absolute paths; none (or an empty list) cancels the choice.
     sigc::signal<void(const std::string& message, std::function<void()> fin)> alerte;

@@ -98,6 +98,7 @@ struct MoteurWebkit::Etat {
     std::function<void(VueWeb&, std::optional<std::string>)> message;
     ConnexionG telechargementDemarre;
     std::weak_ptr<Etat> soiMeme;  // what delayed work holds
+    std::shared_ptr<ReglagesImpression> impression = std::make_shared<ReglagesImpression>();  // for the run
 
     VueWebkit* trouver(WebKitWebView* vue) const {
         for (VueWebkit* v : vues) {
@@ -231,6 +232,7 @@ std::unique_ptr<VueWeb> MoteurWebkit::creer(VueWeb* apparentee) {
                                            std::move(contenu));
     vue->reglagesSelonAffichage(e.reglages.get(), e.reglagesGestes.get());
     vue->schemaInterne(e.schema);
+    vue->partagerImpression(e.impression);
     if (parent) vue->partagerProcessus(*parent);
     VueWebkit* brute = vue.get();
     std::weak_ptr<Etat> faible = etat_;

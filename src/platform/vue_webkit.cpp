@@ -157,6 +157,13 @@ struct VueWebkit::Rappels {
         return FALSE;
     }
     static void fermeture(WebKitWebView*, VueWebkit* v) { v->fermeture.emit(); }
+    // The page's `window.print()`: the browser decides, and its dialog is ours, with the
+    // shared choices; the engine's own one never opens.
+    static gboolean impression(WebKitWebView* w, WebKitPrintOperation* operation, VueWebkit* v) {
+        if (v->impression_->ouverte || !v->impressionDemandee || !v->impressionDemandee()) return TRUE;
+        sorvenia::imprimer(w, operation, v->impression_);  // `v` may be gone after this
+        return TRUE;
+    }
 
     static gboolean dialogue(WebKitWebView*, WebKitScriptDialog* d, VueWebkit* v) {
         const std::string message = webkit_script_dialog_get_message(d);
@@ -275,6 +282,7 @@ VueWebkit::VueWebkit(GObjet<WebKitWebView> vue, GObjet<WebKitUserContentManager>
     connexions_.emplace_back(v, "load-failed", Rappels::echec, this);
     connexions_.emplace_back(v, "create", Rappels::creation, this);
     connexions_.emplace_back(v, "close", Rappels::fermeture, this);
+    connexions_.emplace_back(v, "print", Rappels::impression, this);
     connexions_.emplace_back(v, "script-dialog", Rappels::dialogue, this);
     connexions_.emplace_back(v, "run-file-chooser", Rappels::fichiers, this);
     connexions_.emplace_back(v, "decide-policy", Rappels::politique, this);
@@ -462,6 +470,36 @@ void VueWebkit::editer(Edition edition) {
     case Edition::toutSelectionner: commande = WEBKIT_EDITING_COMMAND_SELECT_ALL; break;
     }
     if (commande) webkit_web_view_execute_editing_command(vue_.get(), commande);
+}
+
+std::optional<std::string> VueWebkit::etatSession() const {
+    WebKitWebViewSessionState* etat = webkit_web_view_get_session_state(vue_.get());
+    if (!etat) return std::nullopt;
+    OctetsG octets(webkit_web_view_session_state_serialize(etat));
+    webkit_web_view_session_state_unref(etat);
+    if (!octets) return std::nullopt;
+    gsize taille = 0;
+    const auto* donnees = static_cast<const char*>(g_bytes_get_data(octets.get(), &taille));
+    return std::string(donnees ? donnees : "", taille);
+}
+
+bool VueWebkit::reprendreEtat(const std::string& etat) {
+    OctetsG octets(g_bytes_new(etat.data(), etat.size()));
+    WebKitWebViewSessionState* lu = webkit_web_view_session_state_new(octets.get());
+    if (!lu) return false;
+    webkit_web_view_restore_session_state(vue_.get(), lu);
+    webkit_web_view_session_state_unref(lu);
+    WebKitBackForwardList* liste = webkit_web_view_get_back_forward_list(vue_.get());
+    WebKitBackForwardListItem* courant = webkit_back_forward_list_get_current_item(liste);
+    if (!courant) return false;
+    annoncer(webkit_back_forward_list_item_get_uri(courant));
+    webkit_web_view_go_to_back_forward_list_item(vue_.get(), courant);
+    return true;
+}
+
+bool VueWebkit::imprimer() {
+    auto operation = GObjet<WebKitPrintOperation>::adopter(webkit_print_operation_new(vue_.get()));
+    return sorvenia::imprimer(vue_.get(), operation.get(), impression_);  // `this` may be gone after this
 }
 
 std::string VueWebkit::titre() const {

@@ -14,6 +14,7 @@
 #include "interfaces/gobjet.hpp"
 #include "interfaces/vue_web.hpp"
 #include "platform/liens_webkit.hpp"
+#include "platform/impression_webkit.hpp"
 
 typedef struct _WebKitWebView WebKitWebView;
 typedef struct _WebKitUserContentManager WebKitUserContentManager;
@@ -42,6 +43,13 @@ public:
     bool capture() const override;
     // Asked in the typed-text script world, racing `delai` instead of `delaiEvaluation`.
     void texteSaisi(std::chrono::milliseconds delai, std::function<void(std::optional<bool>)> fin) override;
+
+    // The engine's session state, serialized; restored into a view that has loaded nothing.
+    std::optional<std::string> etatSession() const override;
+    bool reprendreEtat(const std::string& etat) override;
+    bool imprimer() override;
+    // The print choices every view of the engine starts from.
+    void partagerImpression(std::shared_ptr<ReglagesImpression> reglages) { impression_ = std::move(reglages); }
 
     std::string titre() const override;
     std::optional<std::string> adresse() const override;
@@ -108,6 +116,7 @@ private:
     gint64 gesteA_ = 0;        // when, in monotonic microseconds
     PressionBouton pression_;          // the user's last mouse press on this view
     std::uint64_t lienServi_ = 0;      // the press that last opened a link elsewhere
+    std::shared_ptr<ReglagesImpression> impression_ = std::make_shared<ReglagesImpression>();
     std::vector<std::shared_ptr<void>> jetons_;  // last: released first
 };
 

@@ -43,7 +43,8 @@ TuileOnglet tuile(const Onglet& o, const Onglet* actif) { return {o.url, o.titre
 
 }  // namespace
 
-Fenetre::Fenetre(Fenetres& liste, const std::vector<std::string>& adresses, const Services& services)
+Fenetre::Fenetre(Fenetres& liste, const std::vector<std::string>& adresses, const Services& services,
+                 std::function<void(Onglets&)> remplir)
     : liste_(liste), services_(services), onglets_(services) {
     teindre();
     add_css_class("sorvenia");
@@ -102,11 +103,14 @@ Fenetre::Fenetre(Fenetres& liste, const std::vector<std::string>& adresses, cons
     observerSynchro();
     observerCommandes();
 
-    if (!adresses.empty()) {
+    if (remplir) {
+        remplir(onglets_);
+    } else if (!adresses.empty()) {
         for (const auto& a : adresses) onglets_.ouvrir(a);
     } else if (!(services_.reglages.b("ReprendreSession") && onglets_.restaurerSession())) {
         onglets_.ouvrir(accueil);
     }
+    if (onglets_.onglets().empty()) onglets_.ouvrir(accueil);
     onglets_.demarrerEntretien();
     if (services_.vpn) services_.vpn->ouvertureFenetre(demandeurVpn());
 }
@@ -350,6 +354,7 @@ void Fenetre::editer(Edition edition) {
 
 void Fenetre::fermerFenetre() {
     if (fermee_) return;
+    if (services_.fermes) services_.fermes->empiler(onglets_.instantaneFenetre());
     onglets_.sauverSession();
     liberer();
     set_visible(false);

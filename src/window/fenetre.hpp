@@ -103,8 +103,9 @@ private:
     friend class Fenetres;
     friend class BarreAdresse;
     // With addresses, one tab for each (the last shown); without, the saved session or the
-    // home page. Made by `Fenetres::creer`, which owns it until it closes.
-    Fenetre(Fenetres& liste, const std::vector<std::string>& adresses, const Services& services);
+    // home page; with `remplir`, what it opens (a closed window coming back). Made by `Fenetres::creer`, which owns it until it closes.
+    Fenetre(Fenetres& liste, const std::vector<std::string>& adresses, const Services& services,
+            std::function<void(Onglets&)> remplir = {});
 
     // What the window does on the model's notices.
     void observerOnglets();

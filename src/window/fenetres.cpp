@@ -15,8 +15,9 @@ Fenetres::~Fenetres() {
     detruireToutes();
 }
 
-Fenetre& Fenetres::creer(const std::vector<std::string>& adresses, const Services& services) {
-    auto fenetre = std::unique_ptr<Fenetre>(new Fenetre(*this, adresses, services));
+Fenetre& Fenetres::creer(const std::vector<std::string>& adresses, const Services& services,
+                         std::function<void(Onglets&)> remplir) {
+    auto fenetre = std::unique_ptr<Fenetre>(new Fenetre(*this, adresses, services, std::move(remplir)));
     auto& f = *fenetre;
     proprietaires_.push_back(std::move(fenetre));
     return f;

@@ -2,6 +2,7 @@
 // The open browser windows, in order of opening. The application owns one list and hands it
 // to what needs it; each window adds itself when built and leaves when it closes.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 namespace sorvenia {
 
 class Fenetre;
+class Onglets;
 
 class Fenetres : public sigc::trackable {
 public:
@@ -22,7 +24,9 @@ public:
     Fenetres& operator=(const Fenetres&) = delete;
 
     // Builds a window (see `Fenetre`), owned here until it closes. The caller shows it.
-    Fenetre& creer(const std::vector<std::string>& adresses, const Services& services);
+    // `remplir`, when given, puts its tabs in place of the addresses or the session.
+    Fenetre& creer(const std::vector<std::string>& adresses, const Services& services,
+                   std::function<void(Onglets&)> remplir = {});
     const std::vector<Fenetre*>& toutes() const { return ouvertes_; }
     bool vide() const { return ouvertes_.empty(); }
     // Emitted when a window opens, closes or changes its title.

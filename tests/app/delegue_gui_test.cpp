@@ -402,6 +402,13 @@ public:
     Fenetre& preparer(Page page) {
         fenetres().detruireToutes();
         appels->clear();
+        // One closed tab and one closed window to bring back, and nothing else.
+        while (delegue.fermes().depilerOnglet()) {
+        }
+        while (delegue.fermes().depilerFenetre()) {
+        }
+        delegue.fermes().empiler(OngletFerme{.url = "https://ferme.test/"});
+        delegue.fermes().empiler(FenetreFermee{.onglets = {OngletFerme{.url = "https://fenetre.test/"}}});
         auto& f = delegue.nouvelleFenetre({"https://a.test/", "https://b.test/", "https://c.test/"});
         f.onglets().activer(onglet(f, 1));
         if (page == Page::gardeTout) {
@@ -420,7 +427,8 @@ public:
         s << fenetres().toutes().size() << " fenêtre(s) | " << f.onglets().decrire() << " |";
         for (const auto& o : f.onglets().onglets()) {
             const auto& v = vue(*o);
-            s << ' ' << o->url << ' ' << v.retours << v.avances << v.rechargements << v.editions.size();
+            s << ' ' << o->url << ' ' << v.retours << v.avances << v.rechargements << v.editions.size()
+              << v.impressions;
         }
         s << " | champ " << champAuClavier(f) << " |";
         for (const auto& [action, n] : *appels) s << ' ' << action << n;
@@ -470,6 +478,16 @@ public:
             {"Ctrl+{", {XK_Control_L, XK_Shift_L, XK_bracketleft}, navigateur, actif("0* 1 2")},
             {"Ctrl+Shift+Tab", {XK_Control_L, XK_Shift_L, XK_Tab}, navigateur, actif("0* 1 2")},
             {"Ctrl+PageUp", {XK_Control_L, XK_Page_Up}, navigateur, actif("0* 1 2")},
+            {"Ctrl+Shift+T", {XK_Control_L, XK_Shift_L, XK_t}, navigateur,
+             [](Raccourcis&, Fenetre& f) {
+                 EXPECT_EQ(f.onglets().decrire(), "0 1 2 3*");
+                 EXPECT_EQ(onglet(f, 3).url, "https://ferme.test/");
+             }},
+            {"Ctrl+Shift+N", {XK_Control_L, XK_Shift_L, XK_n}, navigateur,
+             [](Raccourcis& r, Fenetre&) {
+                 ASSERT_EQ(r.fenetres().toutes().size(), 2u);
+                 EXPECT_EQ(urls(*r.fenetres().toutes()[1]), std::vector<std::string>{"https://fenetre.test/"});
+             }},
             {"Ctrl+Q", {XK_Control_L, XK_q}, navigateur, appel("quitter")},
             {"F11", {XK_F11}, navigateur, appel("pleinEcran")},
             {"Ctrl+Super+F", {XK_Control_L, XK_Super_L, XK_f}, navigateur, appel("pleinEcran")},
@@ -490,6 +508,7 @@ public:
             {"Ctrl+H", {XK_Control_L, XK_h}, pageDAbord, appel("masquer")},
             {"Ctrl+Alt+H", {XK_Control_L, XK_Alt_L, XK_h}, pageDAbord, appel("masquerAutres")},
             {"Ctrl+M", {XK_Control_L, XK_m}, pageDAbord, appel("reduire")},
+            {"Ctrl+P", {XK_Control_L, XK_p}, pageDAbord, compte(&VueFactice::impressions)},
         };
     }
 

@@ -59,6 +59,18 @@ void VueFactice::repondre(std::optional<bool> reponse) {
     for (auto& fin : std::exchange(questions, {})) fin(reponse);
 }
 
+bool VueFactice::reprendreEtat(const std::string& e) {
+    etatsRepris.push_back(e);
+    if (refuseEtat) return false;
+    etat = e;
+    return true;
+}
+
+bool VueFactice::demanderImpression() {
+    if (!impressionDemandee || !impressionDemandee()) return false;
+    return imprimer();
+}
+
 Gtk::Widget* VueFactice::widget() {
     if (!widget_) {
         auto page = std::make_unique<Gtk::DrawingArea>();

@@ -74,6 +74,22 @@ public:
     void texteSaisi(std::chrono::milliseconds delai, std::function<void(std::optional<bool>)> fin) override;
     void repondre(std::optional<bool> reponse);
 
+    // Reopening: the state the engine would save (none unless the test sets it), and the
+    // states handed back, taken in place of a load unless `refuseEtat`.
+    std::optional<std::string> etat;
+    std::vector<std::string> etatsRepris;
+    bool refuseEtat = false;
+    std::optional<std::string> etatSession() const override { return etat; }
+    bool reprendreEtat(const std::string& e) override;
+    // Printing: dialogs opened, by the browser's command or the page's own request.
+    int impressions = 0;
+    bool imprimer() override {
+        ++impressions;
+        return true;
+    }
+    // The page calls `window.print()`: whether the browser let the dialog open.
+    bool demanderImpression();
+
     std::string titre() const override { return titre_; }
     std::optional<std::string> adresse() const override { return adresse_; }
     bool enChargement() const override { return charge_; }

@@ -2,6 +2,7 @@
 // One tab: at most one web view, and the address and title that survive it.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,8 @@ struct Onglet {
     // Set while the page is asked about typed text before unloading; dropped with the view,
     // which makes a late answer void.
     std::shared_ptr<void> question;
+    // A reopened tab's back/forward state, handed to its next view instead of loading `url`.
+    std::optional<std::string> etat;
 
     Onglet() = default;
     Onglet(const Onglet&) = delete;

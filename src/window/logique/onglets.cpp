@@ -15,6 +15,7 @@ Onglets::~Onglets() {
         o->visites.clear();
         o->garde.reset();
         if (o->vue) o->vue->nouvelleFenetre = nullptr;
+        if (o->vue) o->vue->impressionDemandee = nullptr;
     }
 }
 
@@ -61,7 +62,7 @@ void Onglets::activer(Onglet& onglet) {
         cible->decharge = false;
         creer(*cible, nullptr);
         if (!cible->vue) return activee();
-        cible->vue->charger(cible->url.empty() ? accueil : cible->url);
+        chargerVue(*cible);
     }
     vueMontree.emit(*cible->vue);
     activee();
@@ -71,6 +72,9 @@ void Onglets::fermer(Onglet& onglet) {
     const auto i = index(onglet);
     if (!i) return;
     auto ferme = onglets_[*i];  // keeps the record alive until the end of this call
+    if (services_.fermes) {
+        if (auto o = instantane(*ferme)) services_.fermes->empiler(std::move(*o));
+    }
     onglets_.erase(onglets_.begin() + static_cast<std::ptrdiff_t>(*i));
     oublierVue(*ferme);
     change.emit(ModificationOnglets::retrait(*i));
@@ -165,6 +169,7 @@ void Onglets::oublierVue(Onglet& onglet) {
     onglet.question.reset();
     if (!onglet.vue) return;
     onglet.vue->nouvelleFenetre = nullptr;
+    onglet.vue->impressionDemandee = nullptr;
     vueRetiree.emit(*onglet.vue);
     // The view may be the one whose notice brought us here: free it once that has returned.
     corbeille_.push_back(std::move(onglet.vue));

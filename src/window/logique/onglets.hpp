@@ -19,6 +19,7 @@
 #include "window/logique/dechargeur.hpp"
 #include "window/logique/modification_onglets.hpp"
 #include "window/logique/onglet.hpp"
+#include "window/logique/onglets_fermes.hpp"
 #include "window/logique/services.hpp"
 #include "window/logique/session.hpp"
 #include "window/logique/suivi_telechargements.hpp"
@@ -96,6 +97,21 @@ public:
     // nothing usable (nothing is then changed).
     bool restaurerSession();
 
+    // Closed tabs coming back (rouvrir.cpp). A tab is taken as it stands, with the engine's
+    // back/forward state of a web page; an internal page as its address only.
+    std::optional<OngletFerme> instantane(const Onglet& onglet) const;
+    FenetreFermee instantaneFenetre() const;
+    // At `position` (past the end, or none: the last), shown, its view restored from the
+    // state when there is one.
+    Onglet& rouvrir(OngletFerme ferme, std::optional<std::size_t> position = {});
+    // Every tab of a closed window, unloaded but its active one, which is shown.
+    void remplir(FenetreFermee fenetre);
+    // What closed tabs name their window by.
+    std::weak_ptr<const void> jeton() const { return jeton_; }
+
+    // The desktop's print dialog for the active tab's page.
+    void imprimer();
+
     // Drops every view (the window is closing); views are freed on the next turn.
     void libererVues();
     // Frees the dropped views now. Never call it from a view's own notice.
@@ -114,6 +130,10 @@ private:
     std::shared_ptr<Onglet> partage(const Onglet& onglet) const;
     void suivreLiens(const std::shared_ptr<Onglet>& onglet);
     void finirSuite() { ouvreur_.reset(), dernierOuvert_.reset(); }
+    // Loads a tab's new view: its reopened state, else its address, else the home page.
+    void chargerVue(Onglet& onglet);
+    // The page's own print requests, bounded (impressions.cpp).
+    void suivreImpressions(const std::shared_ptr<Onglet>& onglet);
 
     Services services_;
     std::vector<std::shared_ptr<Onglet>> onglets_;
@@ -130,6 +150,7 @@ private:
     // The run of tabs opened from one tab's links: the next one goes after the last.
     std::weak_ptr<Onglet> ouvreur_;
     std::weak_ptr<Onglet> dernierOuvert_;
+    std::shared_ptr<const int> jeton_ = std::make_shared<const int>(0);
 };
 
 }  // namespace sorvenia

@@ -69,6 +69,7 @@ void Onglets::observer(const std::shared_ptr<Onglet>& onglet) {
 
     suivreLiens(onglet);
     telechargements_.suivre(onglet, vue);
+    suivreImpressions(onglet);
 }
 
 void Onglets::enregistrerVisite(const std::shared_ptr<Onglet>& onglet) {

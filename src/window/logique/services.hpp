@@ -16,6 +16,7 @@ class ConnexionVpn;
 class DetecteurDaw;
 class FabriqueVues;
 class Historique;
+class OngletsFermes;
 class Horloge;
 class Reglages;
 class Synchronisation;
@@ -41,6 +42,8 @@ struct Services {
     Synchronisation* synchro = nullptr;
     // The internal pages' commands, the application's; none: the pages are answered nothing.
     CommandesPages* commandes = nullptr;
+    // Where closed tabs and windows go, to be reopened; none: they are forgotten.
+    OngletsFermes* fermes = nullptr;
 };
 
 }  // namespace sorvenia
