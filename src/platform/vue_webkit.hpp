@@ -12,11 +12,13 @@
 #include <vector>
 
 #include "interfaces/gobjet.hpp"
+#include "interfaces/vivant.hpp"
 #include "interfaces/vue_web.hpp"
 
 typedef struct _WebKitWebView WebKitWebView;
 typedef struct _WebKitUserContentManager WebKitUserContentManager;
 typedef struct _WebKitSettings WebKitSettings;
+typedef struct _WebKitContextMenu WebKitContextMenu;
 
 namespace sorvenia {
 
@@ -73,6 +75,14 @@ public:
     // `horsEcran` while the view is not realized, `aLEcran` while it is.
     void reglagesSelonAffichage(WebKitSettings* horsEcran, WebKitSettings* aLEcran);
 
+    // --- Context menu and developer tools ---
+    void basculerInspecteur() override;
+    bool inspecteurOuvert() const override;
+    // The same two, without developer tools, for while the page is one of ours.
+    void reglagesInternes(WebKitSettings* horsEcran, WebKitSettings* aLEcran);
+    // The last context menu made, as the engine shows it.
+    WebKitContextMenu* dernierMenu() const { return dernierMenu_.get(); }
+
 private:
     struct Rappels;
 
@@ -81,6 +91,8 @@ private:
                      std::function<void(std::optional<std::string>)> fin);
 
     bool interne(const char* adresse) const;
+    // The settings for the page now shown (internal or not) and whether the view is realized.
+    void appliquerReglages(bool aLEcran);
     // The browser itself is about to load `adresse` (when internal): its navigation passes.
     void annoncer(const char* adresse);
     // Whether the navigation to the internal address `cible` may go on; uses up the announce.
@@ -105,6 +117,11 @@ private:
     std::optional<std::string> adresseEchouee_;  // the last failed load's, until the next load
     std::uint64_t geste_ = 0;  // the user's last press on this view; 0 before any
     gint64 gesteA_ = 0;        // when, in monotonic microseconds
+    GObjet<WebKitSettings> internesHorsEcran_;
+    GObjet<WebKitSettings> internesALEcran_;
+    std::string selection_;  // sent by the page's menu script for the right click under way
+    GObjet<WebKitContextMenu> dernierMenu_;
+    Vivant vivant_;  // what the menu's items hold
     std::vector<std::shared_ptr<void>> jetons_;  // last: released first
 };
 

@@ -223,6 +223,7 @@ void Fenetre::placerVue(VueWeb& vue) {
         zone_.ajouter(*w);
     }
     dialogues_.suivre(vue);
+    suivreMenuContextuel(vue);
 }
 
 // --- Layout and refresh ---

@@ -123,6 +123,10 @@ private:
     void devenirNavigateurParDefaut();
     void envoyerSiVivante(VueWeb& vue, const nlohmann::json& message);
 
+    // The page's context menu (menu_contextuel_fenetre.cpp).
+    void suivreMenuContextuel(VueWeb& vue);
+    void choixContextuel(VueWeb& vue, ActionNavigateur action, const CibleContextuelle& cible);
+
     void construireBarre();
     bool champEnEdition();
     void teinter(Gtk::Button& bouton, const char* teinte);

@@ -74,6 +74,10 @@ public:
     void texteSaisi(std::chrono::milliseconds delai, std::function<void(std::optional<bool>)> fin) override;
     void repondre(std::optional<bool> reponse);
 
+    // The developer tools: how often the browser asked to open or close them.
+    int inspections = 0;
+    void basculerInspecteur() override { ++inspections; }
+
     std::string titre() const override { return titre_; }
     std::optional<std::string> adresse() const override { return adresse_; }
     bool enChargement() const override { return charge_; }
