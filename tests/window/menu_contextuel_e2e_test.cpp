@@ -28,7 +28,8 @@ protected:
                       "<a id=l style='top: 0' href='/cible.html'>cible</a>"
                       "<a id=d style='top: 100px' href='/archive.bin'>archive</a>"
                       "<img style='top: 200px' src='/image.svg'>"
-                      "<textarea id=t style='top: 300px' spellcheck=true></textarea>");
+                      "<textarea id=t style='top: 300px; width: 400px; font: 16px monospace' spellcheck=true>"
+                      "Il faut ramaser</textarea>");
         serveur_.page("/cible.html", "text/html", "<title>Cible</title><p>cible</p>");
         serveur_.page("/archive.bin", "application/octet-stream", std::string(2048, 'a'));
         serveur_.page("/image.svg", "image/svg+xml",
@@ -207,6 +208,37 @@ TEST_F(MenuContextuelE2e, OutilsDeDeveloppementOuvertsPuisFermesEtFermesSurNosPa
     ASSERT_TRUE(attendre([&] { return o.vue->inspecteurOuvert(); }));
     o.vue->charger(Fenetre::pageParametres);
     EXPECT_TRUE(attendre([&] { return !o.vue->inspecteurOuvert(); }));
+}
+
+}  // namespace
+}  // namespace sorvenia
+
+namespace sorvenia {
+namespace {
+
+// A misspelt French word in a field: the dictionary's suggestions come first, and choosing
+// one puts it in the word's place.
+TEST_F(MenuContextuelE2e, SuggestionsDOrthographeDansUnChamp) {
+    auto& f = fenetre(serveur_.adresse("/liens.html"));
+    auto& o = *f.onglets().onglets()[0];
+    ASSERT_TRUE(attendre([&] { return charge(o); }));
+    WebKitContextMenu* menu = clicDroit(o, 8 * 10 + 25, 312);  // on "ramaser"
+    ASSERT_TRUE(menu);
+    const auto a = actions(menu);
+    ASSERT_FALSE(a.empty());
+    EXPECT_EQ(a.front(), WEBKIT_CONTEXT_MENU_ACTION_SPELLING_GUESS) << "no suggestion: is hunspell-fr installed?";
+    EXPECT_EQ(std::count(a.begin(), a.end(), WEBKIT_CONTEXT_MENU_ACTION_LEARN_SPELLING), 1);
+    EXPECT_EQ(std::count(a.begin(), a.end(), WEBKIT_CONTEXT_MENU_ACTION_PASTE), 1);
+    EXPECT_EQ(std::count(a.begin(), a.end(), WEBKIT_CONTEXT_MENU_ACTION_INPUT_METHODS), 0);
+
+    GList* premier = webkit_context_menu_get_items(menu);
+    GAction* suggestion = webkit_context_menu_item_get_gaction(WEBKIT_CONTEXT_MENU_ITEM(premier->data));
+    ASSERT_TRUE(suggestion);
+    g_action_activate(suggestion, nullptr);
+    EXPECT_TRUE(attendre([&] {
+        return evaluer(*o.vue, "document.getElementById('t').value") == "\"Il faut ramasser\"";
+    }));
+    fermerMenu();
 }
 
 }  // namespace
