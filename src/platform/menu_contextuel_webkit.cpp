@@ -1,6 +1,9 @@
 #include "platform/menu_contextuel_webkit.hpp"
 
+#include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include <gtk/gtk.h>
 #include <webkit/webkit.h>
@@ -105,8 +108,7 @@ std::string sansMnemonique(const std::string& titre) {
 struct Choix {
     VueWebkit* vue;
     Vivant::Temoin temoin;
-    ActionNavigateur action;
-    CibleContextuelle cible;
+    std::function<void(VueWebkit&)> faire;
 };
 
 void executer(VueWebkit& vue, ActionNavigateur action, const CibleContextuelle& cible) {
@@ -136,8 +138,37 @@ void executer(VueWebkit& vue, ActionNavigateur action, const CibleContextuelle& 
 
 void activer(GSimpleAction*, GVariant*, gpointer donnee) {
     const auto* choix = static_cast<const Choix*>(donnee);
-    if (!choix->temoin) return;
-    executer(*choix->vue, choix->action, choix->cible);
+    if (choix->temoin) choix->faire(*choix->vue);
+}
+
+// An item of ours running `faire` on the view; `rang` makes its action's name unique.
+WebKitContextMenuItem* element(VueWebkit& vue, Vivant::Temoin temoin, int rang, const std::string& titre,
+                               std::function<void(VueWebkit&)> faire, bool actif = true) {
+    const std::string nom = "sorvenia-menu-" + std::to_string(rang);
+    auto action = GObjet<GSimpleAction>::adopter(g_simple_action_new(nom.c_str(), nullptr));
+    g_simple_action_set_enabled(action.get(), actif);
+    g_signal_connect_data(action.get(), "activate", G_CALLBACK(activer), new Choix{&vue, temoin, std::move(faire)},
+                          [](gpointer donnee, GClosure*) { delete static_cast<Choix*>(donnee); }, GConnectFlags(0));
+    return webkit_context_menu_item_new_from_gaction(G_ACTION(action.get()), sansMnemonique(titre).c_str(), nullptr);
+}
+
+// The engine's navigation items go straight to the engine, past what the view does on its
+// way (the internal pages' announce): they go through the view instead.
+std::optional<std::pair<std::function<void(VueWebkit&)>, bool>> navigation(VueWebkit& vue, ActionMoteur a) {
+    WebKitWebView* w = vue.webkit();
+    switch (a) {
+    case ActionMoteur::precedente:
+        return std::pair{std::function<void(VueWebkit&)>([](VueWebkit& v) { v.retour(); }),
+                         static_cast<bool>(webkit_web_view_can_go_back(w))};
+    case ActionMoteur::suivante:
+        return std::pair{std::function<void(VueWebkit&)>([](VueWebkit& v) { v.avance(); }),
+                         static_cast<bool>(webkit_web_view_can_go_forward(w))};
+    case ActionMoteur::arreter:
+        return std::pair{std::function<void(VueWebkit&)>([](VueWebkit& v) { v.arreter(); }), true};
+    case ActionMoteur::actualiser:
+        return std::pair{std::function<void(VueWebkit&)>([](VueWebkit& v) { v.recharger(); }), true};
+    default: return std::nullopt;
+    }
 }
 
 }  // namespace
@@ -176,6 +207,10 @@ void remplir(VueWebkit& vue, Vivant::Temoin temoin, WebKitContextMenu* menu, Web
             webkit_context_menu_append(menu, webkit_context_menu_item_new_separator());
             break;
         case EntreeContextuelle::Genre::moteur: {
+            if (auto nav = navigation(vue, e.moteur)) {
+                webkit_context_menu_append(menu, element(vue, temoin, rang++, e.titre, nav->first, nav->second));
+                break;
+            }
             if (e.original && *e.original < originaux.size()) {
                 webkit_context_menu_append(menu, originaux[*e.original].get());
                 break;
@@ -191,17 +226,12 @@ void remplir(VueWebkit& vue, Vivant::Temoin temoin, WebKitContextMenu* menu, Web
                 menu, webkit_context_menu_item_new_from_stock_action_with_label(*a, sansMnemonique(e.titre).c_str()));
             break;
         }
-        case EntreeContextuelle::Genre::navigateur: {
-            const std::string nom = "sorvenia-menu-" + std::to_string(rang++);
-            auto action = GObjet<GSimpleAction>::adopter(g_simple_action_new(nom.c_str(), nullptr));
-            g_signal_connect_data(action.get(), "activate", G_CALLBACK(activer),
-                                  new Choix{&vue, temoin, e.navigateur, cible},
-                                  [](gpointer donnee, GClosure*) { delete static_cast<Choix*>(donnee); },
-                                  GConnectFlags(0));
-            webkit_context_menu_append(menu, webkit_context_menu_item_new_from_gaction(
-                                                 G_ACTION(action.get()), sansMnemonique(e.titre).c_str(), nullptr));
+        case EntreeContextuelle::Genre::navigateur:
+            webkit_context_menu_append(menu, element(vue, temoin, rang++, e.titre,
+                                                     [action = e.navigateur, cible](VueWebkit& v) {
+                                                         executer(v, action, cible);
+                                                     }));
             break;
-        }
         }
     }
 }

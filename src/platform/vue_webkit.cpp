@@ -243,7 +243,11 @@ struct VueWebkit::Rappels {
     static gboolean menu(WebKitWebView* w, WebKitContextMenu* m, WebKitHitTestResult* r, VueWebkit* v) {
         menu_contextuel::remplir(*v, v->vivant_.temoin(), m, r, v->interne(webkit_web_view_get_uri(w)),
                                  std::exchange(v->selection_, {}));
-        v->dernierMenu_ = GObjet<WebKitContextMenu>::retenir(m);
+        v->dernierMenu_.clear();
+        for (GList* l = webkit_context_menu_get_items(m); l; l = l->next) {
+            v->dernierMenu_.push_back(GObjet<WebKitContextMenuItem>::retenir(WEBKIT_CONTEXT_MENU_ITEM(l->data)));
+        }
+        ++v->menus_;
         return FALSE;
     }
     static void selection(WebKitUserContentManager*, JSCValue* valeur, VueWebkit* v) {

@@ -18,7 +18,7 @@
 typedef struct _WebKitWebView WebKitWebView;
 typedef struct _WebKitUserContentManager WebKitUserContentManager;
 typedef struct _WebKitSettings WebKitSettings;
-typedef struct _WebKitContextMenu WebKitContextMenu;
+typedef struct _WebKitContextMenuItem WebKitContextMenuItem;
 
 namespace sorvenia {
 
@@ -80,8 +80,10 @@ public:
     bool inspecteurOuvert() const override;
     // The same two, without developer tools, for while the page is one of ours.
     void reglagesInternes(WebKitSettings* horsEcran, WebKitSettings* aLEcran);
-    // The last context menu made, as the engine shows it.
-    WebKitContextMenu* dernierMenu() const { return dernierMenu_.get(); }
+    // The items of the last context menu made, as the engine shows them, and how many menus
+    // were made so far (the engine empties its menu once shown).
+    const std::vector<GObjet<WebKitContextMenuItem>>& dernierMenu() const { return dernierMenu_; }
+    int menus() const { return menus_; }
 
 private:
     struct Rappels;
@@ -120,7 +122,8 @@ private:
     GObjet<WebKitSettings> internesHorsEcran_;
     GObjet<WebKitSettings> internesALEcran_;
     std::string selection_;  // sent by the page's menu script for the right click under way
-    GObjet<WebKitContextMenu> dernierMenu_;
+    std::vector<GObjet<WebKitContextMenuItem>> dernierMenu_;
+    int menus_ = 0;
     Vivant vivant_;  // what the menu's items hold
     std::vector<std::shared_ptr<void>> jetons_;  // last: released first
 };

@@ -48,30 +48,39 @@ protected:
     static bool charge(Onglet& o) { return o.vue && !o.charge && o.titre != "Nouvel onglet"; }
     static VueWebkit& webkit(Onglet& o) { return dynamic_cast<VueWebkit&>(*o.vue); }
 
+    using Menu = std::vector<WebKitContextMenuItem*>;
     // A right click at (x, y) in the page; the menu the engine then shows, once made.
-    WebKitContextMenu* clicDroit(Onglet& o, double px, double py) {
+    std::optional<Menu> clicDroit(Onglet& o, double px, double py) {
         VueWebkit& v = webkit(o);
-        WebKitContextMenu* avant = v.dernierMenu();
+        vues_.push_back(GTK_WIDGET(v.webkit()));
+        const int avant = v.menus();
         x.cliquer(*v.widget(), px, py, 3);
-        if (!attendre([&] { return v.dernierMenu() && v.dernierMenu() != avant; })) return nullptr;
-        return v.dernierMenu();
+        if (!attendre([&] { return v.menus() > avant; })) return std::nullopt;
+        Menu menu;
+        for (const auto& e : v.dernierMenu()) menu.push_back(e.get());
+        return menu;
     }
-    // Closes the shown menu as a user would, with Escape.
-    void fermerMenu() { x.taper({XK_Escape}); }
+    // Closes the menu the engine shows (a popover of the view), as a choice does.
+    void fermerMenu() {
+        for (GtkWidget* w : vues_) {
+            for (GtkWidget* e = gtk_widget_get_first_child(w); e; e = gtk_widget_get_next_sibling(e)) {
+                if (GTK_IS_POPOVER(e)) gtk_popover_popdown(GTK_POPOVER(e));
+            }
+        }
+        laisserTourner(50ms);
+    }
 
-    static std::vector<WebKitContextMenuAction> actions(WebKitContextMenu* menu) {
+    static std::vector<WebKitContextMenuAction> actions(const Menu& menu) {
         std::vector<WebKitContextMenuAction> a;
-        for (GList* l = webkit_context_menu_get_items(menu); l; l = l->next) {
-            auto* e = WEBKIT_CONTEXT_MENU_ITEM(l->data);
+        for (auto* e : menu) {
             if (!webkit_context_menu_item_is_separator(e)) a.push_back(webkit_context_menu_item_get_stock_action(e));
         }
         return a;
     }
     // The browser's items, each with its own action, in order.
-    static std::vector<GAction*> nosElements(WebKitContextMenu* menu) {
+    static std::vector<GAction*> nosElements(const Menu& menu) {
         std::vector<GAction*> a;
-        for (GList* l = webkit_context_menu_get_items(menu); l; l = l->next) {
-            auto* e = WEBKIT_CONTEXT_MENU_ITEM(l->data);
+        for (auto* e : menu) {
             if (webkit_context_menu_item_get_stock_action(e) != WEBKIT_CONTEXT_MENU_ACTION_CUSTOM) continue;
             if (GAction* g = webkit_context_menu_item_get_gaction(e)) a.push_back(g);
         }
@@ -79,9 +88,9 @@ protected:
     }
     // Chooses the browser's item at `rang` among its own (links: open in a tab, in a window,
     // copy the address, save), and lets the menu go.
-    void choisir(WebKitContextMenu* menu, std::size_t rang) {
+    void choisir(const std::optional<Menu>& menu, std::size_t rang) {
         ASSERT_TRUE(menu) << "no context menu";
-        const auto elements = nosElements(menu);
+        const auto elements = nosElements(*menu);
         ASSERT_GT(elements.size(), rang);
         fermerMenu();
         g_action_activate(elements[rang], nullptr);
@@ -110,6 +119,7 @@ protected:
     }
 
     test::EntreesX11 x;
+    std::vector<GtkWidget*> vues_;  // those right-clicked, alive until the fixture ends
 };
 
 TEST_F(MenuContextuelE2e, LienMenuEnFrancaisEtCopieDeSonAdresse) {
@@ -118,11 +128,11 @@ TEST_F(MenuContextuelE2e, LienMenuEnFrancaisEtCopieDeSonAdresse) {
     ASSERT_TRUE(attendre([&] { return charge(o); }));
     gdk_clipboard_set_text(gtk_widget_get_clipboard(o.vue->widget()->gobj()), "avant");
 
-    WebKitContextMenu* menu = clicDroit(o, 50, 30);
+    auto menu = clicDroit(o, 50, 30);
     ASSERT_TRUE(menu) << "no context menu";
     // Four items of ours, then the engine's inspection: none of its own link items.
-    EXPECT_EQ(nosElements(menu).size(), 4u);
-    const auto a = actions(menu);
+    EXPECT_EQ(nosElements(*menu).size(), 4u) << testing::PrintToString(actions(*menu));
+    const auto a = actions(*menu);
     EXPECT_EQ(a.back(), WEBKIT_CONTEXT_MENU_ACTION_INSPECT_ELEMENT);
     for (auto interdite : {WEBKIT_CONTEXT_MENU_ACTION_OPEN_LINK_IN_NEW_WINDOW, WEBKIT_CONTEXT_MENU_ACTION_OPEN_LINK,
                            WEBKIT_CONTEXT_MENU_ACTION_GO_BACK, WEBKIT_CONTEXT_MENU_ACTION_RELOAD}) {
@@ -134,7 +144,7 @@ TEST_F(MenuContextuelE2e, LienMenuEnFrancaisEtCopieDeSonAdresse) {
     EXPECT_EQ(f.onglets().onglets().size(), 1u);
 }
 
-TEST_F(MenuContextuelE2e, LienDansUnOngletDerriereEtDansUneFenetre) {
+TEST_F(MenuContextuelE2e, LienDansUnOngletDerriereApresSaPage) {
     auto& f = fenetre(serveur_.adresse("/liens.html"));
     auto& o = *f.onglets().onglets()[0];
     ASSERT_TRUE(attendre([&] { return charge(o); }));
@@ -144,16 +154,21 @@ TEST_F(MenuContextuelE2e, LienDansUnOngletDerriereEtDansUneFenetre) {
     auto& nouvel = *f.onglets().onglets()[1];
     EXPECT_TRUE(attendre([&] { return charge(nouvel) && nouvel.titre == "Cible"; }));
     EXPECT_EQ(f.onglets().actif(), &o);
+}
 
+TEST_F(MenuContextuelE2e, LienDansUneNouvelleFenetre) {
+    auto& f = fenetre(serveur_.adresse("/liens.html"));
+    auto& o = *f.onglets().onglets()[0];
+    ASSERT_TRUE(attendre([&] { return charge(o); }));
     choisir(clicDroit(o, 50, 30), 1);
     ASSERT_EQ(fenetres_.toutes().size(), 2u);
     Fenetre& autre = *fenetres_.toutes().back();
     auto& dans = *autre.onglets().onglets().at(0);
     EXPECT_TRUE(attendre([&] { return charge(dans) && dans.titre == "Cible"; }));
-    EXPECT_EQ(f.onglets().onglets().size(), 2u);
+    EXPECT_EQ(f.onglets().onglets().size(), 1u);
 }
 
-TEST_F(MenuContextuelE2e, EnregistrerLeLienEtLImage) {
+TEST_F(MenuContextuelE2e, EnregistrerLeLien) {
     auto& f = fenetre(serveur_.adresse("/liens.html"));
     auto& o = *f.onglets().onglets()[0];
     ASSERT_TRUE(attendre([&] { return charge(o); }));
@@ -165,10 +180,17 @@ TEST_F(MenuContextuelE2e, EnregistrerLeLienEtLImage) {
         return fs::exists(*dossier / "archive.bin") && fs::file_size(*dossier / "archive.bin") == 2048;
     }));
     EXPECT_EQ(f.onglets().onglets().size(), 1u);
+}
 
-    WebKitContextMenu* image = clicDroit(o, 50, 230);
+TEST_F(MenuContextuelE2e, EnregistrerLImage) {
+    auto& f = fenetre(serveur_.adresse("/liens.html"));
+    auto& o = *f.onglets().onglets()[0];
+    ASSERT_TRUE(attendre([&] { return charge(o); }));
+    const auto dossier = dossierTelechargements();
+    ASSERT_TRUE(dossier);
+    auto image = clicDroit(o, 50, 230);
     ASSERT_TRUE(image);
-    const auto a = actions(image);
+    const auto a = actions(*image);
     EXPECT_EQ(std::count(a.begin(), a.end(), WEBKIT_CONTEXT_MENU_ACTION_COPY_IMAGE_TO_CLIPBOARD), 1);
     EXPECT_EQ(std::count(a.begin(), a.end(), WEBKIT_CONTEXT_MENU_ACTION_OPEN_IMAGE_IN_NEW_WINDOW), 0);
     choisir(image, 1);  // open in a tab, save, copy the address
@@ -179,9 +201,9 @@ TEST_F(MenuContextuelE2e, PageInterneSansInspection) {
     auto& f = fenetre(Fenetre::accueil);
     auto& o = *f.onglets().onglets()[0];
     ASSERT_TRUE(attendre([&] { return charge(o); }));
-    WebKitContextMenu* menu = clicDroit(o, 5, 5);
+    auto menu = clicDroit(o, 5, 5);
     ASSERT_TRUE(menu);
-    const auto a = actions(menu);
+    const auto a = actions(*menu);
     EXPECT_EQ(std::count(a.begin(), a.end(), WEBKIT_CONTEXT_MENU_ACTION_INSPECT_ELEMENT), 0);
     fermerMenu();
 
@@ -222,23 +244,41 @@ TEST_F(MenuContextuelE2e, SuggestionsDOrthographeDansUnChamp) {
     auto& f = fenetre(serveur_.adresse("/liens.html"));
     auto& o = *f.onglets().onglets()[0];
     ASSERT_TRUE(attendre([&] { return charge(o); }));
-    WebKitContextMenu* menu = clicDroit(o, 8 * 10 + 25, 312);  // on "ramaser"
+    auto menu = clicDroit(o, 8 * 10 + 25, 312);  // on "ramaser"
     ASSERT_TRUE(menu);
-    const auto a = actions(menu);
+    const auto a = actions(*menu);
     ASSERT_FALSE(a.empty());
     EXPECT_EQ(a.front(), WEBKIT_CONTEXT_MENU_ACTION_SPELLING_GUESS) << "no suggestion: is hunspell-fr installed?";
     EXPECT_EQ(std::count(a.begin(), a.end(), WEBKIT_CONTEXT_MENU_ACTION_LEARN_SPELLING), 1);
     EXPECT_EQ(std::count(a.begin(), a.end(), WEBKIT_CONTEXT_MENU_ACTION_PASTE), 1);
     EXPECT_EQ(std::count(a.begin(), a.end(), WEBKIT_CONTEXT_MENU_ACTION_INPUT_METHODS), 0);
 
-    GList* premier = webkit_context_menu_get_items(menu);
-    GAction* suggestion = webkit_context_menu_item_get_gaction(WEBKIT_CONTEXT_MENU_ITEM(premier->data));
+    GAction* suggestion = webkit_context_menu_item_get_gaction(menu->front());
     ASSERT_TRUE(suggestion);
     g_action_activate(suggestion, nullptr);
     EXPECT_TRUE(attendre([&] {
         return evaluer(*o.vue, "document.getElementById('t').value") == "\"Il faut ramasser\"";
     }));
     fermerMenu();
+}
+
+// "Page précédente" from a web page back to one of ours: through the view, which lets the
+// engine load our page again (the engine's own item would be refused on the way).
+TEST_F(MenuContextuelE2e, PagePrecedenteVersUneDeNosPages) {
+    auto& f = fenetre(Fenetre::accueil);
+    auto& o = *f.onglets().onglets()[0];
+    ASSERT_TRUE(attendre([&] { return charge(o); }));
+    ASSERT_TRUE(charger(*o.vue, serveur_.adresse("/cible.html")));
+    ASSERT_TRUE(attendre([&] { return o.vue->peutReculer() && o.titre == "Cible"; }));
+
+    auto menu = clicDroit(o, 300, 200);
+    ASSERT_TRUE(menu);
+    const auto elements = nosElements(*menu);
+    ASSERT_GE(elements.size(), 2u);
+    EXPECT_TRUE(g_action_get_enabled(elements[0]));   // back
+    EXPECT_FALSE(g_action_get_enabled(elements[1]));  // forward
+    choisir(menu, 0);
+    EXPECT_TRUE(attendre([&] { return o.url == Fenetre::accueil && !o.charge; }));
 }
 
 }  // namespace
