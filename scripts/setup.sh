@@ -9,6 +9,7 @@ PAQUETS=(
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils openbox dbus dbus-x11 iproute2 util-linux fonts-dejavu-core
   python3
+  hunspell-fr hunspell-en-us
   openssl stunnel4 tinyproxy
   clang libclang-rt-14-dev
 )

@@ -335,6 +335,10 @@ void Delegue::installerActions() {
     app.add_action("pleinEcran", suivi([this] {
         if (auto* f = active()) f->is_fullscreen() ? f->unfullscreen() : f->fullscreen();
     }));
+    app.add_action("outilsDeveloppement", suivi([this] {
+        auto* f = active();
+        if (auto* o = f ? f->onglets().actif() : nullptr; o && o->vue) o->vue->basculerInspecteur();
+    }));
     app.add_action("retour", sigc::mem_fun(*this, &Delegue::retour));
     app.add_action("avance", sigc::mem_fun(*this, &Delegue::avance));
     app.add_action("historique", sigc::mem_fun(*this, &Delegue::historique));

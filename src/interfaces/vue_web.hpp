@@ -13,6 +13,8 @@
 
 #include <sigc++/sigc++.h>
 
+#include "interfaces/menu_contextuel.hpp"
+
 namespace Gtk { class Widget; }
 
 namespace sorvenia {
@@ -141,6 +143,16 @@ public:
     sigc::signal<void(DemandeFichiers, std::function<void(std::optional<std::vector<std::string>>)> fin)>
         choixFichiers;
     sigc::signal<void(Telechargement&)> telechargement;  // a download started from this view
+
+    // --- The context menu and the developer tools ---
+    // Asked on each right click for the items to show; unset: composed without a search item.
+    std::function<std::vector<EntreeContextuelle>(const CibleContextuelle&)> menuContextuel;
+    // A browser item of the menu that the window carries out (opening, searching) was chosen;
+    // the view puts addresses on the clipboard and starts downloads itself.
+    sigc::signal<void(ActionNavigateur, const CibleContextuelle&)> choixContextuel;
+    // Opens the engine's developer tools on the page, or closes them. Internal pages have none.
+    virtual void basculerInspecteur() {}
+    virtual bool inspecteurOuvert() const { return false; }
 };
 
 // Makes web views. `apparentee` is the view whose page asked for a new window: the new view

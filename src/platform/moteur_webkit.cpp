@@ -7,6 +7,8 @@
 #include <webkit/webkit.h>
 
 #include "interfaces/gobjet.hpp"
+#include "engine/logique/orthographe.hpp"
+#include "platform/menu_contextuel_webkit.hpp"
 #include "platform/rendu.hpp"
 #include "platform/saisie.hpp"
 #include "platform/telechargement_webkit.hpp"
@@ -64,10 +66,10 @@ void repondreSchema(WebKitURISchemeRequest* requete, gpointer donnee) {
     webkit_uri_scheme_request_finish_with_response(requete, sortie.get());
 }
 
-WebKitSettings* nouveauxReglages(const std::string& suffixeAgent, bool gestes) {
+WebKitSettings* nouveauxReglages(const std::string& suffixeAgent, bool gestes, bool outils = true) {
     WebKitSettings* s = webkit_settings_new();
     webkit_settings_set_enable_fullscreen(s, TRUE);
-    webkit_settings_set_enable_developer_extras(s, TRUE);
+    webkit_settings_set_enable_developer_extras(s, outils);
     webkit_settings_set_enable_back_forward_navigation_gestures(s, gestes);
     if (!Rendu::avecGl()) webkit_settings_set_hardware_acceleration_policy(s, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
     if (!suffixeAgent.empty()) {
@@ -85,10 +87,13 @@ struct MoteurWebkit::Etat {
     GObjet<WebKitNetworkSession> session;
     GObjet<WebKitSettings> reglages;        // views not on screen
     GObjet<WebKitSettings> reglagesGestes;  // the same, with swipe navigation
+    GObjet<WebKitSettings> reglagesInternes;        // both, without developer tools: the
+    GObjet<WebKitSettings> reglagesInternesGestes;  // internal pages' world holds the bridge
     GObjet<WebKitUserContentFilterStore> magasin;
     GObjet<GCancellable> annulation = GObjet<GCancellable>::adopter(g_cancellable_new());
     std::vector<ScriptWebkit> scripts;
     ScriptWebkit suiviSaisie;  // always there, whatever `scripts` holds
+    ScriptWebkit suiviSelection;  // the same
     std::vector<std::shared_ptr<FiltreContenu>> filtres;
     std::vector<VueWebkit*> vues;
     std::vector<std::unique_ptr<TelechargementWebkit>> telechargements;
@@ -111,6 +116,7 @@ struct MoteurWebkit::Etat {
         webkit_user_content_manager_remove_all_scripts(contenu);
         for (const ScriptWebkit& s : scripts) webkit_user_content_manager_add_script(contenu, s.get());
         webkit_user_content_manager_add_script(contenu, suiviSaisie.get());
+        webkit_user_content_manager_add_script(contenu, suiviSelection.get());
         poserFiltres(contenu);
     }
 
@@ -153,9 +159,23 @@ MoteurWebkit::MoteurWebkit(Configuration configuration) : etat_(std::make_shared
     e.suiviSaisie.reset(webkit_user_script_new_for_world(saisie::kSuivi, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
                                                          WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
                                                          saisie::kMonde, nullptr, nullptr));
+    e.suiviSelection.reset(webkit_user_script_new_for_world(
+        menu_contextuel::kScript, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
+        menu_contextuel::kMonde, nullptr, nullptr));
 
     e.contexte = GObjet<WebKitWebContext>::adopter(webkit_web_context_new());
     webkit_web_context_set_cache_model(e.contexte.get(), WEBKIT_CACHE_MODEL_WEB_BROWSER);
+    // Text fields underline misspelt words, with suggestions in their context menu.
+    {
+        std::vector<std::string> noms;
+        for (const gchar* const* n = g_get_language_names(); n && *n; ++n) noms.emplace_back(*n);
+        const auto langues = languesOrthographe(noms);
+        std::vector<const gchar*> liste;
+        for (const auto& l : langues) liste.push_back(l.c_str());
+        liste.push_back(nullptr);
+        webkit_web_context_set_spell_checking_enabled(e.contexte.get(), TRUE);
+        webkit_web_context_set_spell_checking_languages(e.contexte.get(), liste.data());
+    }
     if (!configuration.schema.empty()) {
         webkit_web_context_register_uri_scheme(e.contexte.get(), configuration.schema.c_str(), repondreSchema,
                                                new Repondeur(std::move(configuration.repondre)),
@@ -184,6 +204,9 @@ MoteurWebkit::MoteurWebkit(Configuration configuration) : etat_(std::make_shared
     // not realized (the hidden account view): only views on screen get it.
     e.reglages = GObjet<WebKitSettings>::adopter(nouveauxReglages(configuration.suffixeAgent, false));
     e.reglagesGestes = GObjet<WebKitSettings>::adopter(nouveauxReglages(configuration.suffixeAgent, true));
+    e.reglagesInternes = GObjet<WebKitSettings>::adopter(nouveauxReglages(configuration.suffixeAgent, false, false));
+    e.reglagesInternesGestes =
+        GObjet<WebKitSettings>::adopter(nouveauxReglages(configuration.suffixeAgent, true, false));
 }
 
 MoteurWebkit::~MoteurWebkit() {
@@ -230,9 +253,10 @@ std::unique_ptr<VueWeb> MoteurWebkit::creer(VueWeb* apparentee) {
     }
     auto vue = std::make_unique<VueWebkit>(GObjet<WebKitWebView>::adopter(WEBKIT_WEB_VIEW(widget)),
                                            std::move(contenu));
-    vue->reglagesSelonAffichage(e.reglages.get(), e.reglagesGestes.get());
     vue->schemaInterne(e.schema);
     vue->partagerImpression(e.impression);
+    vue->reglagesSelonAffichage(e.reglages.get(), e.reglagesGestes.get());
+    vue->reglagesInternes(e.reglagesInternes.get(), e.reglagesInternesGestes.get());
     if (parent) vue->partagerProcessus(*parent);
     VueWebkit* brute = vue.get();
     std::weak_ptr<Etat> faible = etat_;

@@ -6,6 +6,7 @@
 
 #include "interfaces/trace.hpp"
 #include "platform/liens_webkit.hpp"
+#include "platform/menu_contextuel_webkit.hpp"
 #include "platform/saisie.hpp"
 
 namespace sorvenia {
@@ -96,6 +97,7 @@ struct VueWebkit::Rappels {
             v->pageDErreur_ = v->adresseEchouee_ && adresse && *v->adresseEchouee_ == adresse;
             v->adresseEchouee_.reset();
             v->echec_ = false;
+            v->appliquerReglages(gtk_widget_get_realized(GTK_WIDGET(w)));
             v->chargementDemarre.emit();
             break;
         }
@@ -259,11 +261,21 @@ struct VueWebkit::Rappels {
         return TRUE;
     }
 
-    static void realisee(GtkWidget* w, VueWebkit* v) {
-        webkit_web_view_set_settings(WEBKIT_WEB_VIEW(w), v->aLEcran_.get());
+    static void realisee(GtkWidget*, VueWebkit* v) { v->appliquerReglages(true); }
+    static void derealisee(GtkWidget*, VueWebkit* v) { v->appliquerReglages(false); }
+
+    static gboolean menu(WebKitWebView* w, WebKitContextMenu* m, WebKitHitTestResult* r, VueWebkit* v) {
+        menu_contextuel::remplir(*v, v->vivant_.temoin(), m, r, v->interne(webkit_web_view_get_uri(w)),
+                                 std::exchange(v->selection_, {}));
+        v->dernierMenu_.clear();
+        for (GList* l = webkit_context_menu_get_items(m); l; l = l->next) {
+            v->dernierMenu_.push_back(GObjet<WebKitContextMenuItem>::retenir(WEBKIT_CONTEXT_MENU_ITEM(l->data)));
+        }
+        ++v->menus_;
+        return FALSE;
     }
-    static void derealisee(GtkWidget* w, VueWebkit* v) {
-        webkit_web_view_set_settings(WEBKIT_WEB_VIEW(w), v->horsEcran_.get());
+    static void selection(WebKitUserContentManager*, JSCValue* valeur, VueWebkit* v) {
+        v->selection_ = texteDe(valeur).value_or("");
     }
 
     static void message(WebKitUserContentManager*, JSCValue* valeur, VueWebkit* v) {
@@ -286,6 +298,11 @@ VueWebkit::VueWebkit(GObjet<WebKitWebView> vue, GObjet<WebKitUserContentManager>
     connexions_.emplace_back(v, "script-dialog", Rappels::dialogue, this);
     connexions_.emplace_back(v, "run-file-chooser", Rappels::fichiers, this);
     connexions_.emplace_back(v, "decide-policy", Rappels::politique, this);
+    connexions_.emplace_back(v, "context-menu", Rappels::menu, this);
+    const std::string selection = std::string("script-message-received::") + menu_contextuel::kGestionnaire;
+    connexions_.emplace_back(contenu_.get(), selection.c_str(), Rappels::selection, this);
+    webkit_user_content_manager_register_script_message_handler(contenu_.get(), menu_contextuel::kGestionnaire,
+                                                                menu_contextuel::kMonde);
     // The widget takes the controller; our connection to it goes with this object.
     GtkEventController* entrees = gtk_event_controller_legacy_new();
     gtk_event_controller_set_propagation_phase(entrees, GTK_PHASE_CAPTURE);
@@ -315,9 +332,41 @@ void VueWebkit::reglagesSelonAffichage(WebKitSettings* horsEcran, WebKitSettings
     horsEcran_ = GObjet<WebKitSettings>::retenir(horsEcran);
     aLEcran_ = GObjet<WebKitSettings>::retenir(aLEcran);
     GtkWidget* w = GTK_WIDGET(vue_.get());
-    webkit_web_view_set_settings(vue_.get(), gtk_widget_get_realized(w) ? aLEcran : horsEcran);
+    appliquerReglages(gtk_widget_get_realized(w));
     connexions_.emplace_back(w, "realize", Rappels::realisee, this);
     connexions_.emplace_back(w, "unrealize", Rappels::derealisee, this);
+}
+
+void VueWebkit::reglagesInternes(WebKitSettings* horsEcran, WebKitSettings* aLEcran) {
+    internesHorsEcran_ = GObjet<WebKitSettings>::retenir(horsEcran);
+    internesALEcran_ = GObjet<WebKitSettings>::retenir(aLEcran);
+    appliquerReglages(gtk_widget_get_realized(GTK_WIDGET(vue_.get())));
+}
+
+void VueWebkit::appliquerReglages(bool ecran) {
+    const bool page = interne(webkit_web_view_get_uri(vue_.get()));
+    // The tools of an earlier page would go on showing ours.
+    WebKitWebInspector* inspecteur = webkit_web_view_get_inspector(vue_.get());
+    if (page && webkit_web_inspector_get_web_view(inspecteur)) webkit_web_inspector_close(inspecteur);
+    const auto& choisis = page && internesHorsEcran_ ? (ecran ? internesALEcran_ : internesHorsEcran_)
+                                                     : (ecran ? aLEcran_ : horsEcran_);
+    if (choisis && webkit_web_view_get_settings(vue_.get()) != choisis.get()) {
+        webkit_web_view_set_settings(vue_.get(), choisis.get());
+    }
+}
+
+void VueWebkit::basculerInspecteur() {
+    WebKitWebInspector* inspecteur = webkit_web_view_get_inspector(vue_.get());
+    if (webkit_web_inspector_get_web_view(inspecteur)) {
+        webkit_web_inspector_close(inspecteur);
+        return;
+    }
+    if (interne(webkit_web_view_get_uri(vue_.get()))) return;
+    webkit_web_inspector_show(inspecteur);
+}
+
+bool VueWebkit::inspecteurOuvert() const {
+    return webkit_web_inspector_get_web_view(webkit_web_view_get_inspector(vue_.get())) != nullptr;
 }
 
 void VueWebkit::ecouterMessages(const char* nom, const char* monde,

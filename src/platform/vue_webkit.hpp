@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "interfaces/gobjet.hpp"
+#include "interfaces/vivant.hpp"
 #include "interfaces/vue_web.hpp"
 #include "platform/liens_webkit.hpp"
 #include "platform/impression_webkit.hpp"
@@ -19,6 +20,7 @@
 typedef struct _WebKitWebView WebKitWebView;
 typedef struct _WebKitUserContentManager WebKitUserContentManager;
 typedef struct _WebKitSettings WebKitSettings;
+typedef struct _WebKitContextMenuItem WebKitContextMenuItem;
 
 namespace sorvenia {
 
@@ -82,6 +84,16 @@ public:
     // `horsEcran` while the view is not realized, `aLEcran` while it is.
     void reglagesSelonAffichage(WebKitSettings* horsEcran, WebKitSettings* aLEcran);
 
+    // --- Context menu and developer tools ---
+    void basculerInspecteur() override;
+    bool inspecteurOuvert() const override;
+    // The same two, without developer tools, for while the page is one of ours.
+    void reglagesInternes(WebKitSettings* horsEcran, WebKitSettings* aLEcran);
+    // The items of the last context menu made, as the engine shows them, and how many menus
+    // were made so far (the engine empties its menu once shown).
+    const std::vector<GObjet<WebKitContextMenuItem>>& dernierMenu() const { return dernierMenu_; }
+    int menus() const { return menus_; }
+
 private:
     struct Rappels;
 
@@ -90,6 +102,8 @@ private:
                      std::function<void(std::optional<std::string>)> fin);
 
     bool interne(const char* adresse) const;
+    // The settings for the page now shown (internal or not) and whether the view is realized.
+    void appliquerReglages(bool aLEcran);
     // The browser itself is about to load `adresse` (when internal): its navigation passes.
     void annoncer(const char* adresse);
     // Whether the navigation to the internal address `cible` may go on; uses up the announce.
@@ -117,6 +131,12 @@ private:
     PressionBouton pression_;          // the user's last mouse press on this view
     std::uint64_t lienServi_ = 0;      // the press that last opened a link elsewhere
     std::shared_ptr<ReglagesImpression> impression_ = std::make_shared<ReglagesImpression>();
+    GObjet<WebKitSettings> internesHorsEcran_;
+    GObjet<WebKitSettings> internesALEcran_;
+    std::string selection_;  // sent by the page's menu script for the right click under way
+    std::vector<GObjet<WebKitContextMenuItem>> dernierMenu_;
+    int menus_ = 0;
+    Vivant vivant_;  // what the menu's items hold
     std::vector<std::shared_ptr<void>> jetons_;  // last: released first
 };
 

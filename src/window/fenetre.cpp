@@ -237,6 +237,7 @@ void Fenetre::placerVue(VueWeb& vue) {
         zone_.ajouter(*w);
     }
     dialogues_.suivre(vue);
+    suivreMenuContextuel(vue);
 }
 
 // --- Layout and refresh ---

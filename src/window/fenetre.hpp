@@ -120,6 +120,10 @@ private:
     void observerSynchro();
     void synchroChange(const Synchronisation::Changement& changement);
 
+    // The page's context menu (menu_contextuel_fenetre.cpp).
+    void suivreMenuContextuel(VueWeb& vue);
+    void choixContextuel(VueWeb& vue, ActionNavigateur action, const CibleContextuelle& cible);
+
     void construireBarre();
     bool champEnEdition();
     void teinter(Gtk::Button& bouton, const char* teinte);

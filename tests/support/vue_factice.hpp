@@ -89,6 +89,9 @@ public:
     }
     // The page calls `window.print()`: whether the browser let the dialog open.
     bool demanderImpression();
+    // The developer tools: how often the browser asked to open or close them.
+    int inspections = 0;
+    void basculerInspecteur() override { ++inspections; }
 
     std::string titre() const override { return titre_; }
     std::optional<std::string> adresse() const override { return adresse_; }
