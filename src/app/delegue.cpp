@@ -166,7 +166,8 @@ Services Delegue::services() {
                     lancement_.pages,
                     lancement_.compte,
                     &vpn_,
-                    &synchro_};
+                    &synchro_,
+                    lancement_.zoom};
 }
 
 Fenetre& Delegue::nouvelleFenetre(const std::vector<std::string>& adresses) {
@@ -245,6 +246,10 @@ void Delegue::precedent() {
     if (auto* f = active()) f->onglets().ongletPrecedent();
 }
 
+void Delegue::zoomer(SensZoom sens) {
+    if (auto* f = active()) f->zoomer(sens);
+}
+
 void Delegue::editer(Edition edition) {
     auto* fenetre = fenetreActive(*application_);
     if (auto* f = dynamic_cast<Fenetre*>(fenetre)) {
@@ -285,6 +290,9 @@ void Delegue::installerActions() {
     app.add_action("pleinEcran", suivi([this] {
         if (auto* f = active()) f->is_fullscreen() ? f->unfullscreen() : f->fullscreen();
     }));
+    app.add_action("zoomAvant", suivi([this] { zoomer(SensZoom::avant); }));
+    app.add_action("zoomArriere", suivi([this] { zoomer(SensZoom::arriere); }));
+    app.add_action("tailleReelle", suivi([this] { zoomer(SensZoom::reel); }));
     app.add_action("retour", sigc::mem_fun(*this, &Delegue::retour));
     app.add_action("avance", sigc::mem_fun(*this, &Delegue::avance));
     app.add_action("historique", sigc::mem_fun(*this, &Delegue::historique));

@@ -18,6 +18,7 @@
 #include "interfaces/vue_web.hpp"
 #include "vpn/connexion_vpn.hpp"
 #include "window/fenetres.hpp"
+#include "window/logique/paliers_zoom.hpp"
 #include "window/logique/services.hpp"
 #include "window/logique/studio.hpp"
 
@@ -52,6 +53,8 @@ public:
         std::function<void()> nettoyerMiseAJour = {};
         // At quit, after the sessions are saved: hands a staged update over to the swap.
         std::function<void()> remplacerMiseAJour = {};
+        // The zoom level of each site, for every window.
+        ZoomSites* zoom = nullptr;
     };
 
     // Makes the application hand its command line over to this delegate, raw: a second
@@ -79,6 +82,8 @@ public:
     void avance();
     void suivant();
     void precedent();
+    // The active tab's site, one step up or down, or back to 100 %.
+    void zoomer(SensZoom sens);
 
     // The window menu commands act on: the focused browser window, else the oldest one.
     Fenetre* active() const;

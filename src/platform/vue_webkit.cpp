@@ -1,5 +1,7 @@
 #include "platform/vue_webkit.hpp"
 
+#include <cmath>
+
 #include <gtkmm/init.h>
 #include <gtkmm/widget.h>
 #include <webkit/webkit.h>
@@ -446,6 +448,14 @@ void VueWebkit::editer(Edition edition) {
     }
     if (commande) webkit_web_view_execute_editing_command(vue_.get(), commande);
 }
+
+// The page's zoom, not the text's: images and layout scale with the text, as users expect.
+void VueWebkit::poserZoom(double niveau) {
+    if (std::abs(webkit_web_view_get_zoom_level(vue_.get()) - niveau) > 1e-6) {
+        webkit_web_view_set_zoom_level(vue_.get(), niveau);
+    }
+}
+double VueWebkit::zoom() const { return webkit_web_view_get_zoom_level(vue_.get()); }
 
 std::string VueWebkit::titre() const {
     const char* t = webkit_web_view_get_title(vue_.get());

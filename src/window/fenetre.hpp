@@ -83,6 +83,9 @@ public:
     void basculerVpn();
     void majVpn();
 
+    // The zoom of the active tab's site, one step or back to 100 % (zoom_fenetre.cpp).
+    void zoomer(SensZoom sens);
+
     // What tests look at.
     Bandeau& bandeau() { return bandeau_; }
     BoutonsFenetre& boutonsFenetre() { return boutonsFenetre_; }
@@ -122,6 +125,11 @@ private:
     void chercherMiseAJour(VueWeb& vue);
     void devenirNavigateurParDefaut();
     void envoyerSiVivante(VueWeb& vue, const nlohmann::json& message);
+
+    // Zoom (zoom_fenetre.cpp): the badge follows the active tab's site; Ctrl+wheel on each view.
+    void observerZoom();
+    void majZoom();
+    void ecouterMolette(VueWeb& vue);
 
     void construireBarre();
     bool champEnEdition();

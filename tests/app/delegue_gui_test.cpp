@@ -420,7 +420,8 @@ public:
         s << fenetres().toutes().size() << " fenêtre(s) | " << f.onglets().decrire() << " |";
         for (const auto& o : f.onglets().onglets()) {
             const auto& v = vue(*o);
-            s << ' ' << o->url << ' ' << v.retours << v.avances << v.rechargements << v.editions.size();
+            s << ' ' << o->url << ' ' << v.retours << v.avances << v.rechargements << v.editions.size() << ' '
+              << v.niveauZoom;
         }
         s << " | champ " << champAuClavier(f) << " |";
         for (const auto& [action, n] : *appels) s << ' ' << action << n;
@@ -449,6 +450,12 @@ public:
         };
         const auto appel = [](const std::string& action) -> Verif {
             return [action](Raccourcis& r, Fenetre&) { EXPECT_EQ((*r.appels)[action], 1); };
+        };
+        const auto zoom = [](double niveau) -> Verif {
+            return [niveau](Raccourcis& r, Fenetre& f) {
+                EXPECT_DOUBLE_EQ(BancApplication::vue(onglet(f, 1)).niveauZoom, niveau);
+                r.profil.zoom().fixer("b.test", 1.0);  // the next case starts at 100 %
+            };
         };
         using enum Qui;
         return {
@@ -490,6 +497,8 @@ public:
             {"Ctrl+H", {XK_Control_L, XK_h}, pageDAbord, appel("masquer")},
             {"Ctrl+Alt+H", {XK_Control_L, XK_Alt_L, XK_h}, pageDAbord, appel("masquerAutres")},
             {"Ctrl+M", {XK_Control_L, XK_m}, pageDAbord, appel("reduire")},
+            {"Ctrl+=", {XK_Control_L, XK_equal}, pageDAbord, zoom(1.1)},
+            {"Ctrl+-", {XK_Control_L, XK_minus}, pageDAbord, zoom(0.9)},
         };
     }
 
@@ -575,6 +584,8 @@ TEST(Menu, ChaqueElementMontreSonPremierRaccourci) {
     EXPECT_EQ(montres.at("Nouvel onglet"), "<Control>t");
     EXPECT_EQ(montres.at("Onglet suivant"), "<Control>braceright");
     EXPECT_EQ(montres.at("Agrandir"), "");
+    EXPECT_EQ(montres.at("Zoom avant"), "<Control>plus");
+    EXPECT_EQ(montres.at("Taille réelle"), "<Control>0");
 }
 
 TEST(Menu, SixMenusDansLOrdre) {

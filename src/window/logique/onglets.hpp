@@ -22,6 +22,7 @@
 #include "window/logique/services.hpp"
 #include "window/logique/session.hpp"
 #include "window/logique/suivi_telechargements.hpp"
+#include "window/logique/zoom_onglets.hpp"
 
 namespace sorvenia {
 
@@ -94,6 +95,10 @@ public:
     // Frees the dropped views now. Never call it from a view's own notice.
     void viderCorbeille();
 
+    // The zoom of each tab, at its site's level.
+    ZoomOnglets& zoom() { return zoom_; }
+    const ZoomOnglets& zoom() const { return zoom_; }
+
     // The tabs in one line: index, "*" for the active one, "u" for unloaded ("0 1* 2u").
     std::string decrire() const;
 
@@ -118,6 +123,7 @@ private:
     SuiviTelechargements telechargements_{services_, notice, noticeAction};
     Dechargeur dechargeur_{*this};
     SessionOnglets session_{services_.reglages};
+    ZoomOnglets zoom_{services_.zoom, onglets_};
 };
 
 }  // namespace sorvenia

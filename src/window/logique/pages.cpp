@@ -68,6 +68,7 @@ void Onglets::observer(const std::shared_ptr<Onglet>& onglet) {
     };
 
     telechargements_.suivre(onglet, vue);
+    zoom_.suivre(onglet, vue);
 }
 
 void Onglets::enregistrerVisite(const std::shared_ptr<Onglet>& onglet) {

@@ -18,6 +18,7 @@ class Historique;
 class Horloge;
 class Reglages;
 class Synchronisation;
+class ZoomSites;
 
 struct Services {
     FabriqueVues& fabrique;
@@ -38,6 +39,8 @@ struct Services {
     ConnexionVpn* vpn = nullptr;
     // The application's profile synchronisation; none: the profile is neither dated nor sent.
     Synchronisation* synchro = nullptr;
+    // The zoom level of each site, shared by every window; none: each window keeps its own.
+    ZoomSites* zoom = nullptr;
 };
 
 }  // namespace sorvenia
