@@ -33,8 +33,6 @@ public:
     void fixer(const std::string& cle, double niveau);
 
     std::size_t taille() const { return niveaux_.size(); }
-    // Key → level, oldest change first.
-    const nlohmann::ordered_json& niveaux() const { return niveaux_; }
     const std::filesystem::path& fichier() const { return fichier_; }
 
     // A site's level changed (its key).
