@@ -170,6 +170,7 @@ Services Delegue::services() {
                     &synchro_,
                     &commandes_};
     s.fermes = &fermes_;
+    s.zoom = lancement_.zoom;
     return s;
 }
 
@@ -295,6 +296,10 @@ void Delegue::majRouvrir() {
     }
 }
 
+void Delegue::zoomer(SensZoom sens) {
+    if (auto* f = active()) f->zoomer(sens);
+}
+
 void Delegue::editer(Edition edition) {
     auto* fenetre = fenetreActive(*application_);
     if (auto* f = dynamic_cast<Fenetre*>(fenetre)) {
@@ -339,6 +344,9 @@ void Delegue::installerActions() {
         auto* f = active();
         if (auto* o = f ? f->onglets().actif() : nullptr; o && o->vue) o->vue->basculerInspecteur();
     }));
+    app.add_action("zoomAvant", suivi([this] { zoomer(SensZoom::avant); }));
+    app.add_action("zoomArriere", suivi([this] { zoomer(SensZoom::arriere); }));
+    app.add_action("tailleReelle", suivi([this] { zoomer(SensZoom::reel); }));
     app.add_action("retour", sigc::mem_fun(*this, &Delegue::retour));
     app.add_action("avance", sigc::mem_fun(*this, &Delegue::avance));
     app.add_action("historique", sigc::mem_fun(*this, &Delegue::historique));

@@ -20,6 +20,7 @@
 #include "window/fenetres.hpp"
 #include "window/logique/commandes_pages.hpp"
 #include "window/logique/onglets_fermes.hpp"
+#include "window/logique/paliers_zoom.hpp"
 #include "window/logique/services.hpp"
 #include "window/logique/studio.hpp"
 
@@ -54,6 +55,8 @@ public:
         std::function<void()> nettoyerMiseAJour = {};
         // At quit, after the sessions are saved: hands a staged update over to the swap.
         std::function<void()> remplacerMiseAJour = {};
+        // The zoom level of each site, for every window.
+        ZoomSites* zoom = nullptr;
     };
 
     // Makes the application hand its command line over to this delegate, raw: a second
@@ -85,6 +88,8 @@ public:
     void rouvrirOnglet();
     void rouvrirFenetre();
     void imprimer();
+    // The active tab's site, one step up or down, or back to 100 %.
+    void zoomer(SensZoom sens);
 
     // The window menu commands act on: the focused browser window, else the oldest one.
     Fenetre* active() const;

@@ -78,6 +78,7 @@ int main(int argc, char** argv) {
                         &relais,
                         [&profil] { profil.misesAJour().nettoyer(); },
                         [&profil] { profil.misesAJour().remplacerEnPartant(false); },
+                        &profil.zoom(),
                     });
     // The staged version is announced on the oldest window; restarting quits the normal way.
     profil.misesAJour().quandPrete([&delegue, &profil, application](const std::string& version) {

@@ -18,6 +18,7 @@ Profil::Profil(Chemins chemins, MiseAJour::Cadre cadre, std::function<std::int64
     : chemins_(cree(chemins)),
       reglages_(chemins_.dossier / "parametres.json", chemins_.pages),
       historique_(chemins_.dossier / "historique.jsonl", std::move(maintenantMs)),
+      zoom_(chemins_.dossier / "zoom.json"),
       misesAJour_(std::move(cadre)) {}
 
 Profil::~Profil() = default;

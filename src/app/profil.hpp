@@ -11,6 +11,7 @@
 #include "platform/mise_a_jour.hpp"
 #include "settings/chemins.hpp"
 #include "settings/reglages.hpp"
+#include "settings/zoom_sites.hpp"
 
 namespace sorvenia {
 
@@ -30,6 +31,7 @@ public:
     const Chemins& chemins() const { return chemins_; }
     Reglages& reglages() { return reglages_; }
     Historique& historique() { return historique_; }
+    ZoomSites& zoom() { return zoom_; }
     MiseAJour::Gestionnaire& misesAJour() { return misesAJour_; }
     // The engine, made at first use: start-up brings it up after the accent colour is set.
     Moteur& moteur();
@@ -38,6 +40,7 @@ private:
     Chemins chemins_;
     Reglages reglages_;
     Historique historique_;
+    ZoomSites zoom_;
     MiseAJour::Gestionnaire misesAJour_;
     // Last: it reads the settings up to its end.
     std::unique_ptr<Moteur> moteur_;

@@ -83,6 +83,11 @@ public:
     // unhandled, reach the page through this. Views that cannot edit ignore it.
     virtual void editer(Edition) {}
 
+    // The page's zoom level (1 = 100 %); the engine keeps it across the view's pages. Views
+    // that cannot zoom ignore it.
+    virtual void poserZoom(double /*niveau*/) {}
+    virtual double zoom() const { return 1.0; }
+
     // What dropping the view would take from the user. Views that cannot tell say nothing.
     virtual bool joueDuSon() const { return false; }
     virtual bool capture() const { return false; }  // camera, microphone or screen in use

@@ -1,5 +1,7 @@
 #include "platform/vue_webkit.hpp"
 
+#include <cmath>
+
 #include <gtkmm/init.h>
 #include <gtkmm/widget.h>
 #include <webkit/webkit.h>
@@ -550,6 +552,13 @@ bool VueWebkit::imprimer() {
     auto operation = GObjet<WebKitPrintOperation>::adopter(webkit_print_operation_new(vue_.get()));
     return sorvenia::imprimer(vue_.get(), operation.get(), impression_);  // `this` may be gone after this
 }
+// The page's zoom, not the text's: images and layout scale with the text, as users expect.
+void VueWebkit::poserZoom(double niveau) {
+    if (std::abs(webkit_web_view_get_zoom_level(vue_.get()) - niveau) > 1e-6) {
+        webkit_web_view_set_zoom_level(vue_.get(), niveau);
+    }
+}
+double VueWebkit::zoom() const { return webkit_web_view_get_zoom_level(vue_.get()); }
 
 std::string VueWebkit::titre() const {
     const char* t = webkit_web_view_get_title(vue_.get());

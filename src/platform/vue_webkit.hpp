@@ -41,6 +41,8 @@ public:
     // Races `delaiEvaluation`: a page that never answers gets `fin(nothing)` when it runs out.
     void evaluer(const std::string& script, std::function<void(std::optional<std::string>)> fin = {}) override;
     void editer(Edition edition) override;
+    void poserZoom(double niveau) override;
+    double zoom() const override;
     bool joueDuSon() const override;
     bool capture() const override;
     // Asked in the typed-text script world, racing `delai` instead of `delaiEvaluation`.

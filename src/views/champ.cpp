@@ -1,10 +1,15 @@
 #include "views/champ.hpp"
 
+#include <cmath>
+
 #include <glibmm/main.h>
+#include <gtkmm/gestureclick.h>
 #include <gtkmm/snapshot.h>
+#include <gtkmm/tooltip.h>
 #include <gtkmm/window.h>
 
 #include "settings/da.hpp"
+#include "views/logique/badge_zoom.hpp"
 #include "views/peinture.hpp"
 
 namespace sorvenia {
@@ -12,6 +17,11 @@ namespace sorvenia {
 namespace {
 constexpr double rayon = 10;
 constexpr double opaciteEdition = 0.7;
+constexpr double tailleZoom = 12;
+
+Pango::FontDescription policeZoom(const Glib::RefPtr<Pango::Context>& contexte) {
+    return peinture::police(peinture::famille(contexte), tailleZoom, peinture::Graisse::moyenne);
+}
 }  // namespace
 
 Champ::Champ() {
@@ -30,6 +40,7 @@ Champ::Champ() {
     // Keys that beat the deferred selection to the field are the user's typing: selecting
     // then would make the next key replace them (Ctrl+L typed straight on a busy loop).
     signal_changed().connect([this] { selection_.disconnect(); });
+    ecouterBadge();
 }
 
 // Cut before the widget goes: its unparenting may still move the window's focus.
@@ -79,6 +90,48 @@ bool Champ::selectionDifferee() {
     return false;
 }
 
+void Champ::ecouterBadge() {
+    // Before the text sees the press: a click on the badge neither moves the caret nor takes
+    // the keyboard from the page.
+    auto clic = Gtk::GestureClick::create();
+    clic->set_button(GDK_BUTTON_PRIMARY);
+    clic->set_propagation_phase(Gtk::PropagationPhase::CAPTURE);
+    clic->signal_pressed().connect([this, geste = clic.get()](int, double x, double y) {
+        if (!cadreZoom().contient(x, y)) return;
+        geste->set_state(Gtk::EventSequenceState::CLAIMED);
+        zoomRemis.emit();
+    });
+    add_controller(clic);
+    set_has_tooltip(true);
+    signal_query_tooltip().connect(
+        [this](int x, int y, bool clavier, const Glib::RefPtr<Gtk::Tooltip>& bulle) {
+            if (clavier || !cadreZoom().contient(x, y)) return false;
+            bulle->set_text("Revenir à 100 % (Ctrl+0)");
+            return true;
+        },
+        false);
+}
+
+void Champ::montrerZoom(std::optional<std::string> texte) {
+    if (texte == zoom_) return;
+    zoom_ = std::move(texte);
+    // The text ends before the badge: its own margin is the style's.
+    const int marge = zoom_ ? static_cast<int>(std::ceil(largeurTexteZoom() + 2 * badge::kPadding + badge::kMarge)) : 0;
+    gtk_widget_set_margin_end(GTK_WIDGET(gtk_editable_get_delegate(GTK_EDITABLE(gobj()))), marge);
+    queue_draw();
+}
+
+double Champ::largeurTexteZoom() const {
+    if (!zoom_) return 0;
+    auto contexte = const_cast<Champ&>(*this).get_pango_context();
+    return peinture::largeur(contexte, *zoom_, policeZoom(contexte));
+}
+
+Rectangle Champ::cadreZoom() const {
+    if (!zoom_) return {};
+    return badge::cadre(get_width(), get_height(), largeurTexteZoom());
+}
+
 void Champ::snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) {
     const double w = get_width(), h = get_height();
     if (w > 0 && h > 0) {
@@ -92,6 +145,20 @@ void Champ::snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) {
         cr->stroke();
     }
     Gtk::Entry::snapshot_vfunc(snapshot);
+    if (const auto r = cadreZoom(); !r.vide()) {
+        auto cr = snapshot->append_cairo(Gdk::Rectangle(0, 0, get_width(), get_height()));
+        peinture::arrondi(cr, r, r.hauteur / 2);
+        peinture::couleur(cr, DA::survol);
+        cr->fill_preserve();
+        peinture::couleur(cr, DA::filet);
+        cr->set_line_width(1);
+        cr->stroke();
+        auto contexte = get_pango_context();
+        const auto police = policeZoom(contexte);
+        const double l = peinture::largeur(contexte, *zoom_, police);
+        peinture::texte(cr, contexte, *zoom_, police, DA::brume, r.x + (r.largeur - l) / 2,
+                        r.y + (r.hauteur - tailleZoom * 1.3) / 2);
+    }
 }
 
 }  // namespace sorvenia

@@ -4,12 +4,14 @@
 // included, selects the whole text; the window losing and regaining its activity is no such
 // move and leaves text, caret and selection alone. What the text does belongs to the window.
 
+#include <optional>
 #include <string>
 
 #include <gtkmm/entry.h>
 
 #include "interfaces/gobjet.hpp"
 #include "settings/da.hpp"
+#include "views/logique/rectangle.hpp"
 
 namespace sorvenia {
 
@@ -30,6 +32,13 @@ public:
     sigc::signal<void()> focusPris;
     sigc::signal<void()> focusPerdu;
 
+    // The page's zoom at the right end ("125 %"), none to hide it. A click on it emits
+    // `zoomRemis` and leaves the text and the keyboard alone.
+    void montrerZoom(std::optional<std::string> texte);
+    const std::optional<std::string>& zoom() const { return zoom_; }
+    Rectangle cadreZoom() const;  // empty while hidden
+    sigc::signal<void()> zoomRemis;
+
 protected:
     void snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) override;
     void root_vfunc() override;
@@ -38,12 +47,15 @@ protected:
 private:
     void focusDeplace();
     bool selectionDifferee();
+    void ecouterBadge();
+    double largeurTexteZoom() const;
 
     bool edition_ = false;
     sigc::connection focusFenetre_;
     sigc::connection selection_;
     std::string composition_;
     ConnexionG preedition_;
+    std::optional<std::string> zoom_;
 };
 
 }  // namespace sorvenia

@@ -88,6 +88,7 @@ Fenetre::Fenetre(Fenetres& liste, const std::vector<std::string>& adresses, cons
 
     construireBarre();
     observerOnglets();
+    observerZoom();
     if (services_.vpn) services_.vpn->change.connect(sigc::mem_fun(*this, &Fenetre::majVpn));
     majVpn();  // as it stands now: the VPN is the application's
     // The strip shows whether its window is the one in front.
@@ -236,6 +237,7 @@ void Fenetre::placerVue(VueWeb& vue) {
         w->set_visible(false);
         zone_.ajouter(*w);
     }
+    ecouterMolette(vue);
     dialogues_.suivre(vue);
     suivreMenuContextuel(vue);
 }
@@ -308,6 +310,7 @@ void Fenetre::afficher() {
         liste_.change.emit();
     }
     majEtoile();
+    majZoom();
 }
 
 void Fenetre::teindre() {

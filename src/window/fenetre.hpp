@@ -85,6 +85,9 @@ public:
     void basculerVpn();
     void majVpn();
 
+    // The zoom of the active tab's site, one step or back to 100 % (zoom_fenetre.cpp).
+    void zoomer(SensZoom sens);
+
     // What tests look at.
     Bandeau& bandeau() { return bandeau_; }
     BoutonsFenetre& boutonsFenetre() { return boutonsFenetre_; }
@@ -123,6 +126,11 @@ private:
     // The page's context menu (menu_contextuel_fenetre.cpp).
     void suivreMenuContextuel(VueWeb& vue);
     void choixContextuel(VueWeb& vue, ActionNavigateur action, const CibleContextuelle& cible);
+
+    // Zoom (zoom_fenetre.cpp): the badge follows the active tab's site; Ctrl+wheel on each view.
+    void observerZoom();
+    void majZoom();
+    void ecouterMolette(VueWeb& vue);
 
     void construireBarre();
     bool champEnEdition();

@@ -63,7 +63,7 @@ public:
                                        [] { return EtatMiseAJour{"9.9", true, std::nullopt}; },
                                        devenirNavigateurParDefaut,
                                    },
-                                   &compte, &relais}) {}
+                                   &compte, &relais, {}, {}, &profil.zoom()}) {}
 
     ~BancApplication() override {
         delegue.quitter();

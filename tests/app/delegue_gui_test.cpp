@@ -428,7 +428,7 @@ public:
         for (const auto& o : f.onglets().onglets()) {
             const auto& v = vue(*o);
             s << ' ' << o->url << ' ' << v.retours << v.avances << v.rechargements << v.editions.size()
-              << v.impressions;
+              << v.impressions << ' ' << v.niveauZoom;
         }
         s << " | champ " << champAuClavier(f) << " |";
         for (const auto& [action, n] : *appels) s << ' ' << action << n;
@@ -457,6 +457,12 @@ public:
         };
         const auto appel = [](const std::string& action) -> Verif {
             return [action](Raccourcis& r, Fenetre&) { EXPECT_EQ((*r.appels)[action], 1); };
+        };
+        const auto zoom = [](double niveau) -> Verif {
+            return [niveau](Raccourcis& r, Fenetre& f) {
+                EXPECT_DOUBLE_EQ(BancApplication::vue(onglet(f, 1)).niveauZoom, niveau);
+                r.profil.zoom().fixer("b.test", 1.0);  // the next case starts at 100 %
+            };
         };
         using enum Qui;
         return {
@@ -509,6 +515,8 @@ public:
             {"Ctrl+Alt+H", {XK_Control_L, XK_Alt_L, XK_h}, pageDAbord, appel("masquerAutres")},
             {"Ctrl+M", {XK_Control_L, XK_m}, pageDAbord, appel("reduire")},
             {"Ctrl+P", {XK_Control_L, XK_p}, pageDAbord, compte(&VueFactice::impressions)},
+            {"Ctrl+=", {XK_Control_L, XK_equal}, pageDAbord, zoom(1.1)},
+            {"Ctrl+-", {XK_Control_L, XK_minus}, pageDAbord, zoom(0.9)},
         };
     }
 
@@ -594,6 +602,8 @@ TEST(Menu, ChaqueElementMontreSonPremierRaccourci) {
     EXPECT_EQ(montres.at("Nouvel onglet"), "<Control>t");
     EXPECT_EQ(montres.at("Onglet suivant"), "<Control>braceright");
     EXPECT_EQ(montres.at("Agrandir"), "");
+    EXPECT_EQ(montres.at("Zoom avant"), "<Control>plus");
+    EXPECT_EQ(montres.at("Taille réelle"), "<Control>0");
 }
 
 TEST(Menu, SixMenusDansLOrdre) {

@@ -18,6 +18,7 @@
 #include <gdk/x11/gdkx.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -108,6 +109,22 @@ public:
             for (auto it = touches.rbegin(); it != touches.rend(); ++it) {
                 touche_(dpy_, keycode_(dpy_, *it), False, CurrentTime);
             }
+        }
+        livrer();
+    }
+
+    // Turns the wheel `crans` notches at (x, y) in `widget`'s coordinates, up when negative,
+    // with `tenues` held down meanwhile ("ctrl").
+    void tourner(Gtk::Widget& widget, double x, double y, int crans, const std::vector<KeySym>& tenues = {}) {
+        survoler(widget, x, y);
+        for (KeySym k : tenues) touche_(dpy_, keycode_(dpy_, k), True, CurrentTime);
+        const unsigned bouton = crans < 0 ? 4 : 5;
+        for (int i = 0; i < std::abs(crans); ++i) {
+            bouton_(dpy_, bouton, True, CurrentTime);
+            bouton_(dpy_, bouton, False, CurrentTime);
+        }
+        for (auto it = tenues.rbegin(); it != tenues.rend(); ++it) {
+            touche_(dpy_, keycode_(dpy_, *it), False, CurrentTime);
         }
         livrer();
     }

@@ -60,6 +60,9 @@ public:
     void evaluer(const std::string& script,
                  std::function<void(std::optional<std::string>)> fin) override;
     void editer(Edition e) override { editions.push_back(e); }
+    double niveauZoom = 1.0;
+    void poserZoom(double niveau) override { niveauZoom = niveau; }
+    double zoom() const override { return niveauZoom; }
 
     // What unloading would lose, as the page sets it.
     bool son = false, capte = false;

@@ -23,6 +23,7 @@
 #include "window/logique/services.hpp"
 #include "window/logique/session.hpp"
 #include "window/logique/suivi_telechargements.hpp"
+#include "window/logique/zoom_onglets.hpp"
 
 namespace sorvenia {
 
@@ -117,6 +118,10 @@ public:
     // Frees the dropped views now. Never call it from a view's own notice.
     void viderCorbeille();
 
+    // The zoom of each tab, at its site's level.
+    ZoomOnglets& zoom() { return zoom_; }
+    const ZoomOnglets& zoom() const { return zoom_; }
+
     // The tabs in one line: index, "*" for the active one, "u" for unloaded ("0 1* 2u").
     std::string decrire() const;
 
@@ -151,6 +156,7 @@ private:
     std::weak_ptr<Onglet> ouvreur_;
     std::weak_ptr<Onglet> dernierOuvert_;
     std::shared_ptr<const int> jeton_ = std::make_shared<const int>(0);
+    ZoomOnglets zoom_{services_.zoom, onglets_};
 };
 
 }  // namespace sorvenia

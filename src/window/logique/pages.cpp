@@ -70,6 +70,7 @@ void Onglets::observer(const std::shared_ptr<Onglet>& onglet) {
     suivreLiens(onglet);
     telechargements_.suivre(onglet, vue);
     suivreImpressions(onglet);
+    zoom_.suivre(onglet, vue);
 }
 
 void Onglets::enregistrerVisite(const std::shared_ptr<Onglet>& onglet) {

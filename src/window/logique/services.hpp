@@ -20,6 +20,7 @@ class OngletsFermes;
 class Horloge;
 class Reglages;
 class Synchronisation;
+class ZoomSites;
 
 struct Services {
     FabriqueVues& fabrique;
@@ -44,6 +45,8 @@ struct Services {
     CommandesPages* commandes = nullptr;
     // Where closed tabs and windows go, to be reopened; none: they are forgotten.
     OngletsFermes* fermes = nullptr;
+    // The zoom level of each site, shared by every window; none: each window keeps its own.
+    ZoomSites* zoom = nullptr;
 };
 
 }  // namespace sorvenia
