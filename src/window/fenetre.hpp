@@ -22,6 +22,7 @@
 #include "views/champ.hpp"
 #include "views/suggestions.hpp"
 #include "window/barre_adresse.hpp"
+#include "window/barre_recherche.hpp"
 #include "window/boutons_fenetre.hpp"
 #include "window/dialogues.hpp"
 #include "window/fenetres.hpp"
@@ -52,6 +53,9 @@ public:
     // The menu's editing commands: on the address field while it has the keyboard, else on
     // the page.
     void editer(Edition edition);
+
+    // The find bar under the toolbar (Ctrl+F), one state per tab.
+    BarreRecherche& recherche() { return recherche_; }
 
     // Layout and refresh.
     void disposer();
@@ -124,6 +128,7 @@ private:
     void envoyerSiVivante(VueWeb& vue, const nlohmann::json& message);
 
     void construireBarre();
+    void construireRecherche();
     bool champEnEdition();
     void teinter(Gtk::Button& bouton, const char* teinte);
     void liberer();
@@ -142,6 +147,7 @@ private:
     std::map<std::string, std::unique_ptr<Gtk::Button>> boutons_;
     Dialogues dialogues_{*this, zone_, services_.horloge};
     BarreAdresse adresse_{*this, champ_, suggestions_, racine_, services_.horloge, services_.historique};
+    BarreRecherche recherche_;
     Onglets onglets_;  // its views are released by the destructor, before the widgets go
     bool fermee_ = false;
     // Work that comes back later (a data store, an update check, a worker thread, the VPN's

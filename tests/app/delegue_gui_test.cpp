@@ -422,7 +422,8 @@ public:
             const auto& v = vue(*o);
             s << ' ' << o->url << ' ' << v.retours << v.avances << v.rechargements << v.editions.size();
         }
-        s << " | champ " << champAuClavier(f) << " |";
+        s << " | champ " << champAuClavier(f) << " | recherche " << f.recherche().get_visible() << ' '
+          << vue(onglet(f, 1)).suivants << vue(onglet(f, 1)).precedents << " |";
         for (const auto& [action, n] : *appels) s << ' ' << action << n;
         return s.str();
     }
@@ -446,6 +447,11 @@ public:
                 EXPECT_EQ(f.onglets().decrire(), "0 1 2* 3");
                 EXPECT_EQ(onglet(f, 2).url, page);
             };
+        };
+        // The find bar opens (its text empty: a step only opens it too).
+        const auto recherche = [](Raccourcis&, Fenetre& f) {
+            EXPECT_TRUE(f.recherche().get_visible());
+            EXPECT_TRUE(f.recherche().aLeClavier());
         };
         const auto appel = [](const std::string& action) -> Verif {
             return [action](Raccourcis& r, Fenetre&) { EXPECT_EQ((*r.appels)[action], 1); };
@@ -490,6 +496,11 @@ public:
             {"Ctrl+H", {XK_Control_L, XK_h}, pageDAbord, appel("masquer")},
             {"Ctrl+Alt+H", {XK_Control_L, XK_Alt_L, XK_h}, pageDAbord, appel("masquerAutres")},
             {"Ctrl+M", {XK_Control_L, XK_m}, pageDAbord, appel("reduire")},
+            {"Ctrl+F", {XK_Control_L, XK_f}, pageDAbord, recherche},
+            {"Ctrl+G", {XK_Control_L, XK_g}, pageDAbord, recherche},
+            {"F3", {XK_F3}, pageDAbord, recherche},
+            {"Ctrl+Shift+G", {XK_Control_L, XK_Shift_L, XK_g}, pageDAbord, recherche},
+            {"Shift+F3", {XK_Shift_L, XK_F3}, pageDAbord, recherche},
         };
     }
 
@@ -575,6 +586,8 @@ TEST(Menu, ChaqueElementMontreSonPremierRaccourci) {
     EXPECT_EQ(montres.at("Nouvel onglet"), "<Control>t");
     EXPECT_EQ(montres.at("Onglet suivant"), "<Control>braceright");
     EXPECT_EQ(montres.at("Agrandir"), "");
+    EXPECT_EQ(montres.at("Rechercher…"), "<Control>f");
+    EXPECT_EQ(montres.at("Rechercher le précédent"), "<Control><Shift>g");
 }
 
 TEST(Menu, SixMenusDansLOrdre) {
