@@ -150,6 +150,7 @@ TEST_F(RechercheGui, ChaqueOngletGardeSaRecherche) {
     EXPECT_FALSE(barre.get_visible());
     f.onglets().activer(onglet(f, 1));
     EXPECT_TRUE(barre.get_visible());
+    x.taper({XK_Control_L, XK_f});  // the page has the keyboard: the field takes it back
     x.taper({XK_Escape});
     f.onglets().activer(onglet(f, 2));
     f.onglets().activer(onglet(f, 1));
@@ -167,7 +168,8 @@ TEST_F(RechercheGui, UneNouvellePageEstCherchee) {
     auto& page = vue(onglet(f, 0));
     x.taper({XK_Control_L, XK_f});
     saisir("chat");
-    page.correspondances.emit(2);
+    for (unsigned n : {9u, 5u, 3u, 2u}) page.correspondances.emit(n);
+    ASSERT_EQ(f.recherche().compte().get_text(), "1 sur 2");
     page.visiter("https://a.test/2", "Deux");
     EXPECT_EQ(page.recherches.back(), "chat");
     EXPECT_EQ(f.recherche().compte().get_text(), "");
