@@ -42,10 +42,11 @@ protected:
     static VueWeb& vue(Fenetre& f) { return *f.onglets().onglets()[0]->vue; }
     // The paragraph that holds the page's selection, and the selected text.
     std::string selection(Fenetre& f) {
-        return evaluer(vue(f), "(function () { const s = getSelection();"
-                               "  if (!s.rangeCount || s.isCollapsed) return '';"
-                               "  return s.anchorNode.parentElement.id + ':' + s.toString(); })()")
-            .value_or("?");
+        const auto json = evaluer(vue(f), "(function () { const s = getSelection();"
+                                          "  if (!s.rangeCount || s.isCollapsed) return '';"
+                                          "  return s.anchorNode.parentElement.id + ':' + s.toString(); })()")
+                              .value_or("\"?\"");
+        return json.size() >= 2 ? json.substr(1, json.size() - 2) : json;  // a JSON string, plain
     }
     // Whether the paragraph is in the visible part of the page.
     bool visible(Fenetre& f, const std::string& id) {
@@ -82,7 +83,7 @@ protected:
         return n;
     }
     static bool compte(Fenetre& f, const std::string& attendu) {
-        return attendre([&] { return f.recherche().compte().get_text() == attendu; });
+        return attendre([&] { return f.recherche().compte().get_text().raw() == attendu; });
     }
 };
 
@@ -109,7 +110,7 @@ TEST_F(RechercheE2e, CompteParcourtEtEfface) {
 
     // Back past the first: the last one, at the bottom of the page.
     for (int i = 0; i < 4; ++i) barre.precedent();
-    EXPECT_TRUE(attendre([&] { return selection(f) == "p11:chaton"; })) << selection(f);
+    EXPECT_TRUE(attendre([&] { return selection(f) == "p11:chat"; })) << selection(f);  // in "chaton"
     EXPECT_EQ(barre.compte().get_text(), "12 sur 12");
     EXPECT_TRUE(attendre([&] { return visible(f, "p11"); }));
     barre.suivant();  // and forward past the last: the first again
