@@ -334,6 +334,16 @@ void Delegue::installerActions() {
     app.add_action("copier", suivi([this] { editer(Edition::copier); }));
     app.add_action("coller", suivi([this] { editer(Edition::coller); }));
     app.add_action("toutSelectionner", suivi([this] { editer(Edition::toutSelectionner); }));
+    // Find in page, in the active window's find bar.
+    app.add_action("rechercher", suivi([this] {
+        if (auto* f = active()) f->recherche().ouvrir();
+    }));
+    app.add_action("rechercherSuivant", suivi([this] {
+        if (auto* f = active()) f->recherche().suivant();
+    }));
+    app.add_action("rechercherPrecedent", suivi([this] {
+        if (auto* f = active()) f->recherche().precedent();
+    }));
     app.add_action("recharger", sigc::mem_fun(*this, &Delegue::recharger));
     app.add_action("suivant", sigc::mem_fun(*this, &Delegue::suivant));
     app.add_action("precedent", sigc::mem_fun(*this, &Delegue::precedent));

@@ -87,6 +87,21 @@ public:
     // that cannot zoom ignore it.
     virtual void poserZoom(double /*niveau*/) {}
     virtual double zoom() const { return 1.0; }
+    // Find in page, case-insensitive and wrapping around. `chercher` highlights every match of
+    // `texte`, selects the first one in the page and scrolls it into view, and tells
+    // `correspondances` how many there are; the steps move the selection to the next or
+    // previous match, in the page's order; `finirRecherche` takes the highlights away. Views
+    // that cannot search never answer.
+    static constexpr unsigned kMaxCorrespondances = 1000;
+    virtual void chercher(const std::string& /*texte*/) {}
+    virtual void chercherSuivant() {}
+    virtual void chercherPrecedent() {}
+    virtual void finirRecherche() {}
+    // The text the user selected in the page, as the page shows it; `fin` is called exactly
+    // once, with nothing when the view cannot tell.
+    virtual void lireSelection(std::function<void(std::optional<std::string>)> fin) { fin(std::nullopt); }
+    // The count of the last `chercher`: more than `kMaxCorrespondances` when the engine gave up.
+    sigc::signal<void(unsigned nombre)> correspondances;
 
     // What dropping the view would take from the user. Views that cannot tell say nothing.
     virtual bool joueDuSon() const { return false; }

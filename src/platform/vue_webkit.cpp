@@ -4,6 +4,7 @@
 
 #include <gtkmm/init.h>
 #include <gtkmm/widget.h>
+#include <nlohmann/json.hpp>
 #include <webkit/webkit.h>
 
 #include "interfaces/trace.hpp"
@@ -280,6 +281,8 @@ struct VueWebkit::Rappels {
         v->selection_ = texteDe(valeur).value_or("");
     }
 
+    static void compte(WebKitFindController*, guint nombre, VueWebkit* v) { v->correspondances.emit(nombre); }
+
     static void message(WebKitUserContentManager*, JSCValue* valeur, VueWebkit* v) {
         if (v->messages_) v->messages_(texteDe(valeur));
     }
@@ -305,6 +308,7 @@ VueWebkit::VueWebkit(GObjet<WebKitWebView> vue, GObjet<WebKitUserContentManager>
     connexions_.emplace_back(contenu_.get(), selection.c_str(), Rappels::selection, this);
     webkit_user_content_manager_register_script_message_handler(contenu_.get(), menu_contextuel::kGestionnaire,
                                                                 menu_contextuel::kMonde);
+    connexions_.emplace_back(webkit_web_view_get_find_controller(v), "counted-matches", Rappels::compte, this);
     // The widget takes the controller; our connection to it goes with this object.
     GtkEventController* entrees = gtk_event_controller_legacy_new();
     gtk_event_controller_set_propagation_phase(entrees, GTK_PHASE_CAPTURE);
@@ -552,6 +556,7 @@ bool VueWebkit::imprimer() {
     auto operation = GObjet<WebKitPrintOperation>::adopter(webkit_print_operation_new(vue_.get()));
     return sorvenia::imprimer(vue_.get(), operation.get(), impression_);  // `this` may be gone after this
 }
+
 // The page's zoom, not the text's: images and layout scale with the text, as users expect.
 void VueWebkit::poserZoom(double niveau) {
     if (std::abs(webkit_web_view_get_zoom_level(vue_.get()) - niveau) > 1e-6) {
@@ -559,6 +564,50 @@ void VueWebkit::poserZoom(double niveau) {
     }
 }
 double VueWebkit::zoom() const { return webkit_web_view_get_zoom_level(vue_.get()); }
+
+// --- Find in page ---
+
+namespace {
+
+constexpr guint32 kOptionsRecherche = WEBKIT_FIND_OPTIONS_CASE_INSENSITIVE | WEBKIT_FIND_OPTIONS_WRAP_AROUND;
+// The page's own script cannot stand in for the selection there; a selection longer than this
+// is of no use to a find field.
+constexpr const char* kMondeSelection = "sorvenia-selection";
+constexpr const char* kLireSelection = "String(window.getSelection() || '').slice(0, 4096)";
+constexpr std::chrono::milliseconds kDelaiSelection{2000};
+constexpr const char* kOublierSelection = "getSelection().removeAllRanges()";
+
+}  // namespace
+
+void VueWebkit::chercher(const std::string& texte) {
+    if (texte.empty() || texte.find('\0') != std::string::npos) return;
+    // The engine starts after the page's selection, which is the last match while the user
+    // types: each key would move on. Without one it starts at the top, so the first match
+    // selected is the first of the page, and the bar's index follows the page's order. (The
+    // page takes both messages in order.)
+    evaluerDans(kOublierSelection, kMondeSelection, delaiEvaluation_, {});
+    WebKitFindController* c = webkit_web_view_get_find_controller(vue_.get());
+    // One count (`counted-matches`), then the search that highlights them and selects one.
+    webkit_find_controller_count_matches(c, texte.c_str(), kOptionsRecherche, kMaxCorrespondances);
+    webkit_find_controller_search(c, texte.c_str(), kOptionsRecherche, kMaxCorrespondances);
+}
+
+void VueWebkit::chercherSuivant() { webkit_find_controller_search_next(webkit_web_view_get_find_controller(vue_.get())); }
+
+void VueWebkit::chercherPrecedent() {
+    webkit_find_controller_search_previous(webkit_web_view_get_find_controller(vue_.get()));
+}
+
+void VueWebkit::finirRecherche() { webkit_find_controller_search_finish(webkit_web_view_get_find_controller(vue_.get())); }
+
+void VueWebkit::lireSelection(std::function<void(std::optional<std::string>)> fin) {
+    evaluerDans(kLireSelection, kMondeSelection, kDelaiSelection, [fin = std::move(fin)](std::optional<std::string> r) {
+        if (!r) return fin(std::nullopt);
+        const auto valeur = nlohmann::json::parse(*r, nullptr, false);
+        if (!valeur.is_string()) return fin(std::nullopt);
+        fin(valeur.get<std::string>());
+    });
+}
 
 std::string VueWebkit::titre() const {
     const char* t = webkit_web_view_get_title(vue_.get());

@@ -43,6 +43,12 @@ public:
     void editer(Edition edition) override;
     void poserZoom(double niveau) override;
     double zoom() const override;
+    // Through the engine's find controller; the selection is read in a script world of its own.
+    void chercher(const std::string& texte) override;
+    void chercherSuivant() override;
+    void chercherPrecedent() override;
+    void finirRecherche() override;
+    void lireSelection(std::function<void(std::optional<std::string>)> fin) override;
     bool joueDuSon() const override;
     bool capture() const override;
     // Asked in the typed-text script world, racing `delai` instead of `delaiEvaluation`.

@@ -13,13 +13,15 @@ namespace sorvenia {
 namespace {
 
 // The desktop's symbolic icons of the same meaning as each symbol.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 14> table{{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 16> table{{
     {"globe", "web-browser-symbolic"},
     {"gearshape", "emblem-system-symbolic"},
     {"clock.arrow.circlepath", "document-open-recent-symbolic"},
     {"clock", "document-open-recent-symbolic"},
     {"chevron.left", "go-previous-symbolic"},
     {"chevron.right", "go-next-symbolic"},
+    {"chevron.up", "go-up-symbolic"},
+    {"chevron.down", "go-down-symbolic"},
     {"arrow.clockwise", "view-refresh-symbolic"},
     {"xmark", "window-close-symbolic"},
     {"star", "non-starred-symbolic"},

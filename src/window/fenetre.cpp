@@ -69,6 +69,7 @@ Fenetre::Fenetre(Fenetres& liste, const std::vector<std::string>& adresses, cons
         racine_.ajouter(*b);  // each on its own: the strip between them still drags the window
     }
     racine_.ajouter(barre_);
+    racine_.ajouter(recherche_);
     racine_.ajouter(bulle_);
     racine_.ajouter(suggestions_);  // over everything, the page included
     bulle_.deplacee.connect([this] { racine_.queue_allocate(); });
@@ -87,6 +88,7 @@ Fenetre::Fenetre(Fenetres& liste, const std::vector<std::string>& adresses, cons
     });
 
     construireBarre();
+    construireRecherche();
     observerOnglets();
     observerZoom();
     if (services_.vpn) services_.vpn->change.connect(sigc::mem_fun(*this, &Fenetre::majVpn));
@@ -143,6 +145,17 @@ void Fenetre::construireBarre() {
     barre_.ajouter(champ_);  // its keys and suggestions: `adresse_`
 }
 
+void Fenetre::construireRecherche() {
+    recherche_.cible = [this] {
+        auto* o = onglets_.actif();
+        return BarreRecherche::Cible{o, o ? o->vue.get() : nullptr};
+    };
+    recherche_.basculee.connect([this] { racine_.queue_allocate(); });
+    recherche_.rendreClavier.connect([this] {
+        if (auto* o = onglets_.actif(); o && o->vue) montrerVue(*o->vue);
+    });
+}
+
 Gtk::Button* Fenetre::bouton(const std::string& cle) const {
     const auto it = boutons_.find(cle);
     return it == boutons_.end() ? nullptr : it->second.get();
@@ -173,6 +186,7 @@ void Fenetre::montrerVue(VueWeb& vue) {
         w->grab_focus();
     }
     dialogues_.activer(&vue);  // its dialog, if any, shows and takes the keyboard
+    recherche_.suivre();       // a new view for the shown tab
 }
 
 void Fenetre::cacherVue(VueWeb& vue) {
@@ -217,11 +231,18 @@ void Fenetre::ongletChange(const ModificationOnglets& m) {
     using Genre = ModificationOnglets::Genre;
     switch (m.genre) {
         case Genre::insere: bandeau_.insererOnglet(m.index); break;
-        case Genre::retire: bandeau_.retirerOnglet(m.index); break;
+        case Genre::retire: {
+            bandeau_.retirerOnglet(m.index);
+            std::vector<const void*> restants;
+            for (const auto& o : onglets_.onglets()) restants.push_back(o.get());
+            recherche_.garderSeulement(restants);
+            break;
+        }
         case Genre::deplace: bandeau_.deplacerOnglet(m.index, m.vers); break;
         case Genre::active:
             bandeau_.activerOnglet(m.index);
             afficher();
+            recherche_.suivre();
             break;
         case Genre::modifie:
             if (m.visibleDansLeBandeau()) bandeau_.redessinerOnglet(m.index);
@@ -260,7 +281,9 @@ void Fenetre::disposer() {
     racine_.placer(boutonsFenetre_.reduire(), d.reduire);
     racine_.placer(boutonsFenetre_.agrandir(), d.agrandir);
     racine_.placer(barre_, d.barre);
-    racine_.placer(zone_, d.zone);
+    Cadre zone = d.zone;
+    if (recherche_.get_visible()) racine_.placer(recherche_, reserverBarreRecherche(zone));
+    racine_.placer(zone_, zone);
     barre_.placer(*bouton("retour"), d.retour);
     barre_.placer(*bouton("avance"), d.avance);
     barre_.placer(*bouton("recharge"), d.recharge);
@@ -343,7 +366,7 @@ void Fenetre::allerBarreAdresse() {
 }
 
 void Fenetre::editer(Edition edition) {
-    if (champEnEdition()) {
+    if (champEnEdition() || recherche_.aLeClavier()) {
         static const std::map<Edition, const char*> actions{
             {Edition::annuler, "text.undo"},        {Edition::retablir, "text.redo"},
             {Edition::couper, "clipboard.cut"},     {Edition::copier, "clipboard.copy"},

@@ -22,6 +22,7 @@
 #include "views/champ.hpp"
 #include "views/suggestions.hpp"
 #include "window/barre_adresse.hpp"
+#include "window/barre_recherche.hpp"
 #include "window/boutons_fenetre.hpp"
 #include "window/dialogues.hpp"
 #include "window/fenetres.hpp"
@@ -53,6 +54,9 @@ public:
     // The menu's editing commands: on the address field while it has the keyboard, else on
     // the page.
     void editer(Edition edition);
+
+    // The find bar under the toolbar (Ctrl+F), one state per tab.
+    BarreRecherche& recherche() { return recherche_; }
 
     // Layout and refresh.
     void disposer();
@@ -133,6 +137,7 @@ private:
     void ecouterMolette(VueWeb& vue);
 
     void construireBarre();
+    void construireRecherche();
     bool champEnEdition();
     void teinter(Gtk::Button& bouton, const char* teinte);
     void liberer();
@@ -151,6 +156,7 @@ private:
     std::map<std::string, std::unique_ptr<Gtk::Button>> boutons_;
     Dialogues dialogues_{*this, zone_, services_.horloge};
     BarreAdresse adresse_{*this, champ_, suggestions_, racine_, services_.horloge, services_.historique};
+    BarreRecherche recherche_;
     Onglets onglets_;  // its views are released by the destructor, before the widgets go
     bool fermee_ = false;
     // Work that comes back later (a data store, an update check, a worker thread, the VPN's

@@ -57,7 +57,10 @@ std::string feuille(const Teintes& t) {
         "box.sorvenia-dialogue { padding: 16px; border-radius: 12px; background-color: " +
         rgb(DA::fond) + "; color: " + rgb(DA::brume) + "; border: 1px solid " + rgb(DA::filet) +
         "; }\n"
-        "label.sorvenia-dialogue-entete { font-weight: bold; }\n";
+        "label.sorvenia-dialogue-entete { font-weight: bold; }\n"
+        // The find bar's count; in the accent when nothing matches.
+        "label.sorvenia-compte { color: " + rgb(DA::cendre) + "; font-size: 12.5px; }\n"
+        "label.sorvenia-compte.aucun { color: " + rgb(DA::braiseClaire()) + "; }\n";
 }
 
 }  // namespace

@@ -430,7 +430,8 @@ public:
             s << ' ' << o->url << ' ' << v.retours << v.avances << v.rechargements << v.editions.size()
               << v.impressions << ' ' << v.niveauZoom;
         }
-        s << " | champ " << champAuClavier(f) << " |";
+        s << " | champ " << champAuClavier(f) << " | recherche " << f.recherche().get_visible() << ' '
+          << vue(onglet(f, 1)).suivants << vue(onglet(f, 1)).precedents << " |";
         for (const auto& [action, n] : *appels) s << ' ' << action << n;
         return s.str();
     }
@@ -454,6 +455,11 @@ public:
                 EXPECT_EQ(f.onglets().decrire(), "0 1 2* 3");
                 EXPECT_EQ(onglet(f, 2).url, page);
             };
+        };
+        // The find bar opens (its text empty: a step only opens it too).
+        const auto recherche = [](Raccourcis&, Fenetre& f) {
+            EXPECT_TRUE(f.recherche().get_visible());
+            EXPECT_TRUE(f.recherche().aLeClavier());
         };
         const auto appel = [](const std::string& action) -> Verif {
             return [action](Raccourcis& r, Fenetre&) { EXPECT_EQ((*r.appels)[action], 1); };
@@ -517,6 +523,11 @@ public:
             {"Ctrl+P", {XK_Control_L, XK_p}, pageDAbord, compte(&VueFactice::impressions)},
             {"Ctrl+=", {XK_Control_L, XK_equal}, pageDAbord, zoom(1.1)},
             {"Ctrl+-", {XK_Control_L, XK_minus}, pageDAbord, zoom(0.9)},
+            {"Ctrl+F", {XK_Control_L, XK_f}, pageDAbord, recherche},
+            {"Ctrl+G", {XK_Control_L, XK_g}, pageDAbord, recherche},
+            {"F3", {XK_F3}, pageDAbord, recherche},
+            {"Ctrl+Shift+G", {XK_Control_L, XK_Shift_L, XK_g}, pageDAbord, recherche},
+            {"Shift+F3", {XK_Shift_L, XK_F3}, pageDAbord, recherche},
         };
     }
 
@@ -604,6 +615,8 @@ TEST(Menu, ChaqueElementMontreSonPremierRaccourci) {
     EXPECT_EQ(montres.at("Agrandir"), "");
     EXPECT_EQ(montres.at("Zoom avant"), "<Control>plus");
     EXPECT_EQ(montres.at("Taille réelle"), "<Control>0");
+    EXPECT_EQ(montres.at("Rechercher…"), "<Control>f");
+    EXPECT_EQ(montres.at("Rechercher le précédent"), "<Control><Shift>g");
 }
 
 TEST(Menu, SixMenusDansLOrdre) {

@@ -64,6 +64,17 @@ public:
     void poserZoom(double niveau) override { niveauZoom = niveau; }
     double zoom() const override { return niveauZoom; }
 
+    // Find in page: each text searched, each step, each end; the selection the page holds.
+    // The count comes when the test gives it (`correspondances.emit(n)`).
+    std::vector<std::string> recherches;
+    int suivants = 0, precedents = 0, finsRecherche = 0;
+    std::optional<std::string> selection;
+    void chercher(const std::string& texte) override { recherches.push_back(texte); }
+    void chercherSuivant() override { ++suivants; }
+    void chercherPrecedent() override { ++precedents; }
+    void finirRecherche() override { ++finsRecherche; }
+    void lireSelection(std::function<void(std::optional<std::string>)> fin) override { fin(selection); }
+
     // What unloading would lose, as the page sets it.
     bool son = false, capte = false;
     bool joueDuSon() const override { return son; }

@@ -42,10 +42,10 @@ protected:
 
 TEST(NomIcone, EveryBrowserSymbolHasAThemeIcon) {
     for (const char* s : {"globe", "gearshape", "clock.arrow.circlepath", "clock", "chevron.left", "chevron.right",
-                          "arrow.clockwise", "xmark", "star", "star.fill", "shield", "shield.fill", "waveform",
-                          "magnifyingglass"})
+                          "chevron.up", "chevron.down", "arrow.clockwise", "xmark", "star", "star.fill", "shield",
+                          "shield.fill", "waveform", "magnifyingglass"})
         EXPECT_FALSE(nomIcone(s).empty()) << s;
-    EXPECT_EQ(tableIcones().size(), 14u);
+    EXPECT_EQ(tableIcones().size(), 16u);
     EXPECT_EQ(nomIcone("gearshape"), "emblem-system-symbolic");
     EXPECT_TRUE(nomIcone("inconnu").empty());
 }
