@@ -25,10 +25,9 @@ void Fenetre::choixContextuel(VueWeb& vue, ActionNavigateur action, const CibleC
     case ActionNavigateur::ouvrirImageOnglet: {
         const std::string& adresse = action == ActionNavigateur::ouvrirLienOnglet ? cible.lien : cible.image;
         if (!ouvrableDepuisMenu(adresse, vue.adresse())) return;
-        // In the background, right after the page it came from; the tab in front stays.
-        Onglet* devant = onglets_.actif();
-        onglets_.ouvrir(adresse, apres);
-        if (devant) onglets_.activer(*devant);
+        // In the background, after the page it came from and the tabs already opened from it,
+        // as a middle click does; the tab in front stays.
+        onglets_.ouvrirLien(*source, adresse, false);
         return;
     }
     case ActionNavigateur::ouvrirLienFenetre: {

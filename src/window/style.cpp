@@ -60,7 +60,7 @@ std::string feuille(const Teintes& t) {
         "label.sorvenia-dialogue-entete { font-weight: bold; }\n"
         // The find bar's count; in the accent when nothing matches.
         "label.sorvenia-compte { color: " + rgb(DA::cendre) + "; font-size: 12.5px; }\n"
-        "label.sorvenia-compte.aucun { color: " + rgb(DA::braiseClaire()) + "; }\n";
+        "label.sorvenia-compte.aucun { color: " + rgb(t.braiseClaire) + "; }\n";
 }
 
 }  // namespace
