@@ -9,6 +9,7 @@
 
 #include "account/synchronisation.hpp"
 #include "history/historique.hpp"
+#include "settings/json_sur.hpp"
 #include "vpn/connexion_vpn.hpp"
 #include "window/logique/favoris.hpp"
 
@@ -17,12 +18,6 @@ namespace sorvenia {
 namespace {
 
 using json = nlohmann::json;
-
-const json* membre(const json& message, const char* nom) {
-    if (!message.is_object()) return nullptr;
-    auto it = message.find(nom);
-    return it == message.end() ? nullptr : &*it;
-}
 
 std::string texte(const json& message, const char* nom) {
     const json* v = membre(message, nom);

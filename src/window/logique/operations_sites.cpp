@@ -4,6 +4,7 @@
 #include <random>
 #include <set>
 
+#include "settings/json_sur.hpp"
 #include "window/logique/sites.hpp"
 
 namespace sorvenia {
@@ -11,12 +12,6 @@ namespace sorvenia {
 namespace {
 
 using json = nlohmann::json;
-
-const json* membre(const json& objet, const char* nom) {
-    if (!objet.is_object()) return nullptr;
-    auto it = objet.find(nom);
-    return it == objet.end() ? nullptr : &*it;
-}
 
 const std::string* texte(const json& objet, const char* nom) {
     const json* v = membre(objet, nom);
