@@ -12,6 +12,7 @@
 #include "interfaces/trace.hpp"
 #include "settings/reglages.hpp"
 #include "window/fenetre.hpp"
+#include "window/logique/departs.hpp"
 
 namespace sorvenia {
 
@@ -152,6 +153,24 @@ void Delegue::quitter() {
     for (auto* f : fenetres) f->onglets().sauverSession();
     if (lancement_.remplacerMiseAJour) lancement_.remplacerMiseAJour();
     fenetres_.detruireToutes();
+}
+
+void Delegue::demanderQuitter() {
+    if (sondageQuitter_) return;
+    std::vector<std::shared_ptr<Onglet>> onglets;
+    for (auto* f : fenetres_.toutes()) {
+        const auto& siens = f->onglets().onglets();
+        onglets.insert(onglets.end(), siens.begin(), siens.end());
+    }
+    sondageQuitter_ = true;
+    sonderDeparts(onglets, suivi([this](std::vector<std::weak_ptr<Onglet>> retenants) {
+        sondageQuitter_ = false;
+        auto quitter = suivi([this] { application_->quit(); });
+        for (auto* f : fenetres_.toutes()) {
+            if (f->confirmerDepart(retenants, "Quitter SORVENIA ?", "Quitter", quitter)) return;
+        }
+        quitter();
+    }));
 }
 
 Services Delegue::services() {
@@ -323,7 +342,7 @@ void Delegue::installerActions() {
     }));
     // The desktop has no way for one application to hide the others.
     app.add_action("masquerAutres")->set_enabled(false);
-    app.add_action("quitter", suivi([this] { application_->quit(); }));
+    app.add_action("quitter", sigc::mem_fun(*this, &Delegue::demanderQuitter));
     app.add_action("nouvelOnglet", sigc::mem_fun(*this, &Delegue::nouvelOnglet));
     app.add_action("menuNouvelleFenetre", sigc::mem_fun(*this, &Delegue::menuNouvelleFenetre));
     app.add_action("barreAdresse", sigc::mem_fun(*this, &Delegue::barreAdresse));

@@ -69,6 +69,8 @@ public:
     void terminerLancement();                            // the first window
     void ouvrirAdresses(const std::vector<std::string>& adresses);  // from the desktop
     void quitter();                                      // shut-down
+    // The menu's "Quitter": pages that would lose typed text get one question for them all.
+    void demanderQuitter();
 
     // Operations, each also a menu command. The addresses are resolved as typed text.
     Fenetre& nouvelleFenetre(const std::vector<std::string>& adresses = {});
@@ -127,6 +129,7 @@ private:
     FabriqueVues* fabrique_ = nullptr;
     std::vector<std::string> liensEnAttente_;  // resolved, for the first window
     bool pret_ = false;
+    bool sondageQuitter_ = false;  // the pages are being asked whether to quit
     std::unique_ptr<Minuterie> misesAJour_;
     Glib::RefPtr<Gio::Menu> menuFenetres_;
     std::unique_ptr<Gtk::AboutDialog> aPropos_;

@@ -124,6 +124,14 @@ public:
     // answered: the view may be gone when this returns.
     virtual bool imprimer() { return false; }
 
+    // Leaving the page as closing its tab does. `demanderDepart` puts the page's leave-page
+    // question to the user when it has one (`questionDepart`); `fin` is called exactly once,
+    // with false only when the user chose to stay. `sonderDepart` asks without the user: true
+    // when the page would hold the user back (it is then left as it was). A page that does not
+    // answer soon, stuck in a script, is taken as letting go. Views that cannot tell let go.
+    virtual void demanderDepart(std::function<void(bool partir)> fin) { fin(true); }
+    virtual void sonderDepart(std::function<void(bool retient)> fin) { fin(false); }
+
     virtual std::string titre() const = 0;                 // "" when the page has none
     virtual std::optional<std::string> adresse() const = 0; // absolute; none before any load
     virtual bool enChargement() const = 0;
@@ -162,6 +170,14 @@ public:
     sigc::signal<void(const std::string& message, std::function<void(bool)> fin)> confirmation;
     sigc::signal<void(DemandeFichiers, std::function<void(std::optional<std::vector<std::string>>)> fin)>
         choixFichiers;
+    // A page's `prompt()`: its message and the text it proposes; the answer is the text the
+    // user gave, or nothing when cancelled.
+    sigc::signal<void(const std::string& message, const std::string& defaut,
+                      std::function<void(std::optional<std::string>)> fin)>
+        invite;
+    // The page asks before being left (its "beforeunload" handler), as the engine is about to
+    // leave it for a close, a reload or another page: true lets it go.
+    sigc::signal<void(std::function<void(bool partir)> fin)> questionDepart;
     sigc::signal<void(Telechargement&)> telechargement;  // a download started from this view
 
     // --- The context menu and the developer tools ---

@@ -8,6 +8,7 @@
 #include <webkit/webkit.h>
 
 #include "interfaces/trace.hpp"
+#include "platform/garde_dialogue.hpp"
 #include "platform/liens_webkit.hpp"
 #include "platform/menu_contextuel_webkit.hpp"
 #include "platform/saisie.hpp"
@@ -22,34 +23,6 @@ std::optional<std::string> texteDe(JSCValue* valeur) {
     if (!texte) return std::nullopt;
     return std::string(texte.get());
 }
-
-// A page dialog answered exactly once: by the listener, or, when every copy of the
-// completion is dropped unanswered, with the default answer. The engine must not see the
-// answer before its signal has returned (it crashes), so the answer always goes out from
-// the main loop.
-struct GardeDialogue {
-    explicit GardeDialogue(WebKitScriptDialog* d) : dialogue(webkit_script_dialog_ref(d)) {}
-    ~GardeDialogue() {
-        fermer();
-        webkit_script_dialog_unref(dialogue);
-    }
-    GardeDialogue(const GardeDialogue&) = delete;
-    GardeDialogue& operator=(const GardeDialogue&) = delete;
-    // Hands the answer set so far to the page; later calls do nothing.
-    void fermer() {
-        if (std::exchange(ferme, true)) return;
-        g_idle_add_full(
-            G_PRIORITY_DEFAULT,
-            [](gpointer d) -> gboolean {
-                webkit_script_dialog_close(static_cast<WebKitScriptDialog*>(d));
-                return G_SOURCE_REMOVE;
-            },
-            webkit_script_dialog_ref(dialogue),
-            [](gpointer d) { webkit_script_dialog_unref(static_cast<WebKitScriptDialog*>(d)); });
-    }
-    WebKitScriptDialog* dialogue;
-    bool ferme = false;
-};
 
 struct GardeFichiers {
     explicit GardeFichiers(WebKitFileChooserRequest* r) : requete(GObjet<WebKitFileChooserRequest>::retenir(r)) {}
@@ -106,6 +79,7 @@ struct VueWebkit::Rappels {
         }
         case WEBKIT_LOAD_COMMITTED:
             trace::premiere("premier chargement engagé");
+            v->interaction_ = false;  // a new page: nobody touched it yet
             v->chargementEngage.emit();
             break;
         case WEBKIT_LOAD_FINISHED: {
@@ -151,17 +125,23 @@ struct VueWebkit::Rappels {
                             static_cast<unsigned>(gdk_event_get_modifier_state(evenement)), g_get_monotonic_time()};
             v->geste_ = v->pression_.geste;
             v->gesteA_ = v->pression_.quand;
+            v->interaction_ = true;
             break;
         case GDK_KEY_PRESS:
         case GDK_TOUCH_BEGIN:
             v->geste_ = ++gestes;
             v->gesteA_ = g_get_monotonic_time();
+            v->interaction_ = true;
             break;
         default: break;
         }
         return FALSE;
     }
-    static void fermeture(WebKitWebView*, VueWebkit* v) { v->fermeture.emit(); }
+    static void fermeture(WebKitWebView*, VueWebkit* v) {
+        // The answer to our own close request: the page lets go.
+        if (!v->departs_.empty() || !v->sondages_.empty()) return v->finirDepart(false);
+        v->fermeture.emit();
+    }
     // The page's `window.print()`: the browser decides, and its dialog is ours, with the
     // shared choices; the engine's own one never opens.
     static gboolean impression(WebKitWebView* w, WebKitPrintOperation* operation, VueWebkit* v) {
@@ -189,12 +169,20 @@ struct VueWebkit::Rappels {
             return TRUE;
         }
         case WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM:
-            // Leaving a page is never held up by it.
-            webkit_script_dialog_confirm_set_confirmed(d, TRUE);
+            v->questionDepartDe(d);
             return TRUE;
-        case WEBKIT_SCRIPT_DIALOG_PROMPT:
+        case WEBKIT_SCRIPT_DIALOG_PROMPT: {
+            auto garde = std::make_shared<GardeDialogue>(d);
+            // Unanswered, the page receives null, as when cancelled.
+            const char* defaut = webkit_script_dialog_prompt_get_default_text(d);
+            v->invite.emit(message, defaut ? defaut : "", [garde](std::optional<std::string> texte) {
+                if (garde->ferme) return;
+                if (texte) webkit_script_dialog_prompt_set_text(garde->dialogue, texte->c_str());
+                garde->fermer();
+            });
+            return TRUE;
+        }
         default:
-            // Text prompts are not offered: the page receives no text.
             return TRUE;
         }
     }
@@ -317,6 +305,7 @@ VueWebkit::VueWebkit(GObjet<WebKitWebView> vue, GObjet<WebKitUserContentManager>
 }
 
 VueWebkit::~VueWebkit() {
+    finirDepart(false);  // nothing to hold back any more
     jetons_.clear();
     connexions_.clear();
     if (!vue_) return;

@@ -21,6 +21,7 @@ typedef struct _WebKitWebView WebKitWebView;
 typedef struct _WebKitUserContentManager WebKitUserContentManager;
 typedef struct _WebKitSettings WebKitSettings;
 typedef struct _WebKitContextMenuItem WebKitContextMenuItem;
+typedef struct _WebKitScriptDialog WebKitScriptDialog;
 
 namespace sorvenia {
 
@@ -58,6 +59,13 @@ public:
     std::optional<std::string> etatSession() const override;
     bool reprendreEtat(const std::string& etat) override;
     bool imprimer() override;
+    // Through the engine's close request, which runs the page's "beforeunload" handler
+    // (depart_webkit.cpp). Skipped when the user never pressed or typed on the page shown:
+    // the engine lets such a page go without asking.
+    void demanderDepart(std::function<void(bool partir)> fin) override;
+    void sonderDepart(std::function<void(bool retient)> fin) override;
+    // How long a page may take to answer a close request before it is taken as letting go.
+    void delaiDepart(std::chrono::milliseconds delai) { delaiDepart_ = delai; }
     // The print choices every view of the engine starts from.
     void partagerImpression(std::shared_ptr<ReglagesImpression> reglages) { impression_ = std::move(reglages); }
 
@@ -116,6 +124,14 @@ private:
     void annoncer(const char* adresse);
     // Whether the navigation to the internal address `cible` may go on; uses up the announce.
     bool admettre(const char* cible, bool redirection);
+    // Sends the close request for the waiting `demanderDepart` and `sonderDepart` calls.
+    void demanderFermeture();
+    // Bounds the wait for the engine's answer to it.
+    void attendreDepart();
+    // Answers every waiting call: the page lets go, or holds the user back.
+    void finirDepart(bool retient);
+    // The page's leave-page question, during a close request or a navigation.
+    void questionDepartDe(WebKitScriptDialog* dialogue);
 
     GObjet<WebKitWebView> vue_;
     GObjet<WebKitUserContentManager> contenu_;
@@ -144,6 +160,13 @@ private:
     std::string selection_;  // sent by the page's menu script for the right click under way
     std::vector<GObjet<WebKitContextMenuItem>> dernierMenu_;
     int menus_ = 0;
+    std::vector<std::function<void(bool)>> departs_;   // `demanderDepart` calls waiting
+    std::vector<std::function<void(bool)>> sondages_;  // `sonderDepart` calls waiting
+    guint minuterieDepart_ = 0;
+    bool fermetureEnvoyee_ = false;  // our close request is with the engine
+    bool questionOuverte_ = false;   // the page's leave-page question is with the user
+    std::chrono::milliseconds delaiDepart_{1500};
+    bool interaction_ = false;  // the user pressed or typed on the page shown since it came
     Vivant vivant_;  // what the menu's items hold
     std::vector<std::shared_ptr<void>> jetons_;  // last: released first
 };

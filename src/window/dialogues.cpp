@@ -8,6 +8,7 @@
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
 #include <gtkmm/checkbutton.h>
+#include <gtkmm/entry.h>
 #include <gtkmm/eventcontrollerkey.h>
 #include <gtkmm/filechooserdialog.h>
 #include <gtkmm/label.h>
@@ -24,6 +25,7 @@ struct Dialogues::Ouvert {
     bool fenetre = false;                 // the file chooser, a window of its own
     Gtk::CheckButton* silence = nullptr;  // the offer to silence the page, if made
     Gtk::Widget* defaut = nullptr;        // takes the keyboard when shown
+    Gtk::Entry* saisie = nullptr;         // a prompt's text field
     std::function<void(int reponse)> repondre;  // called once, then emptied
     std::string entete, texte;
 };
@@ -54,6 +56,12 @@ void Dialogues::suivre(VueWeb& vue) {
         [this, &vue](const std::string& m, std::function<void()> fin) { alerte(vue, m, std::move(fin)); })));
     c.push_back(vue.confirmation.connect(vivant_.garder(
         [this, &vue](const std::string& m, std::function<void(bool)> fin) { confirmation(vue, m, std::move(fin)); })));
+    c.push_back(vue.invite.connect(vivant_.garder(
+        [this, &vue](const std::string& m, const std::string& defaut, std::function<void(std::optional<std::string>)> fin) {
+            invite(vue, m, defaut, std::move(fin));
+        })));
+    c.push_back(vue.questionDepart.connect(vivant_.garder(
+        [this, &vue](std::function<void(bool)> fin) { questionDepart(vue, std::move(fin)); })));
     c.push_back(vue.choixFichiers.connect(vivant_.garder(
         [this, &vue](DemandeFichiers d, std::function<void(std::optional<std::vector<std::string>>)> fin) {
             fichiers(vue, d, std::move(fin));
@@ -161,11 +169,11 @@ void Dialogues::afficher() {
 }
 
 Dialogues::Ouvert& Dialogues::message(VueWeb& vue, const std::string& texte, bool offrir,
-                                      bool question, std::function<void(int)> repondre) {
+                                      Carte forme, std::function<void(int)> repondre) {
     auto o = std::make_unique<Ouvert>();
     auto* p = o.get();
     o->vue = &vue;
-    o->entete = "Message de " + origineDialogue(vue.adresse()) + " :";
+    o->entete = forme.entete.value_or("Message de " + origineDialogue(vue.adresse()) + " :");
     o->texte = couperTexteDialogue(texte);  // before any layout: a page may send megabytes
     o->repondre = std::move(repondre);
 
@@ -198,6 +206,12 @@ Dialogues::Ouvert& Dialogues::message(VueWeb& vue, const std::string& texte, boo
     defile->set_max_content_height(360);
     defile->set_child(*corps);
     carte->append(*defile);
+    if (forme.saisie) {
+        o->saisie = Gtk::make_managed<Gtk::Entry>();
+        o->saisie->set_text(couperTexteDialogue(*forme.saisie));
+        o->saisie->signal_activate().connect(vivant_.garder([this, p] { finir(p, GTK_RESPONSE_OK); }));
+        carte->append(*o->saisie);
+    }
     if (offrir) {
         o->silence = Gtk::make_managed<Gtk::CheckButton>("Empêcher cette page d'ouvrir d'autres dialogues");
         carte->append(*o->silence);
@@ -211,8 +225,9 @@ Dialogues::Ouvert& Dialogues::message(VueWeb& vue, const std::string& texte, boo
         return b;
     };
     // The desktop puts the affirmative button last, on the right.
-    if (question) bouton("Annuler", GTK_RESPONSE_CANCEL);
-    o->defaut = bouton("OK", GTK_RESPONSE_OK);
+    if (forme.annuler) bouton(forme.annuler->c_str(), GTK_RESPONSE_CANCEL);
+    o->defaut = bouton(forme.confirmer.c_str(), GTK_RESPONSE_OK);
+    if (o->saisie) o->defaut = o->saisie;  // typing goes to the field; Return confirms
     carte->append(*boutons);
     voile->append(*carte);
     auto touches = Gtk::EventControllerKey::create();
@@ -234,13 +249,41 @@ Dialogues::Ouvert& Dialogues::message(VueWeb& vue, const std::string& texte, boo
 void Dialogues::alerte(VueWeb& vue, const std::string& texte, std::function<void()> fin) {
     bool offrir;
     if (!admettre(vue, offrir)) return fin();
-    message(vue, texte, offrir, false, [fin = std::move(fin)](int) { fin(); });
+    message(vue, texte, offrir, {.annuler = std::nullopt}, [fin = std::move(fin)](int) { fin(); });
 }
 
 void Dialogues::confirmation(VueWeb& vue, const std::string& texte, std::function<void(bool)> fin) {
     bool offrir;
     if (!admettre(vue, offrir)) return fin(false);
-    message(vue, texte, offrir, true, [fin = std::move(fin)](int r) { fin(r == GTK_RESPONSE_OK); });
+    message(vue, texte, offrir, {}, [fin = std::move(fin)](int r) { fin(r == GTK_RESPONSE_OK); });
+}
+
+void Dialogues::invite(VueWeb& vue, const std::string& texte, const std::string& defaut,
+                       std::function<void(std::optional<std::string>)> fin) {
+    bool offrir;
+    if (!admettre(vue, offrir)) return fin(std::nullopt);
+    auto& o = message(vue, texte, offrir, {.saisie = defaut}, {});
+    // The card lives until the turn after its answer: its field is read in time.
+    o.repondre = [fin = std::move(fin), saisie = o.saisie](int r) {
+        if (r != GTK_RESPONSE_OK) return fin(std::nullopt);
+        fin(std::string(saisie->get_text()));
+    };
+}
+
+void Dialogues::questionDepart(VueWeb& vue, std::function<void(bool)> fin) {
+    bool offrir;
+    // A silenced page holds nobody back.
+    if (!admettre(vue, offrir)) return fin(true);
+    message(vue, "Ce que tu as saisi pourrait être perdu.", offrir,
+            {.entete = "Quitter cette page ?", .annuler = "Rester sur la page", .confirmer = "Quitter la page"},
+            [fin = std::move(fin)](int r) { fin(r == GTK_RESPONSE_OK); });
+    if (&vue != active_) reclame.emit(vue);
+}
+
+void Dialogues::question(VueWeb& vue, const std::string& entete, const std::string& texte,
+                         const std::string& confirmer, std::function<void(bool)> fin) {
+    message(vue, texte, false, {.entete = entete, .confirmer = confirmer},
+            [fin = std::move(fin)](int r) { fin(r == GTK_RESPONSE_OK); });
 }
 
 void Dialogues::fichiers(VueWeb& vue, DemandeFichiers demande,
@@ -298,8 +341,10 @@ void Dialogues::fichiers(VueWeb& vue, DemandeFichiers demande,
 std::vector<Dialogues::Apercu> Dialogues::apercu() const {
     std::vector<Apercu> a;
     for (const auto& o : ouverts_) {
+        std::optional<std::string> saisie;
+        if (o->saisie) saisie = o->saisie->get_text();
         a.push_back({o->vue, o->entete, o->texte, o->silence != nullptr,
-                     o->widget->get_visible()});
+                     o->widget->get_visible(), std::move(saisie)});
     }
     return a;
 }
@@ -309,6 +354,10 @@ void Dialogues::repondre(int reponse, bool silencer) {
     auto* o = ouverts_.front().get();
     if (silencer && o->silence) o->silence->set_active(true);
     finir(o, reponse);
+}
+
+void Dialogues::ecrire(const std::string& texte) {
+    if (!ouverts_.empty() && ouverts_.front()->saisie) ouverts_.front()->saisie->set_text(texte);
 }
 
 }  // namespace sorvenia

@@ -1,5 +1,6 @@
 #pragma once
-// A page's alert, confirmation and file choice, as its tab's own: shown only while that tab
+// A page's alert, confirmation, text prompt, leave-page question and file choice, as its
+// tab's own: shown only while that tab
 // is active, the message and its buttons over the page area, never holding up the strip, the
 // window or the other tabs. Each page completion is called exactly once: with the user's
 // answer, or as cancelled when its tab or its window goes first. A page that opens a dialog
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include <gtkmm/window.h>
+#include <sigc++/sigc++.h>
 
 #include "interfaces/horloge.hpp"
 #include "interfaces/vivant.hpp"
@@ -42,6 +44,14 @@ public:
     }
     void toutAnnuler();
 
+    // A question of the browser's own over a tab (quitting with pages that would lose what
+    // was typed): `fin(true)` when the user confirmed, false when cancelled or the tab went.
+    void question(VueWeb& vue, const std::string& entete, const std::string& texte,
+                  const std::string& confirmer, std::function<void(bool)> fin);
+    // A view asks the user something while its tab is not shown (its leave-page question):
+    // the window shows that tab.
+    sigc::signal<void(VueWeb&)> reclame;
+
     std::size_t ouverts() const { return ouverts_.size(); }
 
     // What tests look at and do.
@@ -51,21 +61,35 @@ public:
         std::string texte;   // what the page says, as shown
         bool silence;        // the offer to silence the page is there
         bool montre;         // on screen
+        std::optional<std::string> saisie;  // a prompt's text field, as it stands
     };
     std::vector<Apercu> apercu() const;
     // Answers the oldest open dialog as the user would, by its response id, with the offer
     // to silence the page ticked or not.
     void repondre(int reponse, bool silencer = false);
+    // Puts `texte` in the oldest open dialog's text field, if it has one.
+    void ecrire(const std::string& texte);
 
 private:
     struct Ouvert;
     struct Page;
     // Whether the page may open a dialog now; tells whether to offer silencing it.
     bool admettre(VueWeb& vue, bool& offrir);
-    Ouvert& message(VueWeb& vue, const std::string& texte, bool offrir, bool question,
+    // What a card shows beyond the page's text: its header (the page's origin by default),
+    // its buttons (none for cancelling: an alert) and a text field.
+    struct Carte {
+        std::optional<std::string> entete;
+        std::optional<std::string> annuler = "Annuler";
+        std::string confirmer = "OK";
+        std::optional<std::string> saisie;  // the field's first text
+    };
+    Ouvert& message(VueWeb& vue, const std::string& texte, bool offrir, Carte forme,
                     std::function<void(int)> repondre);
     void alerte(VueWeb& vue, const std::string& texte, std::function<void()> fin);
     void confirmation(VueWeb& vue, const std::string& texte, std::function<void(bool)> fin);
+    void invite(VueWeb& vue, const std::string& texte, const std::string& defaut,
+                std::function<void(std::optional<std::string>)> fin);
+    void questionDepart(VueWeb& vue, std::function<void(bool)> fin);
     void fichiers(VueWeb& vue, DemandeFichiers demande,
                   std::function<void(std::optional<std::vector<std::string>>)> fin);
     void finir(Ouvert* ouvert, int reponse);

@@ -80,7 +80,7 @@ Fenetre::Fenetre(Fenetres& liste, const std::vector<std::string>& adresses, cons
         if (i < onglets_.onglets().size()) onglets_.activer(*onglets_.onglets()[i]);
     });
     bandeau_.fermer.connect([this](std::size_t i) {
-        if (i < onglets_.onglets().size()) onglets_.fermer(*onglets_.onglets()[i]);
+        if (i < onglets_.onglets().size()) onglets_.demanderFermeture(*onglets_.onglets()[i]);
     });
     bandeau_.nouvelOnglet.connect([this] {
         onglets_.nouvelOnglet();
@@ -97,10 +97,13 @@ Fenetre::Fenetre(Fenetres& liste, const std::vector<std::string>& adresses, cons
     property_is_active().signal_changed().connect([this] { bandeau_.redessiner(); });
     signal_close_request().connect(
         [this] {
-            fermerFenetre();
+            demanderFermetureFenetre();
             return true;  // freed by us, on the next turn
         },
         false);
+    dialogues_.reclame.connect([this](VueWeb& vue) {
+        if (auto* o = onglets_.onglet(vue)) onglets_.activer(*o);
+    });
 
     liste_.ajouter(*this);
     observerSynchro();

@@ -105,6 +105,14 @@ public:
 
     // The closing sequence: session saved, timer stopped, views released, out of the list.
     void fermerFenetre();
+    // Closing asked by the user or the desktop: pages that would lose typed text get one
+    // question for them all first (departs_fenetre.cpp).
+    void demanderFermetureFenetre();
+    // Shows the first of `retenants` that is a tab of this window and asks over it whether to
+    // go on (`entete`, the button `confirmer`); `alors` when confirmed. False when none of
+    // them is here.
+    bool confirmerDepart(const std::vector<std::weak_ptr<Onglet>>& retenants, const std::string& entete,
+                         const std::string& confirmer, std::function<void()> alors);
 
 private:
     friend class Fenetres;
@@ -159,6 +167,7 @@ private:
     BarreRecherche recherche_;
     Onglets onglets_;  // its views are released by the destructor, before the widgets go
     bool fermee_ = false;
+    bool sondage_ = false;  // its pages are being asked whether it may close
     // Work that comes back later (a data store, an update check, a worker thread, the VPN's
     // answer) runs through `vivant_.garder(…)`: it ends as the window closes.
     Vivant vivant_;

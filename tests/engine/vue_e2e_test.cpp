@@ -158,7 +158,7 @@ TEST_F(VueE2e, DialoguesRepondusUneFoisExactement) {
     });
     EXPECT_EQ(evaluer(*vue_, "confirm('Sur ?')"), "false");
     EXPECT_EQ(evaluer(*vue_, "confirm('Sur ?')"), "true");
-    // Prompts get no text.
+    // A prompt nobody answers gets null.
     EXPECT_EQ(evaluer(*vue_, "prompt('Nom ?', 'defaut')"), "null");
 }
 

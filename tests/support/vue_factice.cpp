@@ -142,6 +142,28 @@ std::shared_ptr<Reponses> VueFactice::confirmer(const std::string& message) {
     return r;
 }
 
+std::shared_ptr<Reponses> VueFactice::inviter(const std::string& message, const std::string& defaut) {
+    auto r = std::make_shared<Reponses>();
+    invite.emit(message, defaut, [r](std::optional<std::string> texte) {
+        ++r->appels;
+        r->texte = std::move(texte);
+    });
+    return r;
+}
+
+void VueFactice::demanderDepart(std::function<void(bool)> fin) {
+    if (!retient) {
+        ++departs;
+        return fin(true);
+    }
+    // Nobody listening: the engine lets the page go.
+    if (questionDepart.empty()) return fin(true);
+    questionDepart.emit([this, fin = std::move(fin)](bool partir) {
+        ++departs;
+        fin(partir);
+    });
+}
+
 std::shared_ptr<Reponses> VueFactice::choisirFichiers(DemandeFichiers demande) {
     auto r = std::make_shared<Reponses>();
     choixFichiers.emit(demande, [r](std::optional<std::vector<std::string>> fichiers) {

@@ -35,6 +35,7 @@ struct Reponses {
     int appels = 0;
     std::optional<bool> confirme;                          // confirmation answer
     std::optional<std::optional<std::vector<std::string>>> fichiers;  // file choice answer
+    std::optional<std::optional<std::string>> texte;       // prompt answer
 };
 
 class VueFactice : public VueWeb {
@@ -142,6 +143,14 @@ public:
     std::shared_ptr<Reponses> alerter(const std::string& message);
     std::shared_ptr<Reponses> confirmer(const std::string& message);
     std::shared_ptr<Reponses> choisirFichiers(DemandeFichiers demande);
+    std::shared_ptr<Reponses> inviter(const std::string& message, const std::string& defaut);
+    // A page that asks before being left: closing its tab puts its question (`questionDepart`),
+    // as the engine does; a probe says it would hold the user back. `departs` counts the
+    // answers the browser got.
+    bool retient = false;
+    int departs = 0;
+    void demanderDepart(std::function<void(bool)> fin) override;
+    void sonderDepart(std::function<void(bool)> fin) override { fin(retient); }
     // Starts a download from this view; the object outlives the view, as the engine's does.
     // As the engine: a download from this view, `geste` being the press that started it.
     TelechargementFactice& telecharger(const std::string& nomSuggere,

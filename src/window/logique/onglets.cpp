@@ -108,7 +108,7 @@ void Onglets::deplacer(Onglet& onglet, std::size_t vers) {
 }
 
 void Onglets::fermerOnglet() {
-    if (actif_) fermer(*actif_);
+    if (actif_) demanderFermeture(*actif_);
 }
 
 void Onglets::retour() {

@@ -16,6 +16,7 @@
 #include <sigc++/sigc++.h>
 
 #include "engine/logique/internes.hpp"
+#include "interfaces/vivant.hpp"
 #include "window/logique/dechargeur.hpp"
 #include "window/logique/modification_onglets.hpp"
 #include "window/logique/onglet.hpp"
@@ -58,6 +59,8 @@ public:
                    VueWeb* apparentee = nullptr);
     void activer(Onglet& onglet);
     void fermer(Onglet& onglet);
+    // The user closes the tab: its page may ask first whether to leave (departs.cpp).
+    void demanderFermeture(Onglet& onglet);
     void decaler(int pas);
     // Moves a tab to position `vers` (past the end: the last), its state untouched.
     void deplacer(Onglet& onglet, std::size_t vers);
@@ -157,6 +160,7 @@ private:
     std::weak_ptr<Onglet> dernierOuvert_;
     std::shared_ptr<const int> jeton_ = std::make_shared<const int>(0);
     ZoomOnglets zoom_{services_.zoom, onglets_};
+    Vivant vivant_;  // what the pages' late answers hold
 };
 
 }  // namespace sorvenia
