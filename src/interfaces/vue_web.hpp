@@ -25,6 +25,19 @@ struct DemandeFichiers {
     bool dossiers = false;   // folders may be chosen (never set by the web engine, which cannot tell)
 };
 
+// A site's (or a proxy's) request for a user name and password, HTTP authentication.
+struct DemandeIdentification {
+    std::string hote;     // host[:port], as the request names it
+    std::string royaume;  // the realm the server gives, its own words
+    bool proxy = false;   // asked by a proxy on the way, not the site
+    bool nouvelEssai = false;  // the last ones given were refused
+    bool chiffre = false;      // the connection is encrypted (https)
+};
+struct Identifiants {
+    std::string utilisateur;
+    std::string motDePasse;
+};
+
 // The menu's editing commands, applied to what has the keyboard focus inside the page.
 enum class Edition { annuler, retablir, couper, copier, coller, toutSelectionner };
 
@@ -175,6 +188,10 @@ public:
     sigc::signal<void(const std::string& message, const std::string& defaut,
                       std::function<void(std::optional<std::string>)> fin)>
         invite;
+    // HTTP authentication: the answer once, the identifiants to send (kept by the engine for
+    // the run only), or nothing to go on without them, which shows the site's own refusal.
+    sigc::signal<void(const DemandeIdentification&, std::function<void(std::optional<Identifiants>)> fin)>
+        identification;
     // The page asks before being left (its "beforeunload" handler), as the engine is about to
     // leave it for a close, a reload or another page: true lets it go.
     sigc::signal<void(std::function<void(bool partir)> fin)> questionDepart;

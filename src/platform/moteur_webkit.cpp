@@ -195,6 +195,8 @@ MoteurWebkit::MoteurWebkit(Configuration configuration) : etat_(std::make_shared
     e.session = GObjet<WebKitNetworkSession>::adopter(
         webkit_network_session_new(configuration.donnees.c_str(), configuration.cache.c_str()));
     e.telechargementDemarre = ConnexionG(e.session.get(), "download-started", Etat::surTelechargement, &e);
+    // Sign-ins given to sites are kept in memory for the run, never in the desktop's keyring.
+    webkit_network_session_set_persistent_credential_storage_enabled(e.session.get(), FALSE);
 
     g_mkdir_with_parents(configuration.filtres.c_str(), 0700);
     e.magasin = GObjet<WebKitUserContentFilterStore>::adopter(

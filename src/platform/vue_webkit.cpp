@@ -35,6 +35,19 @@ struct GardeFichiers {
     bool repondu = false;
 };
 
+// A sign-in request answered exactly once; unanswered, cancelled.
+struct GardeIdentification {
+    explicit GardeIdentification(WebKitAuthenticationRequest* r)
+        : requete(GObjet<WebKitAuthenticationRequest>::retenir(r)) {}
+    ~GardeIdentification() {
+        if (!repondu) webkit_authentication_request_cancel(requete.get());
+    }
+    GardeIdentification(const GardeIdentification&) = delete;
+    GardeIdentification& operator=(const GardeIdentification&) = delete;
+    GObjet<WebKitAuthenticationRequest> requete;
+    bool repondu = false;
+};
+
 // One script evaluation racing its time-out; whichever comes first answers.
 struct Evaluation {
     std::function<void(std::optional<std::string>)> fin;
@@ -187,6 +200,48 @@ struct VueWebkit::Rappels {
         }
     }
 
+    static gboolean authentification(WebKitWebView* w, WebKitAuthenticationRequest* r, VueWebkit* v) {
+        switch (webkit_authentication_request_get_scheme(r)) {
+        case WEBKIT_AUTHENTICATION_SCHEME_DEFAULT:
+        case WEBKIT_AUTHENTICATION_SCHEME_HTTP_BASIC:
+        case WEBKIT_AUTHENTICATION_SCHEME_HTTP_DIGEST:
+        case WEBKIT_AUTHENTICATION_SCHEME_NTLM:
+        case WEBKIT_AUTHENTICATION_SCHEME_NEGOTIATE: break;
+        default: return FALSE;  // certificates: the engine's own answer
+        }
+        // Our pages never sign in anywhere.
+        if (v->interne(webkit_web_view_get_uri(w))) {
+            webkit_authentication_request_cancel(r);
+            return TRUE;
+        }
+        DemandeIdentification demande;
+        const char* hote = webkit_authentication_request_get_host(r);
+        demande.hote = hote ? hote : "";
+        const guint port = webkit_authentication_request_get_port(r);
+        WebKitSecurityOrigin* origine = webkit_authentication_request_get_security_origin(r);
+        const char* schema = origine ? webkit_security_origin_get_protocol(origine) : nullptr;
+        demande.chiffre = schema && std::string_view(schema) == "https";
+        const guint portDuSchema = demande.chiffre ? 443 : 80;
+        if (port != 0 && port != portDuSchema) demande.hote += ":" + std::to_string(port);
+        if (origine) webkit_security_origin_unref(origine);
+        const char* royaume = webkit_authentication_request_get_realm(r);
+        demande.royaume = royaume ? royaume : "";
+        demande.proxy = webkit_authentication_request_is_for_proxy(r);
+        demande.nouvelEssai = webkit_authentication_request_is_retry(r);
+        auto garde = std::make_shared<GardeIdentification>(r);
+        v->identification.emit(demande, [garde](std::optional<Identifiants> identifiants) {
+            if (std::exchange(garde->repondu, true)) return;
+            // Without identifiants the page goes on to the site's own refusal.
+            if (!identifiants) return webkit_authentication_request_authenticate(garde->requete.get(), nullptr);
+            WebKitCredential* c = webkit_credential_new(identifiants->utilisateur.c_str(),
+                                                        identifiants->motDePasse.c_str(),
+                                                        WEBKIT_CREDENTIAL_PERSISTENCE_FOR_SESSION);
+            webkit_authentication_request_authenticate(garde->requete.get(), c);
+            webkit_credential_free(c);
+        });
+        return TRUE;
+    }
+
     static gboolean fichiers(WebKitWebView*, WebKitFileChooserRequest* r, VueWebkit* v) {
         auto garde = std::make_shared<GardeFichiers>(r);
         DemandeFichiers demande;
@@ -290,6 +345,7 @@ VueWebkit::VueWebkit(GObjet<WebKitWebView> vue, GObjet<WebKitUserContentManager>
     connexions_.emplace_back(v, "print", Rappels::impression, this);
     connexions_.emplace_back(v, "script-dialog", Rappels::dialogue, this);
     connexions_.emplace_back(v, "run-file-chooser", Rappels::fichiers, this);
+    connexions_.emplace_back(v, "authenticate", Rappels::authentification, this);
     connexions_.emplace_back(v, "decide-policy", Rappels::politique, this);
     connexions_.emplace_back(v, "context-menu", Rappels::menu, this);
     const std::string selection = std::string("script-message-received::") + menu_contextuel::kGestionnaire;

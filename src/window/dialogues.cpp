@@ -15,6 +15,7 @@
 #include <gtkmm/scrolledwindow.h>
 
 #include "window/logique/texte_dialogue.hpp"
+#include "window/logique/texte_identification.hpp"
 
 namespace sorvenia {
 
@@ -25,7 +26,8 @@ struct Dialogues::Ouvert {
     bool fenetre = false;                 // the file chooser, a window of its own
     Gtk::CheckButton* silence = nullptr;  // the offer to silence the page, if made
     Gtk::Widget* defaut = nullptr;        // takes the keyboard when shown
-    Gtk::Entry* saisie = nullptr;         // a prompt's text field
+    Gtk::Entry* saisie = nullptr;         // a prompt's text field, a sign-in's user name
+    Gtk::Entry* motDePasse = nullptr;     // a sign-in's password
     std::function<void(int reponse)> repondre;  // called once, then emptied
     std::string entete, texte;
 };
@@ -59,6 +61,10 @@ void Dialogues::suivre(VueWeb& vue) {
     c.push_back(vue.invite.connect(vivant_.garder(
         [this, &vue](const std::string& m, const std::string& defaut, std::function<void(std::optional<std::string>)> fin) {
             invite(vue, m, defaut, std::move(fin));
+        })));
+    c.push_back(vue.identification.connect(vivant_.garder(
+        [this, &vue](const DemandeIdentification& d, std::function<void(std::optional<Identifiants>)> fin) {
+            identification(vue, d, std::move(fin));
         })));
     c.push_back(vue.questionDepart.connect(vivant_.garder(
         [this, &vue](std::function<void(bool)> fin) { questionDepart(vue, std::move(fin)); })));
@@ -212,6 +218,18 @@ Dialogues::Ouvert& Dialogues::message(VueWeb& vue, const std::string& texte, boo
         o->saisie->signal_activate().connect(vivant_.garder([this, p] { finir(p, GTK_RESPONSE_OK); }));
         carte->append(*o->saisie);
     }
+    if (forme.identifiants) {
+        o->saisie = Gtk::make_managed<Gtk::Entry>();
+        o->saisie->set_placeholder_text("Identifiant");
+        o->motDePasse = Gtk::make_managed<Gtk::Entry>();
+        o->motDePasse->set_placeholder_text("Mot de passe");
+        o->motDePasse->set_visibility(false);
+        o->motDePasse->set_input_purpose(Gtk::InputPurpose::PASSWORD);
+        o->saisie->signal_activate().connect(vivant_.garder([p] { p->motDePasse->grab_focus(); }));
+        o->motDePasse->signal_activate().connect(vivant_.garder([this, p] { finir(p, GTK_RESPONSE_OK); }));
+        carte->append(*o->saisie);
+        carte->append(*o->motDePasse);
+    }
     if (offrir) {
         o->silence = Gtk::make_managed<Gtk::CheckButton>("Empêcher cette page d'ouvrir d'autres dialogues");
         carte->append(*o->silence);
@@ -280,6 +298,19 @@ void Dialogues::questionDepart(VueWeb& vue, std::function<void(bool)> fin) {
     if (&vue != active_) reclame.emit(vue);
 }
 
+void Dialogues::identification(VueWeb& vue, const DemandeIdentification& demande,
+                               std::function<void(std::optional<Identifiants>)> fin) {
+    bool offrir;
+    if (!admettre(vue, offrir)) return fin(std::nullopt);
+    auto& o = message(vue, texteIdentification(demande), offrir,
+                      {.entete = enteteIdentification(demande), .confirmer = "Se connecter", .identifiants = true}, {});
+    o.repondre = [fin = std::move(fin), utilisateur = o.saisie, motDePasse = o.motDePasse](int r) {
+        if (r != GTK_RESPONSE_OK) return fin(std::nullopt);
+        fin(Identifiants{utilisateur->get_text(), motDePasse->get_text()});
+        motDePasse->set_text("");  // nothing of it stays in the card, freed on the next turn
+    };
+}
+
 void Dialogues::question(VueWeb& vue, const std::string& entete, const std::string& texte,
                          const std::string& confirmer, std::function<void(bool)> fin) {
     message(vue, texte, false, {.entete = entete, .confirmer = confirmer},
@@ -343,8 +374,8 @@ std::vector<Dialogues::Apercu> Dialogues::apercu() const {
     for (const auto& o : ouverts_) {
         std::optional<std::string> saisie;
         if (o->saisie) saisie = o->saisie->get_text();
-        a.push_back({o->vue, o->entete, o->texte, o->silence != nullptr,
-                     o->widget->get_visible(), std::move(saisie)});
+        a.push_back({o->vue, o->entete, o->texte, o->silence != nullptr, o->widget->get_visible(),
+                     std::move(saisie), o->motDePasse && !o->motDePasse->get_visibility()});
     }
     return a;
 }
@@ -356,8 +387,9 @@ void Dialogues::repondre(int reponse, bool silencer) {
     finir(o, reponse);
 }
 
-void Dialogues::ecrire(const std::string& texte) {
-    if (!ouverts_.empty() && ouverts_.front()->saisie) ouverts_.front()->saisie->set_text(texte);
+void Dialogues::ecrire(const std::string& texte, bool motDePasse) {
+    if (ouverts_.empty()) return;
+    if (auto* champ = motDePasse ? ouverts_.front()->motDePasse : ouverts_.front()->saisie) champ->set_text(texte);
 }
 
 }  // namespace sorvenia

@@ -61,14 +61,16 @@ public:
         std::string texte;   // what the page says, as shown
         bool silence;        // the offer to silence the page is there
         bool montre;         // on screen
-        std::optional<std::string> saisie;  // a prompt's text field, as it stands
+        std::optional<std::string> saisie;  // a prompt's or a sign-in's text field, as it stands
+        bool motDePasse = false;             // a password field, its text hidden
     };
     std::vector<Apercu> apercu() const;
     // Answers the oldest open dialog as the user would, by its response id, with the offer
     // to silence the page ticked or not.
     void repondre(int reponse, bool silencer = false);
-    // Puts `texte` in the oldest open dialog's text field, if it has one.
-    void ecrire(const std::string& texte);
+    // Puts `texte` in the oldest open dialog's text field, if it has one (its password field
+    // with `motDePasse`).
+    void ecrire(const std::string& texte, bool motDePasse = false);
 
 private:
     struct Ouvert;
@@ -82,6 +84,7 @@ private:
         std::optional<std::string> annuler = "Annuler";
         std::string confirmer = "OK";
         std::optional<std::string> saisie;  // the field's first text
+        bool identifiants = false;          // a user name and a password field
     };
     Ouvert& message(VueWeb& vue, const std::string& texte, bool offrir, Carte forme,
                     std::function<void(int)> repondre);
@@ -90,6 +93,8 @@ private:
     void invite(VueWeb& vue, const std::string& texte, const std::string& defaut,
                 std::function<void(std::optional<std::string>)> fin);
     void questionDepart(VueWeb& vue, std::function<void(bool)> fin);
+    void identification(VueWeb& vue, const DemandeIdentification& demande,
+                        std::function<void(std::optional<Identifiants>)> fin);
     void fichiers(VueWeb& vue, DemandeFichiers demande,
                   std::function<void(std::optional<std::vector<std::string>>)> fin);
     void finir(Ouvert* ouvert, int reponse);

@@ -40,6 +40,14 @@ void ServeurLocal::page(const std::string& chemin, const std::string& type, cons
     pages_[chemin] = Page{type, corps, std::move(entetes)};
 }
 
+void ServeurLocal::proteger(const std::string& chemin, const std::string& royaume, const std::string& utilisateur,
+                            const std::string& motDePasse) {
+    const std::string paire = utilisateur + ":" + motDePasse;
+    gchar* b64 = g_base64_encode(reinterpret_cast<const guchar*>(paire.data()), paire.size());
+    protections_[chemin] = {royaume, std::string("Basic ") + b64};
+    g_free(b64);
+}
+
 bool ServeurLocal::atteint(const std::string& hote, const std::string& debutChemin) const {
     for (const RequeteRecue& r : requetes_) {
         const std::string sansPort = r.hote.substr(0, r.hote.rfind(':'));
@@ -57,6 +65,19 @@ void ServeurLocal::repondre(SoupServer*, void* brut, const char* chemin, void*, 
     if (const char* q = g_uri_get_query(uri)) complet += std::string("?") + q;
     self->requetes_.push_back({hote ? hote : "", complet});
 
+    if (const auto p = self->protections_.find(chemin ? chemin : ""); p != self->protections_.end()) {
+        const char* donne =
+            soup_message_headers_get_one(soup_server_message_get_request_headers(message), "Authorization");
+        if (!donne || p->second.attendu != donne) {
+            const std::string defi = "Basic realm=\"" + p->second.royaume + "\"";
+            soup_message_headers_replace(soup_server_message_get_response_headers(message), "WWW-Authenticate",
+                                         defi.c_str());
+            static const char refus[] = "<title>Refusé</title>refus";
+            soup_server_message_set_status(message, 401, nullptr);
+            soup_server_message_set_response(message, "text/html; charset=utf-8", SOUP_MEMORY_STATIC, refus, sizeof refus - 1);
+            return;
+        }
+    }
     const auto trouve = self->pages_.find(chemin ? chemin : "");
     if (trouve == self->pages_.end()) {
         soup_server_message_set_status(message, 404, nullptr);

@@ -34,6 +34,11 @@ public:
     void page(const std::string& chemin, const std::string& type, const std::string& corps,
               std::vector<std::pair<std::string, std::string>> entetes = {});
 
+    // Serves `chemin` only to requests signed in (HTTP Basic) as `utilisateur`; others get a
+    // 401 naming `royaume`, with a page titled "Refusé".
+    void proteger(const std::string& chemin, const std::string& royaume, const std::string& utilisateur,
+                  const std::string& motDePasse);
+
     const std::vector<RequeteRecue>& requetes() const { return requetes_; }
     // Did a request for a path starting with `debutChemin` arrive with this Host (no port)?
     bool atteint(const std::string& hote, const std::string& debutChemin = "/") const;
@@ -49,6 +54,11 @@ private:
     SoupServer* serveur_ = nullptr;
     unsigned port_ = 0;
     std::map<std::string, Page> pages_;
+    struct Protection {
+        std::string royaume;
+        std::string attendu;  // the Authorization header that opens it
+    };
+    std::map<std::string, Protection> protections_;
     std::vector<RequeteRecue> requetes_;
 };
 
