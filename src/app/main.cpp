@@ -72,6 +72,9 @@ int main(int argc, char** argv) {
                                                      profil.misesAJour().prete()};
                             },
                             devenirNavigateurParDefaut,
+                            [&profil](const std::string& hote, std::function<void()> fin) {
+                                profil.moteur().effacerSite(hote, std::move(fin));
+                            },
                         },
                         // A service address that cannot be used leaves the account features off.
                         Service::disponible() ? &compte : nullptr,

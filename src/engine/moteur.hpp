@@ -69,6 +69,7 @@ public:
 
     // Removes cookies and storage and/or caches of every site; `fin` when done.
     void effacerDonnees(bool cookiesEtStockage, bool caches, std::function<void()> fin);
+    void effacerSite(const std::string& hote, std::function<void()> fin) { web_->effacerSite(hote, std::move(fin)); }
 
     // Notice after each compilation of the rule list: compiled or not. For tests and figures.
     sigc::signal<void(bool)> bloqueurCompile;

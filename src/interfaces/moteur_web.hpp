@@ -82,6 +82,9 @@ public:
     // Removes web data of every site: cookies and storage, and/or the caches. `fin` runs
     // once the store is done (not when this engine went first).
     virtual void effacerDonnees(bool cookiesEtStockage, bool caches, std::function<void()> fin) = 0;
+    // Removes everything one site keeps (cookies, storage, caches, workers), whichever of its
+    // hosts set it; `fin` as above.
+    virtual void effacerSite(const std::string& hote, std::function<void()> fin) = 0;
 };
 
 using FabriqueMoteurWeb = std::function<std::unique_ptr<MoteurWeb>(ConfigurationMoteurWeb)>;

@@ -7,6 +7,7 @@
 #include <webkit/webkit.h>
 
 #include "interfaces/gobjet.hpp"
+#include "engine/logique/donnees_site.hpp"
 #include "engine/logique/orthographe.hpp"
 #include "platform/menu_contextuel_webkit.hpp"
 #include "platform/rendu.hpp"
@@ -415,6 +416,60 @@ void MoteurWebkit::effacerDonnees(bool cookiesEtStockage, bool caches, std::func
             if (attente->fin) attente->fin();
         },
         new Attente{etat_, std::move(fin)});
+}
+
+void MoteurWebkit::effacerSite(const std::string& hote, std::function<void()> fin) {
+    constexpr auto types = static_cast<WebKitWebsiteDataTypes>(
+        WEBKIT_WEBSITE_DATA_COOKIES | WEBKIT_WEBSITE_DATA_LOCAL_STORAGE | WEBKIT_WEBSITE_DATA_SESSION_STORAGE |
+        WEBKIT_WEBSITE_DATA_INDEXEDDB_DATABASES | WEBKIT_WEBSITE_DATA_DISK_CACHE | WEBKIT_WEBSITE_DATA_MEMORY_CACHE |
+        WEBKIT_WEBSITE_DATA_OFFLINE_APPLICATION_CACHE | WEBKIT_WEBSITE_DATA_SERVICE_WORKER_REGISTRATIONS |
+        WEBKIT_WEBSITE_DATA_DOM_CACHE | WEBKIT_WEBSITE_DATA_HSTS_CACHE);
+    struct Attente {
+        std::weak_ptr<Etat> etat;
+        std::string hote;
+        std::function<void()> fin;
+        void finir() {
+            if (etat.lock() && fin) fin();
+        }
+    };
+    auto* gestionnaire = webkit_network_session_get_website_data_manager(etat_->session.get());
+    // First what is stored and under which names, then those of the site.
+    webkit_website_data_manager_fetch(
+        gestionnaire, types, etat_->annulation.get(),
+        [](GObject* source, GAsyncResult* resultat, gpointer donnee) {
+            std::unique_ptr<Attente> attente(static_cast<Attente*>(donnee));
+            GError* brute = nullptr;
+            GList* tout = webkit_website_data_manager_fetch_finish(WEBKIT_WEBSITE_DATA_MANAGER(source), resultat, &brute);
+            ErreurG erreur(brute);
+            if (erreur && g_error_matches(erreur.get(), G_IO_ERROR, G_IO_ERROR_CANCELLED)) return;
+            auto etat = attente->etat.lock();
+            if (!etat) return;
+            GList* siens = nullptr;
+            for (GList* l = tout; l; l = l->next) {
+                auto* d = static_cast<WebKitWebsiteData*>(l->data);
+                const char* nom = webkit_website_data_get_name(d);
+                if (nom && donneesDuSite(nom, attente->hote)) siens = g_list_prepend(siens, d);
+            }
+            if (!siens) {
+                g_list_free_full(tout, reinterpret_cast<GDestroyNotify>(webkit_website_data_unref));
+                return attente->finir();
+            }
+            webkit_website_data_manager_remove(
+                WEBKIT_WEBSITE_DATA_MANAGER(source), types, siens, etat->annulation.get(),
+                [](GObject* source, GAsyncResult* resultat, gpointer donnee) {
+                    std::unique_ptr<Attente> attente(static_cast<Attente*>(donnee));
+                    GError* brute = nullptr;
+                    webkit_website_data_manager_remove_finish(WEBKIT_WEBSITE_DATA_MANAGER(source), resultat, &brute);
+                    ErreurG erreur(brute);
+                    if (erreur && g_error_matches(erreur.get(), G_IO_ERROR, G_IO_ERROR_CANCELLED)) return;
+                    attente->finir();
+                },
+                attente.release());
+            // The engine took what it needs of the list before returning.
+            g_list_free(siens);
+            g_list_free_full(tout, reinterpret_cast<GDestroyNotify>(webkit_website_data_unref));
+        },
+        new Attente{etat_, hote, std::move(fin)});
 }
 
 }  // namespace sorvenia

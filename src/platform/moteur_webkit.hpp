@@ -34,6 +34,7 @@ public:
     void filtres(std::vector<std::shared_ptr<FiltreContenu>> listes) override;
     void apparenceSombre(bool sombre) override;
     void effacerDonnees(bool cookiesEtStockage, bool caches, std::function<void()> fin) override;
+    void effacerSite(const std::string& hote, std::function<void()> fin) override;
 
     // The WebKit engine behind `moteur`, which must be one.
     static MoteurWebkit& de(MoteurWeb& moteur);

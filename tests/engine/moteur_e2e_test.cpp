@@ -104,5 +104,29 @@ TEST_F(MoteurE2e, EffacerLesDonneesDesSites) {
     EXPECT_TRUE(attendre([&] { return fini; }, 10s));
 }
 
+// One site's data goes; another site's stays.
+TEST_F(MoteurE2e, EffacerUnSeulSite) {
+    Moteur moteur(reglages(), chemins());
+    auto ici = moteur.fabrique().creer();
+    auto ailleurs = moteur.fabrique().creer();
+    const std::string poser = "localStorage.setItem('cle', 'valeur'); document.cookie = 'miam=1; max-age=3600'; 0";
+    const std::string lire = "String(localStorage.getItem('cle')) + document.cookie";
+    auto sur = [&](VueWeb& vue, const std::string& hote, const std::string& script) {
+        EXPECT_TRUE(charger(vue, serveur_.adresse("/p0", hote)));
+        return evaluer(vue, script).value_or("?");
+    };
+    sur(*ici, "127.0.0.1", poser);
+    sur(*ailleurs, "ailleurs.localhost", poser);
+    bool fini = false;
+    moteur.effacerSite("127.0.0.1", [&] { fini = true; });
+    ASSERT_TRUE(attendre([&] { return fini; }, 10s));
+    EXPECT_EQ(sur(*ici, "127.0.0.1", lire), "\"null\"");
+    EXPECT_EQ(sur(*ailleurs, "ailleurs.localhost", lire), "\"valeurmiam=1\"");
+    // A site that keeps nothing: done all the same.
+    fini = false;
+    moteur.effacerSite("rien.localhost", [&] { fini = true; });
+    EXPECT_TRUE(attendre([&] { return fini; }, 10s));
+}
+
 }  // namespace
 }  // namespace sorvenia

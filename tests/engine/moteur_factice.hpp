@@ -83,6 +83,11 @@ public:
     void effacerDonnees(bool cookiesEtStockage, bool caches, std::function<void()> fin) override {
         effacements.push_back({cookiesEtStockage, caches, std::move(fin)});
     }
+    std::vector<std::string> sitesEffaces;
+    void effacerSite(const std::string& hote, std::function<void()> fin) override {
+        sitesEffaces.push_back(hote);
+        if (fin) fin();
+    }
 
     // The rule lists attached to the views now.
     std::vector<std::string> filtresEnPlace() const {

@@ -103,7 +103,7 @@ TEST_F(CompteFenetreE2e, LeVpnDemandeLaConnexionPuisFaitPasserLesPagesParLeRelai
     connecter(f);
     cliquerVpn(f);
     EXPECT_EQ(texte(vpn_.etat()), "connexion");
-    ASSERT_TRUE(attendre([&] { return texte(vpn_.etat()) == "actif"; }, 30s)) << f.bulle().etat().texte();
+    ASSERT_TRUE(attendre([&] { return std::string_view(texte(vpn_.etat())) == "actif"; }, 30s)) << f.bulle().etat().texte();
     EXPECT_EQ(f.bulle().etat().texte(), "VPN actif : les sites te voient en Allemagne, par le serveur SORVENIA.");
     EXPECT_TRUE(reglages().b("Vpn"));
     EXPECT_EQ(reglages().s("VpnRelais"), relais_.adresse());

@@ -22,6 +22,8 @@ struct ActionsPages {
     std::function<EtatMiseAJour()> miseAJour;
     // Makes this application the desktop's default web browser.
     std::function<Defaut()> devenirNavigateurParDefaut;
+    // Removes what one site keeps (the site panel's button); `fin` once done.
+    std::function<void(const std::string& hote, std::function<void()> fin)> effacerSite = {};
 };
 
 }  // namespace sorvenia
