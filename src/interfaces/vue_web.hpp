@@ -38,6 +38,15 @@ struct Identifiants {
     std::string motDePasse;
 };
 
+// A server's certificate as the site panel shows it: the names as the certificate gives them
+// (distinguished names, "CN=…,O=…"), its validity in seconds since 1970.
+struct Certificat {
+    std::string titulaire;
+    std::string emetteur;
+    std::int64_t debut = 0;
+    std::int64_t fin = 0;
+};
+
 // The menu's editing commands, applied to what has the keyboard focus inside the page.
 enum class Edition { annuler, retablir, couper, copier, coller, toutSelectionner };
 
@@ -206,6 +215,11 @@ public:
     // Opens the engine's developer tools on the page, or closes them. Internal pages have none.
     virtual void basculerInspecteur() {}
     virtual bool inspecteurOuvert() const { return false; }
+
+    // --- The site panel ---
+    // The certificate the page shown came with, over https; none otherwise or when the view
+    // cannot tell.
+    virtual std::optional<Certificat> certificat() const { return std::nullopt; }
 };
 
 // Makes web views. `apparentee` is the view whose page asked for a new window: the new view

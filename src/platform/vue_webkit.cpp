@@ -678,4 +678,24 @@ Gtk::Widget* VueWebkit::widget() {
     return widget_;
 }
 
+std::optional<Certificat> VueWebkit::certificat() const {
+    GTlsCertificate* c = nullptr;
+    GTlsCertificateFlags erreurs{};
+    if (!webkit_web_view_get_tls_info(vue_.get(), &c, &erreurs) || !c) return std::nullopt;
+    Certificat certificat;
+    ChaineG titulaire(g_tls_certificate_get_subject_name(c));
+    ChaineG emetteur(g_tls_certificate_get_issuer_name(c));
+    if (titulaire) certificat.titulaire = titulaire.get();
+    if (emetteur) certificat.emetteur = emetteur.get();
+    if (GDateTime* d = g_tls_certificate_get_not_valid_before(c)) {
+        certificat.debut = g_date_time_to_unix(d);
+        g_date_time_unref(d);
+    }
+    if (GDateTime* d = g_tls_certificate_get_not_valid_after(c)) {
+        certificat.fin = g_date_time_to_unix(d);
+        g_date_time_unref(d);
+    }
+    return certificat;
+}
+
 }  // namespace sorvenia

@@ -103,6 +103,7 @@ public:
     // --- Context menu and developer tools ---
     void basculerInspecteur() override;
     bool inspecteurOuvert() const override;
+    std::optional<Certificat> certificat() const override;
     // The same two, without developer tools, for while the page is one of ours.
     void reglagesInternes(WebKitSettings* horsEcran, WebKitSettings* aLEcran);
     // The items of the last context menu made, as the engine shows them, and how many menus
