@@ -57,6 +57,8 @@ public:
         std::function<void()> remplacerMiseAJour = {};
         // The zoom level of each site, for every window.
         ZoomSites* zoom = nullptr;
+        // The remembered answers to the pages' requests, for every window and the settings page.
+        PermissionsSites* permissions = nullptr;
     };
 
     // Makes the application hand its command line over to this delegate, raw: a second

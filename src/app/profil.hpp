@@ -10,6 +10,7 @@
 #include "history/historique.hpp"
 #include "platform/mise_a_jour.hpp"
 #include "settings/chemins.hpp"
+#include "settings/permissions_sites.hpp"
 #include "settings/reglages.hpp"
 #include "settings/zoom_sites.hpp"
 
@@ -32,6 +33,7 @@ public:
     Reglages& reglages() { return reglages_; }
     Historique& historique() { return historique_; }
     ZoomSites& zoom() { return zoom_; }
+    PermissionsSites& permissions() { return permissions_; }
     MiseAJour::Gestionnaire& misesAJour() { return misesAJour_; }
     // The engine, made at first use: start-up brings it up after the accent colour is set.
     Moteur& moteur();
@@ -41,6 +43,7 @@ private:
     Reglages reglages_;
     Historique historique_;
     ZoomSites zoom_;
+    PermissionsSites permissions_;
     MiseAJour::Gestionnaire misesAJour_;
     // Last: it reads the settings up to its end.
     std::unique_ptr<Moteur> moteur_;

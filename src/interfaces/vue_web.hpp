@@ -13,6 +13,7 @@
 
 #include <sigc++/sigc++.h>
 
+#include "interfaces/genre_permission.hpp"
 #include "interfaces/menu_contextuel.hpp"
 
 namespace Gtk { class Widget; }
@@ -205,6 +206,15 @@ public:
     // leave it for a close, a reload or another page: true lets it go.
     sigc::signal<void(std::function<void(bool partir)> fin)> questionDepart;
     sigc::signal<void(Telechargement&)> telechargement;  // a download started from this view
+    // The page asks to use the camera, the microphone, the position…: what it asked for, all
+    // at once. The completion must be called exactly once (true: allowed); until then the
+    // page waits. Unheard: refused.
+    sigc::signal<void(const std::vector<GenrePermission>& genres, std::function<void(bool)> fin)> permission;
+    // The page shows a notification, which the engine lets through only for a site allowed to;
+    // whether it reached the desktop. Unset: not shown.
+    std::function<bool(const std::string& titre, const std::string& corps)> notification;
+    // `capture()` may have changed.
+    sigc::signal<void()> captureChange;
 
     // --- The context menu and the developer tools ---
     // Asked on each right click for the items to show; unset: composed without a search item.

@@ -48,6 +48,42 @@ struct GardeIdentification {
     bool repondu = false;
 };
 
+// A permission request answered exactly once: by the listener, or refused when every copy
+// of the completion is dropped unanswered (its tab closed, its page left).
+struct GardePermission {
+    explicit GardePermission(WebKitPermissionRequest* r) : requete(GObjet<WebKitPermissionRequest>::retenir(r)) {}
+    ~GardePermission() { repondre(false); }
+    GardePermission(const GardePermission&) = delete;
+    GardePermission& operator=(const GardePermission&) = delete;
+    void repondre(bool oui) {
+        if (std::exchange(repondu, true)) return;
+        oui ? webkit_permission_request_allow(requete.get()) : webkit_permission_request_deny(requete.get());
+    }
+    GObjet<WebKitPermissionRequest> requete;
+    bool repondu = false;
+};
+
+// What the engine asks for, in our kinds; none for a request we never offer.
+std::vector<GenrePermission> genresDe(WebKitPermissionRequest* r) {
+    using G = GenrePermission;
+    if (WEBKIT_IS_USER_MEDIA_PERMISSION_REQUEST(r)) {
+        auto* m = WEBKIT_USER_MEDIA_PERMISSION_REQUEST(r);
+        if (webkit_user_media_permission_is_for_display_device(m)) return {G::ecran};
+        std::vector<G> g;
+        if (webkit_user_media_permission_is_for_video_device(m)) g.push_back(G::camera);
+        if (webkit_user_media_permission_is_for_audio_device(m)) g.push_back(G::micro);
+        return g;
+    }
+    if (WEBKIT_IS_GEOLOCATION_PERMISSION_REQUEST(r)) return {G::position};
+    if (WEBKIT_IS_NOTIFICATION_PERMISSION_REQUEST(r)) return {G::notifications};
+    if (WEBKIT_IS_POINTER_LOCK_PERMISSION_REQUEST(r)) return {G::pointeur};
+    if (WEBKIT_IS_MEDIA_KEY_SYSTEM_PERMISSION_REQUEST(r)) return {G::clesMedia};
+    if (WEBKIT_IS_CLIPBOARD_PERMISSION_REQUEST(r)) return {G::pressePapiers};
+    if (WEBKIT_IS_DEVICE_INFO_PERMISSION_REQUEST(r)) return {G::appareils};
+    if (WEBKIT_IS_WEBSITE_DATA_ACCESS_PERMISSION_REQUEST(r)) return {G::donneesSite};
+    return {};  // plug-in installs and what later engines add
+}
+
 // One script evaluation racing its time-out; whichever comes first answers.
 struct Evaluation {
     std::function<void(std::optional<std::string>)> fin;
@@ -242,6 +278,26 @@ struct VueWebkit::Rappels {
         return TRUE;
     }
 
+    // Never decided here: the browser asks the user, or answers from a remembered choice.
+    // The browser's own pages ask for nothing.
+    static gboolean permission(WebKitWebView* w, WebKitPermissionRequest* r, VueWebkit* v) {
+        auto garde = std::make_shared<GardePermission>(r);
+        const auto genres = genresDe(r);
+        if (genres.empty() || v->interne(webkit_web_view_get_uri(w))) return TRUE;  // refused as it goes
+        v->permission.emit(genres, [garde](bool oui) { garde->repondre(oui); });
+        return TRUE;
+    }
+    // Always ours: the engine's own way to the desktop would skip the browser's choices.
+    static gboolean notification(WebKitWebView* w, WebKitNotification* n, VueWebkit* v) {
+        const char* titre = webkit_notification_get_title(n);
+        const char* corps = webkit_notification_get_body(n);
+        const bool montree = !v->interne(webkit_web_view_get_uri(w)) && v->notification &&
+                             v->notification(titre ? titre : "", corps ? corps : "");
+        if (!montree) webkit_notification_close(n);
+        return TRUE;
+    }
+    static void capture(GObject*, GParamSpec*, VueWebkit* v) { v->captureChange.emit(); }
+
     static gboolean fichiers(WebKitWebView*, WebKitFileChooserRequest* r, VueWebkit* v) {
         auto garde = std::make_shared<GardeFichiers>(r);
         DemandeFichiers demande;
@@ -346,6 +402,12 @@ VueWebkit::VueWebkit(GObjet<WebKitWebView> vue, GObjet<WebKitUserContentManager>
     connexions_.emplace_back(v, "script-dialog", Rappels::dialogue, this);
     connexions_.emplace_back(v, "run-file-chooser", Rappels::fichiers, this);
     connexions_.emplace_back(v, "authenticate", Rappels::authentification, this);
+    connexions_.emplace_back(v, "permission-request", Rappels::permission, this);
+    connexions_.emplace_back(v, "show-notification", Rappels::notification, this);
+    for (const char* c : {"notify::camera-capture-state", "notify::microphone-capture-state",
+                          "notify::display-capture-state"}) {
+        connexions_.emplace_back(v, c, Rappels::capture, this);
+    }
     connexions_.emplace_back(v, "decide-policy", Rappels::politique, this);
     connexions_.emplace_back(v, "context-menu", Rappels::menu, this);
     const std::string selection = std::string("script-message-received::") + menu_contextuel::kGestionnaire;

@@ -39,7 +39,9 @@ const DefBouton kBoutons[] = {
 
 Glib::ustring icone(const char* symbole) { return Glib::ustring(std::string(nomIcone(symbole))); }
 
-TuileOnglet tuile(const Onglet& o, const Onglet* actif) { return {o.url, o.titre, o.charge, o.decharge, &o == actif}; }
+TuileOnglet tuile(const Onglet& o, const Onglet* actif) {
+    return {o.url, o.titre, o.charge, o.decharge, &o == actif, o.vue && o.vue->capture()};
+}
 
 }  // namespace
 
@@ -180,6 +182,7 @@ std::vector<TuileOnglet> Fenetre::tuiles() const {
 
 void Fenetre::retirerVue(VueWeb& vue) {
     dialogues_.oublier(vue);  // the tab goes: what its page asked is answered
+    permissions_.oublier(vue);
     if (auto* w = vue.widget()) zone_.retirer(*w);
 }
 
@@ -189,12 +192,14 @@ void Fenetre::montrerVue(VueWeb& vue) {
         w->grab_focus();
     }
     dialogues_.activer(&vue);  // its dialog, if any, shows and takes the keyboard
+    permissions_.activer(&vue);
     recherche_.suivre();       // a new view for the shown tab
 }
 
 void Fenetre::cacherVue(VueWeb& vue) {
     if (auto* w = vue.widget()) w->set_visible(false);
     dialogues_.desactiver(vue);
+    permissions_.desactiver(vue);
 }
 
 void Fenetre::observerOnglets() {
@@ -263,6 +268,9 @@ void Fenetre::placerVue(VueWeb& vue) {
     }
     ecouterMolette(vue);
     dialogues_.suivre(vue);
+    permissions_.suivre(vue);
+    // The tab shows that its page films, records or shares the screen.
+    vue.captureChange.connect(sigc::mem_fun(bandeau_, &Bandeau::redessiner));
     suivreMenuContextuel(vue);
 }
 
@@ -397,6 +405,7 @@ void Fenetre::liberer() {
     fermee_ = true;
     onglets_.arreterEntretien();
     dialogues_.toutAnnuler();
+    permissions_.toutRefuser();
     onglets_.libererVues();  // freed on the next turn: we may be in a view's own notice
     liste_.retirer(*this);
     vivant_.mourir();

@@ -24,6 +24,7 @@
 #include "window/barre_adresse.hpp"
 #include "window/barre_recherche.hpp"
 #include "window/boutons_fenetre.hpp"
+#include "window/demandes_permission.hpp"
 #include "window/dialogues.hpp"
 #include "window/fenetres.hpp"
 #include "window/logique/commandes_pages.hpp"
@@ -101,6 +102,7 @@ public:
     Plan& zone() { return zone_; }
     Gtk::Button* bouton(const std::string& cle) const;
     Dialogues& dialogues() { return dialogues_; }
+    DemandesPermission& permissions() { return permissions_; }
     bool fermee() const { return fermee_; }
 
     // The closing sequence: session saved, timer stopped, views released, out of the list.
@@ -163,6 +165,7 @@ private:
     Suggestions suggestions_;
     std::map<std::string, std::unique_ptr<Gtk::Button>> boutons_;
     Dialogues dialogues_{*this, zone_, services_.horloge};
+    DemandesPermission permissions_{zone_, services_.permissions};
     BarreAdresse adresse_{*this, champ_, suggestions_, racine_, services_.horloge, services_.historique};
     BarreRecherche recherche_;
     Onglets onglets_;  // its views are released by the destructor, before the widgets go

@@ -63,7 +63,7 @@ public:
                                        [] { return EtatMiseAJour{"9.9", true, std::nullopt}; },
                                        devenirNavigateurParDefaut,
                                    },
-                                   &compte, &relais, {}, {}, &profil.zoom()}) {}
+                                   &compte, &relais, {}, {}, &profil.zoom(), &profil.permissions()}) {}
 
     ~BancApplication() override {
         delegue.quitter();

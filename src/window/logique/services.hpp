@@ -21,6 +21,7 @@ class Horloge;
 class Reglages;
 class Synchronisation;
 class ZoomSites;
+class PermissionsSites;
 
 struct Services {
     FabriqueVues& fabrique;
@@ -47,6 +48,9 @@ struct Services {
     OngletsFermes* fermes = nullptr;
     // The zoom level of each site, shared by every window; none: each window keeps its own.
     ZoomSites* zoom = nullptr;
+    // The remembered answers to the pages' requests (camera, position…), shared by every
+    // window; none: each window keeps its own for the run.
+    PermissionsSites* permissions = nullptr;
 };
 
 }  // namespace sorvenia
