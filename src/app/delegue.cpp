@@ -307,6 +307,10 @@ void Delegue::imprimer() {
     if (auto* f = active()) f->onglets().imprimer();
 }
 
+void Delegue::infosSite() {
+    if (auto* f = active()) f->ouvrirPanneauSite();
+}
+
 void Delegue::majRouvrir() {
     for (const auto& [action, vide] : {std::pair{"rouvrirOnglet", fermes_.sansOnglet()},
                                        std::pair{"rouvrirFenetre", fermes_.sansFenetre()}}) {
@@ -388,6 +392,7 @@ void Delegue::installerActions() {
     app.add_action("rouvrirOnglet", sigc::mem_fun(*this, &Delegue::rouvrirOnglet));
     app.add_action("rouvrirFenetre", sigc::mem_fun(*this, &Delegue::rouvrirFenetre));
     app.add_action("imprimer", sigc::mem_fun(*this, &Delegue::imprimer));
+    app.add_action("infosSite", sigc::mem_fun(*this, &Delegue::infosSite));
     majRouvrir();
     app.add_action("reduire", suivi([this] {
         if (auto* f = active()) f->minimize();

@@ -92,6 +92,8 @@ public:
     void rouvrirOnglet();
     void rouvrirFenetre();
     void imprimer();
+    // The site panel of the active tab's page.
+    void infosSite();
     // The active tab's site, one step up or down, or back to 100 %.
     void zoomer(SensZoom sens);
 

@@ -47,7 +47,11 @@ TuileOnglet tuile(const Onglet& o, const Onglet* actif) {
 
 Fenetre::Fenetre(Fenetres& liste, const std::vector<std::string>& adresses, const Services& services,
                  std::function<void(Onglets&)> remplir)
-    : liste_(liste), services_(services), onglets_(services) {
+    : liste_(liste),
+      services_(services),
+      panneau_(champ_, services_.permissions,
+               {[this] { zoomer(SensZoom::reel); }, [this](const std::string& hote) { effacerSite(hote); }}),
+      onglets_(services) {
     teindre();
     add_css_class("sorvenia");
     set_title("SORVENIA");

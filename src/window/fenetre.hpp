@@ -26,6 +26,7 @@
 #include "window/boutons_fenetre.hpp"
 #include "window/demandes_permission.hpp"
 #include "window/dialogues.hpp"
+#include "window/panneau_site.hpp"
 #include "window/fenetres.hpp"
 #include "window/logique/commandes_pages.hpp"
 #include "window/logique/onglets.hpp"
@@ -92,6 +93,12 @@ public:
 
     // The zoom of the active tab's site, one step or back to 100 % (zoom_fenetre.cpp).
     void zoomer(SensZoom sens);
+    // The site panel under the address field, for the active tab's page; nothing for the
+    // browser's own pages (panneau_site_fenetre.cpp).
+    void ouvrirPanneauSite();
+    PanneauSite& panneauSite() { return panneau_; }
+    // What the site keeps (cookies, storage, caches) goes; a bubble line says so.
+    void effacerSite(const std::string& hote);
 
     // What tests look at.
     Bandeau& bandeau() { return bandeau_; }
@@ -163,6 +170,7 @@ private:
     Champ champ_;
     Bulle bulle_{services_.horloge};
     Suggestions suggestions_;
+    PanneauSite panneau_;  // points at the field: goes before it
     std::map<std::string, std::unique_ptr<Gtk::Button>> boutons_;
     Dialogues dialogues_{*this, zone_, services_.horloge};
     DemandesPermission permissions_{zone_, services_.permissions};

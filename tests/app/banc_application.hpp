@@ -62,6 +62,10 @@ public:
                                        },
                                        [] { return EtatMiseAJour{"9.9", true, std::nullopt}; },
                                        devenirNavigateurParDefaut,
+                                       [this](const std::string& hote, std::function<void()> fin) {
+                                           sitesEffaces.push_back(hote);
+                                           fin();
+                                       },
                                    },
                                    &compte, &relais, {}, {}, &profil.zoom(), &profil.permissions()}) {}
 
@@ -134,6 +138,7 @@ public:
         std::function<void()> fin;
     };
     std::vector<Effacement> effacements;
+    std::vector<std::string> sitesEffaces;  // the site panel's removals
     std::vector<std::function<void(const std::string&)>> recherchesMiseAJour;
     CompteFactice compte;
     RelaisFactice relais;
