@@ -8,6 +8,7 @@
 #include "app/logique/arguments.hpp"
 #include "app/menu.hpp"
 #include "app/raccourcis.hpp"
+#include "history/repli_http.hpp"
 #include "history/resolution.hpp"
 #include "interfaces/trace.hpp"
 #include "settings/reglages.hpp"
@@ -126,7 +127,7 @@ int Delegue::ligneDeCommande(const Glib::RefPtr<Gio::ApplicationCommandLine>& li
 
 void Delegue::ouvrirAdresses(const std::vector<std::string>& adresses) {
     std::vector<std::string> resolues;
-    for (const auto& a : adresses) resolues.push_back(resoudre(a, lancement_.reglages));
+    for (const auto& a : adresses) resolues.push_back(resoudreSaisie(a, lancement_.reglages, RepliHttp::application()));
     ouvrirResolues(resolues);
 }
 
@@ -196,7 +197,7 @@ Services Delegue::services() {
 
 Fenetre& Delegue::nouvelleFenetre(const std::vector<std::string>& adresses) {
     std::vector<std::string> resolues;
-    for (const auto& a : adresses) resolues.push_back(resoudre(a, lancement_.reglages));
+    for (const auto& a : adresses) resolues.push_back(resoudreSaisie(a, lancement_.reglages, RepliHttp::application()));
     return fenetreAvec(resolues);
 }
 

@@ -2,13 +2,20 @@
 
 #include <cmath>
 
+#include <sys/random.h>
+
 #include <gtkmm/init.h>
 #include <gtkmm/widget.h>
 #include <nlohmann/json.hpp>
 #include <webkit/webkit.h>
 
+#include "account/service.hpp"
+#include "engine/logique/internes.hpp"
+#include "engine/logique/page_erreur.hpp"
+#include "history/repli_http.hpp"
 #include "interfaces/trace.hpp"
 #include "platform/garde_dialogue.hpp"
+#include "platform/erreur_webkit.hpp"
 #include "platform/liens_webkit.hpp"
 #include "platform/menu_contextuel_webkit.hpp"
 #include "platform/saisie.hpp"
@@ -116,39 +123,100 @@ struct VueWebkit::Rappels {
     static void etape(WebKitWebView* w, WebKitLoadEvent evenement, VueWebkit* v) {
         switch (evenement) {
         case WEBKIT_LOAD_STARTED: {
-            // After a failed load the engine loads its error page under the failing address:
-            // the very next load, if it is for that address, is that page.
+            // After a failed load the view shows our page under the failing address: the very
+            // next load, if it is for that address, is that page.
             const char* adresse = webkit_web_view_get_uri(w);
             v->pageDErreur_ = v->adresseEchouee_ && adresse && *v->adresseEchouee_ == adresse;
+            v->montreErreur_ = v->pageDErreur_;
+            if (!v->pageDErreur_) {
+                v->certificat_.reset();
+                if (v->repli_ && (!adresse || *v->repli_ != adresse)) v->repli_.reset();
+            }
             v->adresseEchouee_.reset();
             v->echec_ = false;
+            v->engage_ = false;
+            v->redirections_ = 0;
+            ++v->chargements_;
             v->appliquerReglages(gtk_widget_get_realized(GTK_WIDGET(w)));
             v->chargementDemarre.emit();
+            v->securiteChange.emit();
             break;
         }
         case WEBKIT_LOAD_COMMITTED:
             trace::premiere("premier chargement engagé");
             v->interaction_ = false;  // a new page: nobody touched it yet
+            v->engage_ = true;
+            v->repli_.reset();  // an answer came: over HTTPS it stays
             v->chargementEngage.emit();
+            v->securiteChange.emit();
             break;
         case WEBKIT_LOAD_FINISHED: {
             trace::premiere("premier chargement terminé");
             // A failed load ends with FINISHED too; neither it nor an error page is a visit.
-            const bool visite = !v->echec_ && !v->pageDErreur_;
+            const char* adresse = webkit_web_view_get_uri(w);
+            // The engine shows an empty page for a port it refuses, and says nothing.
+            const bool portRefuse = v->portRefuse_ && (!adresse || !*adresse || g_str_equal(adresse, "about:blank"));
+            const bool visite = !v->echec_ && !v->pageDErreur_ && !v->montreErreur_ && !portRefuse;
             v->echec_ = v->pageDErreur_ = false;
+            const auto refuse = std::exchange(v->portRefuse_, std::nullopt);
             if (visite) v->chargementReussi.emit();
             v->chargementFini.emit();
+            if (portRefuse) v->montrerErreur(*refuse, pageErreur(GenreErreur::portInterdit, *refuse));
             break;
         }
-        case WEBKIT_LOAD_REDIRECTED: break;  // still waiting for a response
+        case WEBKIT_LOAD_REDIRECTED:
+            // Still waiting for a response; a redirection never falls back to HTTP.
+            ++v->redirections_;
+            v->repli_.reset();
+            break;
         }
     }
 
     // Main frame only: a failed sub-resource or iframe leaves the page a visit.
-    static gboolean echec(WebKitWebView*, WebKitLoadEvent, const char* adresse, GError*, VueWebkit* v) {
+    static gboolean echec(WebKitWebView*, WebKitLoadEvent, const char* adresse, GError* erreur, VueWebkit* v) {
         v->echec_ = true;
-        if (adresse) v->adresseEchouee_ = adresse;
-        return FALSE;  // the engine shows its error page
+        if (!adresse) return FALSE;
+        v->adresseEchouee_ = adresse;
+        return v->echouer(adresse, erreur);
+    }
+
+    static gboolean certificat(WebKitWebView*, const char* adresse, GTlsCertificate* c, GTlsCertificateFlags drapeaux,
+                               VueWebkit* v) {
+        v->echec_ = true;
+        if (!adresse) return FALSE;
+        const auto hote = RepliHttp::hote(adresse);
+        if (!hote) return FALSE;
+        Certificat page;
+        page.adresse = adresse;
+        page.hote = *hote;
+        page.jeton = jeton();
+        page.certificat = GObjet<GTlsCertificate>::retenir(c);
+        // The service's own domain has no way through: a certificate problem there is an attack
+        // on the account, whatever the user thinks of it.
+        page.continuer = !sousDomaine(*hote, Service::domaine());
+        const std::string html =
+            pageCertificat(adresse, *hote, problemesCertificat(drapeaux), page.jeton, page.continuer);
+        v->repli_.reset();  // never a reason to go over plain HTTP
+        v->montrerErreur(adresse, html);
+        v->certificat_ = std::move(page);
+        return TRUE;
+    }
+
+    // 128 bits from the system's generator: what a page would have to guess to act for the user.
+    static std::string jeton() {
+        unsigned char octets[16] = {};
+        std::size_t lus = 0;
+        while (lus < sizeof octets) {
+            const ssize_t n = getrandom(octets + lus, sizeof octets - lus, 0);
+            if (n > 0) lus += static_cast<std::size_t>(n);
+        }
+        static constexpr char hex[] = "0123456789abcdef";
+        std::string texte;
+        for (unsigned char o : octets) {
+            texte += hex[o >> 4];
+            texte += hex[o & 15];
+        }
+        return texte;
     }
 
     static GtkWidget* creation(WebKitWebView*, WebKitNavigationAction* action, VueWebkit* v) {
@@ -337,6 +405,23 @@ struct VueWebkit::Rappels {
             WebKitNavigationAction* action =
                 webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(d));
             const char* cible = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+            // Our pages' own links: never followed, carried out only as the page's own.
+            if (cible && estLienAction(cible)) {
+                webkit_policy_decision_ignore(d);
+                if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
+                    v->agir(cible, webkit_navigation_action_is_user_gesture(action));
+                }
+                return TRUE;
+            }
+            if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && cible) {
+                GUri* uri = g_uri_parse(cible, G_URI_FLAGS_NONE, nullptr);
+                const char* schema = uri ? g_uri_get_scheme(uri) : nullptr;
+                if (schema && (g_str_equal(schema, "http") || g_str_equal(schema, "https"))) {
+                    const int port = g_uri_get_port(uri);
+                    if (port > 0 && portInterdit(static_cast<unsigned>(port))) v->portRefuse_ = cible;
+                }
+                if (uri) g_uri_unref(uri);
+            }
             if (const auto disposition = dispositionLien(action)) {
                 // Never followed here, a middle click least of all; handed over only when the
                 // user's own press made it, and to the web, a file, or (from one of ours) ours.
@@ -396,6 +481,7 @@ VueWebkit::VueWebkit(GObjet<WebKitWebView> vue, GObjet<WebKitUserContentManager>
     connexions_.emplace_back(webkit_web_view_get_back_forward_list(v), "changed", Rappels::historique, this);
     connexions_.emplace_back(v, "load-changed", Rappels::etape, this);
     connexions_.emplace_back(v, "load-failed", Rappels::echec, this);
+    connexions_.emplace_back(v, "load-failed-with-tls-errors", Rappels::certificat, this);
     connexions_.emplace_back(v, "create", Rappels::creation, this);
     connexions_.emplace_back(v, "close", Rappels::fermeture, this);
     connexions_.emplace_back(v, "print", Rappels::impression, this);
@@ -516,6 +602,9 @@ void VueWebkit::charger(const std::string& adresse) {
     if (adresse.find('\0') != std::string::npos) return;
     if (!g_uri_is_valid(adresse.c_str(), G_URI_FLAGS_PARSE_RELAXED, nullptr)) return;
     annoncer(adresse.c_str());
+    // Made from text typed without a scheme: may fall back to plain HTTP.
+    if (RepliHttp::application().prendre(adresse)) repli_ = adresse;
+    else repli_.reset();
     trace::premiere("premier chargement demandé");
     webkit_web_view_load_uri(vue_.get(), adresse.c_str());
 }
@@ -548,12 +637,91 @@ void VueWebkit::expirer() {
         webkit_web_view_stop_loading(vue_.get());
         return;
     }
-    // The page the engine itself shows for a failed load; loading it in the failed address's
-    // place cancels the load that hung, and reloading it tries that address again.
-    annoncer(adresse);
+    // Loading our page in the failed address's place cancels the load that hung; its
+    // "Réessayer" tries that address again.
+    const std::string a = adresse;
+    repli_.reset();
+    montrerErreur(a, pageErreur(GenreErreur::expiree, a));
+}
+
+void VueWebkit::montrerErreur(const std::string& adresse, const std::string& html) {
     adresseEchouee_ = adresse;  // the page below is an error page, not a visit
-    webkit_web_view_load_alternate_html(vue_.get(), "<html><body>La requête a expiré.</body></html>",
-                                        std::string(adresse).c_str(), nullptr);
+    // No base address: the page is of no site's origin, and nothing relative resolves.
+    webkit_web_view_load_alternate_html(vue_.get(), html.c_str(), adresse.c_str(), nullptr);
+}
+
+bool VueWebkit::echouer(const std::string& adresse, const GError* erreur) {
+    const auto genre = genreErreur(erreur, redirections_);
+    if (!genre) return FALSE;
+    const bool saisie = repli_ && *repli_ == adresse;
+    repli_.reset();
+    if (RepliHttp::replier(saisie, *genre, engage_)) {
+        if (const auto http = RepliHttp::enHttp(adresse)) {
+            if (const auto hote = RepliHttp::hote(adresse)) RepliHttp::application().retenirHttp(*hote);
+            // Once the failed load has ended: its own end must not be taken for the new one's.
+            struct Repli {
+                Vivant::Temoin vivant;
+                VueWebkit* vue;
+                std::uint64_t chargements;
+                std::string adresse;
+            };
+            g_idle_add_full(
+                G_PRIORITY_DEFAULT,
+                [](gpointer d) -> gboolean {
+                    auto* r = static_cast<Repli*>(d);
+                    // Nothing else started meanwhile (the user may have moved on).
+                    if (r->vivant && r->vue->chargements_ == r->chargements) {
+                        webkit_web_view_load_uri(r->vue->vue_.get(), r->adresse.c_str());
+                    }
+                    return G_SOURCE_REMOVE;
+                },
+                new Repli{vivant_.temoin(), this, chargements_, *http}, [](gpointer d) { delete static_cast<Repli*>(d); });
+            adresseEchouee_.reset();
+            return TRUE;
+        }
+    }
+    montrerErreur(adresse, pageErreur(*genre, adresse));
+    return TRUE;
+}
+
+void VueWebkit::agir(const char* cible, bool geste) {
+    // Only the certificate page this view itself loaded and shows now, by the user's own
+    // press on it, with the token of that very page.
+    if (!certificat_ || !montreErreur_ || !geste) return;
+    const char* actuelle = webkit_web_view_get_uri(vue_.get());
+    if (!actuelle || certificat_->adresse != actuelle) return;
+    const auto action = lireAction(cible, certificat_->jeton);
+    if (!action) return;
+    const Certificat page = std::move(*certificat_);
+    certificat_.reset();
+    if (*action == ActionErreur::retour) {
+        if (webkit_web_view_can_go_back(vue_.get())) {
+            retour();
+        } else {
+            annoncer(accueil.c_str());
+            webkit_web_view_load_uri(vue_.get(), accueil.c_str());
+        }
+        return;
+    }
+    if (!page.continuer) return;
+    // For this host and this certificate only, until the network session goes (the run).
+    webkit_network_session_allow_tls_certificate_for_host(webkit_web_view_get_network_session(vue_.get()),
+                                                          page.certificat.get(), page.hote.c_str());
+    webkit_web_view_load_uri(vue_.get(), page.adresse.c_str());
+}
+
+Securite VueWebkit::securite() const {
+    if (montreErreur_ || !engage_) return Securite::aucune;
+    const char* adresse = webkit_web_view_get_uri(vue_.get());
+    const char* schema = adresse ? g_uri_peek_scheme(adresse) : nullptr;
+    if (!schema) return Securite::aucune;
+    const std::string s(schema);  // lower case, the engine's own
+    if (s == "http") return Securite::nonSure;
+    if (s != "https") return Securite::aucune;
+    GTlsCertificate* certificat = nullptr;
+    GTlsCertificateFlags erreurs = G_TLS_CERTIFICATE_NO_FLAGS;
+    if (!webkit_web_view_get_tls_info(vue_.get(), &certificat, &erreurs) || !certificat) return Securite::nonSure;
+    return erreurs == G_TLS_CERTIFICATE_NO_FLAGS ? Securite::sure : Securite::nonSure;
 }
 
 void VueWebkit::evaluer(const std::string& script, std::function<void(std::optional<std::string>)> fin) {
@@ -740,11 +908,11 @@ Gtk::Widget* VueWebkit::widget() {
     return widget_;
 }
 
-std::optional<Certificat> VueWebkit::certificat() const {
+std::optional<CertificatServeur> VueWebkit::certificat() const {
     GTlsCertificate* c = nullptr;
     GTlsCertificateFlags erreurs{};
     if (!webkit_web_view_get_tls_info(vue_.get(), &c, &erreurs) || !c) return std::nullopt;
-    Certificat certificat;
+    CertificatServeur certificat;
     ChaineG titulaire(g_tls_certificate_get_subject_name(c));
     ChaineG emetteur(g_tls_certificate_get_issuer_name(c));
     if (titulaire) certificat.titulaire = titulaire.get();

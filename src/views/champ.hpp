@@ -10,6 +10,7 @@
 #include <gtkmm/entry.h>
 
 #include "interfaces/gobjet.hpp"
+#include "interfaces/vue_web.hpp"
 #include "settings/da.hpp"
 #include "views/logique/rectangle.hpp"
 
@@ -39,6 +40,13 @@ public:
     Rectangle cadreZoom() const;  // empty while hidden
     sigc::signal<void()> zoomRemis;
 
+    // The page's mark at the left end: a padlock, "Non sécurisé", or nothing.
+    void montrerSecurite(Securite securite);
+    Securite securite() const { return securite_; }
+    Rectangle cadreSecurite() const;  // empty while nothing shows
+    // A click on that mark, as on the zoom badge: the site panel's.
+    sigc::signal<void()> securiteTouchee;
+
 protected:
     void snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) override;
     void root_vfunc() override;
@@ -49,6 +57,8 @@ private:
     bool selectionDifferee();
     void ecouterBadge();
     double largeurTexteZoom() const;
+    double largeurTexteSecurite() const;
+    void dessinerSecurite(const Cairo::RefPtr<Cairo::Context>& cr, const Rectangle& r);
 
     bool edition_ = false;
     sigc::connection focusFenetre_;
@@ -56,6 +66,7 @@ private:
     std::string composition_;
     ConnexionG preedition_;
     std::optional<std::string> zoom_;
+    Securite securite_ = Securite::aucune;
 };
 
 }  // namespace sorvenia

@@ -7,6 +7,7 @@
 #include <gtkmm/eventcontrollerkey.h>
 
 #include "history/historique.hpp"
+#include "history/resolution.hpp"
 #include "history/texte.hpp"
 #include "window/fenetre.hpp"
 #include "window/logique/suggestions.hpp"
@@ -136,7 +137,11 @@ bool BarreAdresse::touche(unsigned touche, Gdk::ModifierType modificateurs) {
 std::optional<std::string> BarreAdresse::cible() const {
     const std::string texte = champ_.get_text();
     if (Texte::rogner(texte).empty()) return std::nullopt;
-    if (auto choisie = suggestions_.selection()) return choisie;
+    if (auto choisie = suggestions_.selection()) {
+        // The first row is the typed text itself, and goes as typed text does.
+        if (*choisie == resoudre(texte, fenetre_.onglets().reglages())) return fenetre_.resoudre(texte);
+        return choisie;
+    }
     if (const auto& c = completion_.courante(); c && c->texte == texte) return c->url;
     return fenetre_.resoudre(texte);
 }

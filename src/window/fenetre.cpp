@@ -6,6 +6,7 @@
 #include <gtkmm/box.h>
 
 #include "account/synchronisation.hpp"
+#include "history/repli_http.hpp"
 #include "history/resolution.hpp"
 #include "settings/da.hpp"
 #include "settings/reglages.hpp"
@@ -171,7 +172,7 @@ Gtk::Button* Fenetre::bouton(const std::string& cle) const {
 }
 
 std::string Fenetre::resoudre(const std::string& texte) const {
-    return sorvenia::resoudre(texte, services_.reglages);
+    return sorvenia::resoudreSaisie(texte, services_.reglages, RepliHttp::application());
 }
 
 void Fenetre::ouvrirTexte(VueWeb& vue, const std::string& texte) { onglets_.naviguer(vue, resoudre(texte)); }
@@ -349,6 +350,8 @@ void Fenetre::afficher() {
     }
     majEtoile();
     majZoom();
+    // Nothing over our own pages, whose field is empty.
+    champ_.montrerSecurite(interne || !vue ? Securite::aucune : vue->securite());
 }
 
 void Fenetre::teindre() {

@@ -49,6 +49,7 @@ public:
     // The tabs and every operation on them (also the menu's and the toolbar's commands).
     Onglets& onglets() { return onglets_; }
     const Onglets& onglets() const { return onglets_; }
+    // What the user typed, as the address to open now (see `resoudreSaisie`).
     std::string resoudre(const std::string& texte) const;
 
     // The address field takes the keyboard, its whole text selected.

@@ -34,11 +34,10 @@ PanneauSite::PanneauSite(Gtk::Widget& champ, PermissionsSites* permissions, Acti
 
 PanneauSite::~PanneauSite() { popover_.unparent(); }
 
-void PanneauSite::ouvrir(const InfosSite& infos) {
+void PanneauSite::ouvrir(const InfosSite& infos, std::optional<Gdk::Rectangle> repere) {
     infos_ = infos;
     remplir();
-    const Gdk::Rectangle gauche(4, 0, 24, popover_.get_parent()->get_height());
-    popover_.set_pointing_to(gauche);
+    popover_.set_pointing_to(repere.value_or(Gdk::Rectangle(4, 0, 24, popover_.get_parent()->get_height())));
     popover_.popup();
 }
 

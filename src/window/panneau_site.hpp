@@ -28,7 +28,8 @@ public:
     PanneauSite(const PanneauSite&) = delete;
     PanneauSite& operator=(const PanneauSite&) = delete;
 
-    void ouvrir(const InfosSite& infos);
+    // Pointing at `repere` in the field's coordinates (the page's mark), or at its left end.
+    void ouvrir(const InfosSite& infos, std::optional<Gdk::Rectangle> repere = std::nullopt);
     void fermer() { popover_.popdown(); }
     bool ouvert() const { return popover_.get_visible(); }
     const InfosSite& infos() const { return infos_; }

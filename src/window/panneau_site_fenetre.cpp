@@ -10,11 +10,17 @@ namespace sorvenia {
 void Fenetre::ouvrirPanneauSite() {
     auto* o = onglets_.actif();
     if (!o || !o->vue) return;
-    const auto certificat = o->vue->certificat();
-    const auto infos = composerInfosSite(o->vue->adresse(), certificat.has_value(), certificat,
+    const auto infos = composerInfosSite(o->vue->adresse(), o->vue->securite(),
+                                         o->vue->certificat(),
                                          onglets_.zoom().niveau(*o), services_.permissions,
                                          g_get_real_time() / G_USEC_PER_SEC);
-    if (infos) panneau_.ouvrir(*infos);
+    if (!infos) return;
+    std::optional<Gdk::Rectangle> repere;
+    if (const auto r = champ_.cadreSecurite(); r.largeur > 0) {
+        repere = Gdk::Rectangle(static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.largeur),
+                                static_cast<int>(r.hauteur));
+    }
+    panneau_.ouvrir(*infos, repere);
 }
 
 void Fenetre::effacerSite(const std::string& hote) {

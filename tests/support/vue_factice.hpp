@@ -78,6 +78,8 @@ public:
     void lireSelection(std::function<void(std::optional<std::string>)> fin) override { fin(selection); }
 
     // What unloading would lose, as the page sets it.
+    Securite niveauSecurite = Securite::aucune;
+    Securite securite() const override { return niveauSecurite; }
     bool son = false, capte = false;
     bool joueDuSon() const override { return son; }
     bool capture() const override { return capte; }

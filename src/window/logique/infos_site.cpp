@@ -56,8 +56,8 @@ std::string dateFrancaise(std::int64_t secondes) {
     return texte;
 }
 
-std::optional<InfosSite> composerInfosSite(const std::optional<std::string>& adresse, bool accepte,
-                                           const std::optional<Certificat>& certificat, double zoom,
+std::optional<InfosSite> composerInfosSite(const std::optional<std::string>& adresse, Securite securite,
+                                           const std::optional<CertificatServeur>& certificat, double zoom,
                                            const PermissionsSites* permissions, std::int64_t maintenant) {
     const auto site = sitePermission(adresse);
     if (!site) return std::nullopt;
@@ -70,8 +70,10 @@ std::optional<InfosSite> composerInfosSite(const std::optional<std::string>& adr
         g_uri_unref(uri);
     }
     const bool chiffre = site->origine.starts_with("https://");
-    infos.sure = chiffre && accepte;
-    if (infos.sure) {
+    infos.sure = chiffre && securite == Securite::sure;
+    if (securite == Securite::aucune) {
+        // Loading, or our page for a failed load: nothing reached the site to speak of.
+    } else if (infos.sure) {
         infos.connexion = "Connexion sécurisée";
         infos.detail = "Ce que tu envoies à ce site ne peut pas être lu en chemin.";
     } else if (chiffre) {
@@ -83,7 +85,7 @@ std::optional<InfosSite> composerInfosSite(const std::optional<std::string>& adr
         infos.detail = "Ce site n'utilise pas de connexion chiffrée : ce que tu lui envoies peut être lu en "
                        "chemin.";
     }
-    if (chiffre && certificat) {
+    if (chiffre && certificat && securite != Securite::aucune) {
         infos.certificat.emplace_back("Délivré à", nomCertificat(certificat->titulaire));
         infos.certificat.emplace_back("Par", nomCertificat(certificat->emetteur));
         std::string validite = "du " + dateFrancaise(certificat->debut) + " au " + dateFrancaise(certificat->fin);

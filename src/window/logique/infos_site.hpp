@@ -35,10 +35,11 @@ struct InfosSite {
 };
 
 // For a web page (http, https) only; none for the browser's own pages, files, and the rest.
-// `accepte`: the engine accepted the connection's certificate. `maintenant` decides whether the
-// certificate has expired (seconds since 1970).
-std::optional<InfosSite> composerInfosSite(const std::optional<std::string>& adresse, bool accepte,
-                                           const std::optional<Certificat>& certificat, double zoom,
+// `securite` as the view tells it: nothing to say of the connection while a page loads or for
+// the page of a failed load. `maintenant` decides whether the certificate has expired
+// (seconds since 1970).
+std::optional<InfosSite> composerInfosSite(const std::optional<std::string>& adresse, Securite securite,
+                                           const std::optional<CertificatServeur>& certificat, double zoom,
                                            const PermissionsSites* permissions, std::int64_t maintenant);
 
 // The common name of a distinguished name ("CN=exemple.fr,O=Exemple" gives "exemple.fr"),
