@@ -17,6 +17,7 @@
 #include "interfaces/gobjet.hpp"
 #include "platform/vue_webkit.hpp"
 #include "support/processus_enfant.hpp"
+#include "support/serveur_http_brut.hpp"
 #include "support/serveur_tls.hpp"
 #include "support/webkit_banc.hpp"
 #include "app/entrees_x11.hpp"  // last: X macros
@@ -46,52 +47,6 @@ constexpr const char* kAttaque = R"((function () {
   return [typeof window.chrome, typeof (window.webkit && window.webkit.messageHandlers &&
           window.webkit.messageHandlers.sorvenia), location.protocol].join(",");
 })())";
-
-// A plain HTTP server that, like most, answers anything that is not HTTP (a TLS greeting)
-// with a 400 at once; libsoup's own waits for the end of headers that never come.
-class ServeurHttpBrut {
-public:
-    explicit ServeurHttpBrut(std::string corps) : corps_(std::move(corps)) {
-        service_ = GObjet<GSocketService>::adopter(g_socket_service_new());
-        port_ = g_socket_listener_add_any_inet_port(G_SOCKET_LISTENER(service_.get()), nullptr, nullptr);
-        connexion_ = ConnexionG(service_.get(), "incoming", +[](GSocketService*, GSocketConnection* c, GObject*,
-                                                             ServeurHttpBrut* s) -> gboolean {
-            g_object_ref(c);
-            auto* tampon = new char[4096];
-            g_input_stream_read_async(
-                g_io_stream_get_input_stream(G_IO_STREAM(c)), tampon, 4096, G_PRIORITY_DEFAULT, nullptr,
-                +[](GObject* flux, GAsyncResult* r, gpointer d) {
-                    auto* c = static_cast<GSocketConnection*>(d);
-                    const gssize n = g_input_stream_read_finish(G_INPUT_STREAM(flux), r, nullptr);
-                    auto* s = static_cast<ServeurHttpBrut*>(g_object_get_data(G_OBJECT(c), "serveur"));
-                    auto* tampon = static_cast<char*>(g_object_get_data(G_OBJECT(c), "tampon"));
-                    const bool http = n > 4 && std::string(tampon, 4) == "GET ";
-                    const std::string reponse =
-                        http ? "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nConnection: close\r\nContent-Length: " +
-                                   std::to_string(s->corps_.size()) + "\r\n\r\n" + s->corps_
-                             : std::string("HTTP/1.1 400 Bad Request\r\nConnection: close\r\nContent-Length: 0\r\n\r\n");
-                    g_output_stream_write_all(g_io_stream_get_output_stream(G_IO_STREAM(c)), reponse.data(),
-                                              reponse.size(), nullptr, nullptr, nullptr);
-                    g_io_stream_close(G_IO_STREAM(c), nullptr, nullptr);
-                    delete[] tampon;
-                    g_object_unref(c);
-                },
-                c);
-            g_object_set_data(G_OBJECT(c), "serveur", s);
-            g_object_set_data(G_OBJECT(c), "tampon", tampon);
-            return TRUE;
-        }, this);
-        g_socket_service_start(service_.get());
-    }
-    ~ServeurHttpBrut() { g_socket_service_stop(service_.get()); connexion_.couper(); }
-    unsigned port() const { return port_; }
-
-private:
-    std::string corps_;
-    GObjet<GSocketService> service_;
-    ConnexionG connexion_;
-    unsigned port_ = 0;
-};
 
 class PagesErreurE2e : public test::BancWebkit {
 protected:
@@ -209,7 +164,7 @@ TEST_F(PagesErreurE2e, ExpirationDeLOngletPuisReessayer) {
 
 TEST_F(PagesErreurE2e, SaisieSansSchemaRetombeSurHttpSeulementElle) {
     auto& repli = RepliHttp::application();
-    ServeurHttpBrut http("<title>Page A</title>a");
+    test::ServeurHttpBrut http("<title>Page A</title>a");
     const std::string port = std::to_string(http.port());
     // Typed as "127.0.0.1:PORT/a.html": HTTPS first, then HTTP when the server speaks only that.
     const std::string tape = "127.0.0.1:" + port + "/a.html";

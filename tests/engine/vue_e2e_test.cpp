@@ -110,7 +110,7 @@ TEST_F(VueE2e, ChargementSansReponseAbandonneSurLaPageDErreur) {
     vue_->expirer();
     ASSERT_TRUE(attendre([&] { return !vue_->enChargement() && finis > 0; }));
     EXPECT_EQ(vue_->adresse(), muette);
-    EXPECT_EQ(vue_->titre(), "La connexion a expiré");
+    EXPECT_TRUE(attendre([&] { return vue_->titre() == "La connexion a expiré"; }, 5s));
     EXPECT_FALSE(vue_->enChargement());
 }
 
