@@ -128,6 +128,7 @@ struct VueWebkit::Rappels {
             const char* adresse = webkit_web_view_get_uri(w);
             v->pageDErreur_ = v->adresseEchouee_ && adresse && *v->adresseEchouee_ == adresse;
             v->montreErreur_ = v->pageDErreur_;
+            if (v->repliHttp_ && (!adresse || v->repliHttp_->first != adresse)) v->repliHttp_.reset();
             if (!v->pageDErreur_) {
                 v->certificat_.reset();
                 if (v->repli_ && (!adresse || *v->repli_ != adresse)) v->repli_.reset();
@@ -147,6 +148,12 @@ struct VueWebkit::Rappels {
             v->interaction_ = false;  // a new page: nobody touched it yet
             v->engage_ = true;
             v->repli_.reset();  // an answer came: over HTTPS it stays
+            if (v->repliHttp_) {
+                // The host answered over plain HTTP after refusing HTTPS (not our page for
+                // the HTTP address failing too).
+                if (!v->montreErreur_) RepliHttp::application().retenirHttp(v->repliHttp_->second);
+                v->repliHttp_.reset();
+            }
             v->chargementEngage.emit();
             v->securiteChange.emit();
             break;
@@ -657,7 +664,7 @@ bool VueWebkit::echouer(const std::string& adresse, const GError* erreur) {
     repli_.reset();
     if (RepliHttp::replier(saisie, *genre, engage_)) {
         if (const auto http = RepliHttp::enHttp(adresse)) {
-            if (const auto hote = RepliHttp::hote(adresse)) RepliHttp::application().retenirHttp(*hote);
+            if (const auto hote = RepliHttp::hote(adresse)) repliHttp_.emplace(*http, *hote);
             // Once the failed load has ended: its own end must not be taken for the new one's.
             struct Repli {
                 Vivant::Temoin vivant;
@@ -691,7 +698,7 @@ void VueWebkit::agir(const char* cible, bool geste) {
     const char* actuelle = webkit_web_view_get_uri(vue_.get());
     if (!actuelle || certificat_->adresse != actuelle) return;
     const auto action = lireAction(cible, certificat_->jeton);
-    if (!action) return;
+    if (!action || (*action == ActionErreur::continuer && !certificat_->continuer)) return;
     const Certificat page = std::move(*certificat_);
     certificat_.reset();
     if (*action == ActionErreur::retour) {
@@ -703,7 +710,6 @@ void VueWebkit::agir(const char* cible, bool geste) {
         }
         return;
     }
-    if (!page.continuer) return;
     // For this host and this certificate only, until the network session goes (the run).
     webkit_network_session_allow_tls_certificate_for_host(webkit_web_view_get_network_session(vue_.get()),
                                                           page.certificat.get(), page.hote.c_str());

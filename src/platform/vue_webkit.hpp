@@ -167,6 +167,8 @@ private:
     std::uint64_t chargements_ = 0;  // main-frame loads started so far
     // The address made from text typed without a scheme, while it is tried over HTTPS.
     std::optional<std::string> repli_;
+    // The HTTP load that replaced it, and its host: remembered once it gets a response.
+    std::optional<std::pair<std::string, std::string>> repliHttp_;
     // A main-frame navigation to a port the engine refuses (it then shows an empty page).
     std::optional<std::string> portRefuse_;
     // The certificate page shown: what "Continuer" on it lets through, and the token its links
