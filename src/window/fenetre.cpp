@@ -41,6 +41,15 @@ Glib::ustring icone(const char* symbole) { return Glib::ustring(std::string(nomI
 
 TuileOnglet tuile(const Onglet& o, const Onglet* actif) { return {o.url, o.titre, o.charge, o.decharge, &o == actif}; }
 
+// A view hidden or removed while it holds the keyboard is kept by GTK (4.8) until the window
+// next paints or focuses a shown widget; a second one before that overwrites the first without
+// releasing it, which then lives on past its window (tabs opened before the window is shown).
+// The keyboard leaves the view first.
+void rendreClavier(Gtk::Window& fenetre, Gtk::Widget& vue) {
+    auto* focus = fenetre.get_focus();
+    if (focus && (focus == &vue || focus->is_ancestor(vue))) fenetre.unset_focus();
+}
+
 }  // namespace
 
 Fenetre::Fenetre(Fenetres& liste, const std::vector<std::string>& adresses, const Services& services,
@@ -177,7 +186,10 @@ std::vector<TuileOnglet> Fenetre::tuiles() const {
 
 void Fenetre::retirerVue(VueWeb& vue) {
     dialogues_.oublier(vue);  // the tab goes: what its page asked is answered
-    if (auto* w = vue.widget()) zone_.retirer(*w);
+    if (auto* w = vue.widget()) {
+        rendreClavier(*this, *w);
+        zone_.retirer(*w);
+    }
 }
 
 void Fenetre::montrerVue(VueWeb& vue) {
@@ -190,7 +202,10 @@ void Fenetre::montrerVue(VueWeb& vue) {
 }
 
 void Fenetre::cacherVue(VueWeb& vue) {
-    if (auto* w = vue.widget()) w->set_visible(false);
+    if (auto* w = vue.widget()) {
+        rendreClavier(*this, *w);
+        w->set_visible(false);
+    }
     dialogues_.desactiver(vue);
 }
 
