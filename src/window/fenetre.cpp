@@ -44,6 +44,15 @@ TuileOnglet tuile(const Onglet& o, const Onglet* actif) {
     return {o.url, o.titre, o.charge, o.decharge, &o == actif, o.vue && o.vue->capture()};
 }
 
+// A view hidden or removed while it holds the keyboard is kept by GTK (4.8) until the window
+// next paints or focuses a shown widget; a second one before that overwrites the first without
+// releasing it, which then lives on past its window (tabs opened before the window is shown).
+// The keyboard leaves the view first.
+void rendreClavier(Gtk::Window& fenetre, Gtk::Widget& vue) {
+    auto* focus = fenetre.get_focus();
+    if (focus && (focus == &vue || focus->is_ancestor(vue))) fenetre.unset_focus();
+}
+
 }  // namespace
 
 Fenetre::Fenetre(Fenetres& liste, const std::vector<std::string>& adresses, const Services& services,
@@ -188,7 +197,10 @@ std::vector<TuileOnglet> Fenetre::tuiles() const {
 void Fenetre::retirerVue(VueWeb& vue) {
     dialogues_.oublier(vue);  // the tab goes: what its page asked is answered
     permissions_.oublier(vue);
-    if (auto* w = vue.widget()) zone_.retirer(*w);
+    if (auto* w = vue.widget()) {
+        rendreClavier(*this, *w);
+        zone_.retirer(*w);
+    }
 }
 
 void Fenetre::montrerVue(VueWeb& vue) {
@@ -202,7 +214,10 @@ void Fenetre::montrerVue(VueWeb& vue) {
 }
 
 void Fenetre::cacherVue(VueWeb& vue) {
-    if (auto* w = vue.widget()) w->set_visible(false);
+    if (auto* w = vue.widget()) {
+        rendreClavier(*this, *w);
+        w->set_visible(false);
+    }
     dialogues_.desactiver(vue);
     permissions_.desactiver(vue);
 }
