@@ -60,7 +60,11 @@ Fenetre::Fenetre(Fenetres& liste, const std::vector<std::string>& adresses, cons
     : liste_(liste),
       services_(services),
       panneau_(champ_, services_.permissions,
-               {[this] { zoomer(SensZoom::reel); }, [this](const std::string& hote) { effacerSite(hote); }}),
+               {[this] { zoomer(SensZoom::reel); }, [this](const std::string& hote) { effacerSite(hote); },
+                // The keyboard goes back to the page, not to the field the panel hangs from.
+                [this] {
+                    if (auto* o = onglets_.actif(); o && o->vue) montrerVue(*o->vue);
+                }}),
       onglets_(services) {
     teindre();
     add_css_class("sorvenia");

@@ -30,6 +30,9 @@ PanneauSite::PanneauSite(Gtk::Widget& champ, PermissionsSites* permissions, Acti
     contenu_.set_margin(12);
     contenu_.set_size_request(340, -1);
     popover_.set_child(contenu_);
+    popover_.signal_closed().connect(vivant_.garder([this] {
+        if (actions_.ferme) actions_.ferme();
+    }));
 }
 
 PanneauSite::~PanneauSite() { popover_.unparent(); }

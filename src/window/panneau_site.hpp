@@ -21,6 +21,7 @@ public:
     struct Actions {
         std::function<void()> zoomReel;                                // back to 100 %
         std::function<void(const std::string& hote)> effacer;          // the site's data
+        std::function<void()> ferme;                                   // closed, however
     };
     // Points at the left end of `champ`, which must outlive it.
     PanneauSite(Gtk::Widget& champ, PermissionsSites* permissions, Actions actions);
