@@ -11,7 +11,7 @@ namespace sorvenia {
 
 namespace {
 constexpr int kMarge = 12;
-constexpr int kLargeurMax = 720;
+constexpr int kLargeurMax = 880;
 }  // namespace
 
 DemandesPermission::DemandesPermission(Plan& zone, PermissionsSites* choix)
