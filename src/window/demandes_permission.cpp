@@ -73,6 +73,11 @@ void DemandesPermission::suivre(VueWeb& vue) {
         notificationsDuMoment_.erase(v);
         attente_.oublier(v);
     })));
+    vue.etatPermission = vivant_.garder([this, v](GenrePermission genre) -> std::optional<bool> {
+        const auto site = sitePermission(v->adresse());
+        if (!site) return false;
+        return choix_.choix(site->origine, genre);
+    });
     vue.notification = vivant_.garder(
         [this, v](const std::string& titre, const std::string& corps) { return montrerNotification(*v, titre, corps); });
 }
@@ -83,6 +88,7 @@ void DemandesPermission::oublier(VueWeb& vue) {
         connexions_.erase(it);
     }
     vue.notification = {};
+    vue.etatPermission = {};
     notificationsDuMoment_.erase(&vue);
     if (active_ == &vue) active_ = nullptr;
     attente_.oublier(&vue);
