@@ -180,8 +180,10 @@ TEST_F(PermissionsE2e, NotificationsConnuesDesLeDemarrage) {
 TEST_F(PermissionsE2e, RetirerSurLaPageDesReglages) {
     permissions_->retenir("http://" + site(), G::camera, false);
     auto& f = fenetre(serveur_.adresse("/p.html"));
-    EXPECT_EQ(etat(f, "camera"), "denied");
+    // The engine shows a refusal as "prompt" until the page asks; then as it is.
+    EXPECT_EQ(etat(f, "camera"), "prompt");
     EXPECT_TRUE(sansQuestion(f, "camera", "camera NotAllowedError")) << resultats(f);
+    EXPECT_EQ(etat(f, "camera"), "denied");
 
     auto& r = ouvrir({Fenetre::pageParametres}, [&] {
         auto s = services();
