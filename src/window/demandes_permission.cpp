@@ -39,6 +39,11 @@ DemandesPermission::DemandesPermission(Plan& zone, PermissionsSites* choix)
         b->set_valign(Gtk::Align::CENTER);
         carte_.append(*b);
     }
+    // A click answers without taking the keyboard from the page or the address field.
+    for (Gtk::Widget* w : {static_cast<Gtk::Widget*>(&retenir_), static_cast<Gtk::Widget*>(&bloquer_),
+                           static_cast<Gtk::Widget*>(&autoriser_)}) {
+        w->set_focus_on_click(false);
+    }
     bloquer_.signal_clicked().connect(vivant_.garder([this] { repondre(false, retenir_.get_active()); }));
     autoriser_.signal_clicked().connect(vivant_.garder([this] { repondre(true, retenir_.get_active()); }));
     attente_.change.connect(vivant_.garder([this] { afficher(); }));
