@@ -224,6 +224,10 @@ public:
     // The page shows a notification, which the engine lets through only for a site allowed to;
     // whether it reached the desktop. Unset: not shown.
     std::function<bool(const std::string& titre, const std::string& corps)> notification;
+    // What the page's site would be answered now, without asking (the page reads it with
+    // `navigator.permissions.query`): a remembered yes or no, or nothing when it would be
+    // asked. Unset: nothing.
+    std::function<std::optional<bool>(GenrePermission)> etatPermission;
     // `capture()` may have changed.
     sigc::signal<void()> captureChange;
 

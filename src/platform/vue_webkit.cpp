@@ -372,6 +372,22 @@ struct VueWebkit::Rappels {
         return TRUE;
     }
     static void capture(GObject*, GParamSpec*, VueWebkit* v) { v->captureChange.emit(); }
+    // The Permissions API's names the browser answers; any other is left to the engine.
+    static gboolean etatPermission(WebKitWebView* w, WebKitPermissionStateQuery* q, VueWebkit* v) {
+        const std::string nom = webkit_permission_state_query_get_name(q);
+        std::optional<GenrePermission> genre;
+        if (nom == "camera") genre = GenrePermission::camera;
+        else if (nom == "microphone") genre = GenrePermission::micro;
+        else if (nom == "geolocation") genre = GenrePermission::position;
+        else if (nom == "notifications") genre = GenrePermission::notifications;
+        if (!genre) return FALSE;
+        std::optional<bool> etat = false;
+        if (!v->interne(webkit_web_view_get_uri(w))) etat = v->etatPermission ? v->etatPermission(*genre) : std::nullopt;
+        webkit_permission_state_query_finish(q, !etat ? WEBKIT_PERMISSION_STATE_PROMPT
+                                                : *etat ? WEBKIT_PERMISSION_STATE_GRANTED
+                                                        : WEBKIT_PERMISSION_STATE_DENIED);
+        return TRUE;
+    }
 
     static gboolean fichiers(WebKitWebView*, WebKitFileChooserRequest* r, VueWebkit* v) {
         auto garde = std::make_shared<GardeFichiers>(r);
@@ -497,6 +513,7 @@ VueWebkit::VueWebkit(GObjet<WebKitWebView> vue, GObjet<WebKitUserContentManager>
     connexions_.emplace_back(v, "authenticate", Rappels::authentification, this);
     connexions_.emplace_back(v, "permission-request", Rappels::permission, this);
     connexions_.emplace_back(v, "show-notification", Rappels::notification, this);
+    connexions_.emplace_back(v, "query-permission-state", Rappels::etatPermission, this);
     for (const char* c : {"notify::camera-capture-state", "notify::microphone-capture-state",
                           "notify::display-capture-state"}) {
         connexions_.emplace_back(v, c, Rappels::capture, this);

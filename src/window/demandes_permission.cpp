@@ -11,7 +11,7 @@ namespace sorvenia {
 
 namespace {
 constexpr int kMarge = 12;
-constexpr int kLargeurMax = 720;
+constexpr int kLargeurMax = 880;
 }  // namespace
 
 DemandesPermission::DemandesPermission(Plan& zone, PermissionsSites* choix)
@@ -38,6 +38,11 @@ DemandesPermission::DemandesPermission(Plan& zone, PermissionsSites* choix)
     for (auto* b : {&bloquer_, &autoriser_}) {
         b->set_valign(Gtk::Align::CENTER);
         carte_.append(*b);
+    }
+    // A click answers without taking the keyboard from the page or the address field.
+    for (Gtk::Widget* w : {static_cast<Gtk::Widget*>(&retenir_), static_cast<Gtk::Widget*>(&bloquer_),
+                           static_cast<Gtk::Widget*>(&autoriser_)}) {
+        w->set_focus_on_click(false);
     }
     bloquer_.signal_clicked().connect(vivant_.garder([this] { repondre(false, retenir_.get_active()); }));
     autoriser_.signal_clicked().connect(vivant_.garder([this] { repondre(true, retenir_.get_active()); }));
@@ -73,6 +78,11 @@ void DemandesPermission::suivre(VueWeb& vue) {
         notificationsDuMoment_.erase(v);
         attente_.oublier(v);
     })));
+    vue.etatPermission = vivant_.garder([this, v](GenrePermission genre) -> std::optional<bool> {
+        const auto site = sitePermission(v->adresse());
+        if (!site) return false;
+        return choix_.choix(site->origine, genre);
+    });
     vue.notification = vivant_.garder(
         [this, v](const std::string& titre, const std::string& corps) { return montrerNotification(*v, titre, corps); });
 }
@@ -83,6 +93,7 @@ void DemandesPermission::oublier(VueWeb& vue) {
         connexions_.erase(it);
     }
     vue.notification = {};
+    vue.etatPermission = {};
     notificationsDuMoment_.erase(&vue);
     if (active_ == &vue) active_ = nullptr;
     attente_.oublier(&vue);

@@ -46,15 +46,15 @@ void BureauNotifications::appel(GDBusConnection*, const char*, const char*, cons
 }
 
 BureauNotifications::BureauNotifications() {
-    bus_ = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    bus_ = GObjet<GDBusConnection>::adopter(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr));
     if (!bus_) return;
     GDBusNodeInfo* noeud = g_dbus_node_info_new_for_xml(kInterface, nullptr);
     static const GDBusInterfaceVTable table = {appel, nullptr, nullptr, {}};
-    objet_ = g_dbus_connection_register_object(bus_, "/org/freedesktop/Notifications", noeud->interfaces[0], &table,
+    objet_ = g_dbus_connection_register_object(bus_.get(), "/org/freedesktop/Notifications", noeud->interfaces[0], &table,
                                                this, nullptr, nullptr);
     g_dbus_node_info_unref(noeud);
     nom_ = g_bus_own_name_on_connection(
-        bus_, "org.freedesktop.Notifications", G_BUS_NAME_OWNER_FLAGS_NONE,
+        bus_.get(), "org.freedesktop.Notifications", G_BUS_NAME_OWNER_FLAGS_NONE,
         [](GDBusConnection*, const char*, gpointer moi) { static_cast<BureauNotifications*>(moi)->possede_ = true; },
         nullptr, this, nullptr);
     attendre([this] { return possede_; }, std::chrono::seconds(10));
@@ -62,8 +62,7 @@ BureauNotifications::BureauNotifications() {
 
 BureauNotifications::~BureauNotifications() {
     if (nom_) g_bus_unown_name(nom_);
-    if (objet_) g_dbus_connection_unregister_object(bus_, objet_);
-    if (bus_) g_object_unref(bus_);
+    if (objet_) g_dbus_connection_unregister_object(bus_.get(), objet_);
 }
 
 }  // namespace sorvenia::test

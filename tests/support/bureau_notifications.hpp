@@ -8,6 +8,8 @@
 
 #include <gio/gio.h>
 
+#include "interfaces/gobjet.hpp"
+
 namespace sorvenia::test {
 
 class BureauNotifications {
@@ -29,7 +31,7 @@ private:
     std::vector<Recue> recues_;
     guint nom_ = 0;
     guint objet_ = 0;
-    GDBusConnection* bus_ = nullptr;
+    GObjet<GDBusConnection> bus_;
     bool possede_ = false;
 };
 

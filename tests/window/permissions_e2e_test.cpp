@@ -89,6 +89,17 @@ protected:
         const bool vu = attendre([&] { return resultats(f) == attendu || f.permissions().apercu(); });
         return vu && resultats(f) == attendu && !f.permissions().apercu() && f.permissions().enAttente() == 0;
     }
+    // What the page reads with the Permissions API.
+    std::string etat(Fenetre& f, const std::string& nom) {
+        page(f, "navigator.permissions.query({name: '" + nom + "'}).then(function (s) { window.lu = s.state; }), 0");
+        std::string lu;
+        attendre([&] {
+            lu = page(f, "window.lu || ''");
+            return lu != "\"\"";
+        });
+        page(f, "window.lu = '', 0");
+        return nlohmann::json::parse(lu, nullptr, false).get<std::string>();
+    }
     std::string site() const { return "127.0.0.1:" + std::to_string(serveur_.port()); }
 
     std::unique_ptr<PermissionsSites> permissions_;
@@ -97,7 +108,7 @@ protected:
 
 TEST_F(PermissionsE2e, CameraAutoriseeBloqueeEtRetenue) {
     auto& f = fenetre(serveur_.adresse("/p.html"));
-    EXPECT_EQ(page(f, "navigator.permissions ? 1 : 0"), "1");
+    EXPECT_EQ(etat(f, "camera"), "prompt");
     ASSERT_EQ(demander(f, "camera"), site() + " veut utiliser ta caméra.");
     laisserTourner(300ms);
     EXPECT_EQ(resultats(f), "");  // pending: neither allowed nor refused
@@ -125,6 +136,8 @@ TEST_F(PermissionsE2e, CameraAutoriseeBloqueeEtRetenue) {
     EXPECT_TRUE(attendre([&] { return !o.vue->capture() && !f.bandeau().lire().at(0).capture; }));
 
     ASSERT_TRUE(charger(*o.vue, serveur_.adresse("/p.html?4")));
+    EXPECT_EQ(etat(f, "camera"), "granted");
+    EXPECT_EQ(etat(f, "geolocation"), "prompt");
     EXPECT_TRUE(sansQuestion(f, "camera", "camera ok")) << resultats(f);
 
     // After a restart, from the profile's file.
@@ -167,7 +180,10 @@ TEST_F(PermissionsE2e, NotificationsConnuesDesLeDemarrage) {
 TEST_F(PermissionsE2e, RetirerSurLaPageDesReglages) {
     permissions_->retenir("http://" + site(), G::camera, false);
     auto& f = fenetre(serveur_.adresse("/p.html"));
+    // The engine shows a refusal as "prompt" until the page asks; then as it is.
+    EXPECT_EQ(etat(f, "camera"), "prompt");
     EXPECT_TRUE(sansQuestion(f, "camera", "camera NotAllowedError")) << resultats(f);
+    EXPECT_EQ(etat(f, "camera"), "denied");
 
     auto& r = ouvrir({Fenetre::pageParametres}, [&] {
         auto s = services();

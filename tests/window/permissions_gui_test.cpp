@@ -82,8 +82,11 @@ TEST_F(PermissionsGui, UnChoixRetenuRepondSansQuestion) {
     auto& f = ouvrir({"https://a.test/"});
     auto& a = vue(onglet(f, 0));
     a.visiter("https://a.test/carte", "Carte");
+    ASSERT_TRUE(a.etatPermission);
+    EXPECT_EQ(a.etatPermission(G::position), std::nullopt);  // it would be asked
     auto position = a.demanderPermission({G::position});
     f.permissions().repondre(false, /*retenir=*/true);
+    EXPECT_EQ(a.etatPermission(G::position), false);
     EXPECT_EQ(position->confirme, false);
     EXPECT_EQ(profil.permissions().choix("https://a.test", G::position), false);
     // Every window of the run, and the next start, read the same file.
