@@ -12,6 +12,7 @@
 #include "views/logique/badge_securite.hpp"
 #include "views/logique/badge_zoom.hpp"
 #include "views/peinture.hpp"
+#include "views/selection_primaire.hpp"
 
 namespace sorvenia {
 
@@ -42,11 +43,45 @@ Champ::Champ() {
     // Keys that beat the deferred selection to the field are the user's typing: selecting
     // then would make the next key replace them (Ctrl+L typed straight on a busy loop).
     signal_changed().connect([this] { selection_.disconnect(); });
+    property_cursor_position().signal_changed().connect(sigc::mem_fun(*this, &Champ::noterSelection));
+    property_selection_bound().signal_changed().connect(sigc::mem_fun(*this, &Champ::noterSelection));
+    // The display's, which outlives the field.
+    primaire_ = get_primary_clipboard()->signal_changed().connect(sigc::mem_fun(*this, &Champ::primaireChangee));
     ecouterBadge();
 }
 
 // Cut before the widget goes: its unparenting may still move the window's focus.
-Champ::~Champ() { focusFenetre_.disconnect(); }
+Champ::~Champ() {
+    focusFenetre_.disconnect();
+    primaire_.disconnect();
+}
+
+// The text claims the primary selection for each selection it makes, lets it go with the
+// selection, and lets go of its selection, the caret at its start, when the clipboard passes to
+// another owner. What it selected is noted while the clipboard is the application's: once it is
+// not, a change is that letting go.
+void Champ::noterSelection() {
+    if (!gdk_clipboard_is_local(get_primary_clipboard()->gobj())) return;
+    int debut = 0, fin = 0;
+    if (get_selection_bounds(debut, fin)) selectionPrimaire_ = std::pair{debut, fin};
+    else selectionPrimaire_.reset();
+}
+
+void Champ::primaireChangee() {
+    auto* affichage = get_display()->gobj();
+    if (gdk_clipboard_is_local(get_primary_clipboard()->gobj())) {
+        noterSelection();
+        return;
+    }
+    const auto avant = std::exchange(selectionPrimaire_, std::nullopt);
+    int debut = 0, fin = 0;
+    if (!avant || get_selection_bounds(debut, fin) || get_position() != avant->first) return;
+    // Under X, a key that replaces the selection lets the primary selection go and the next
+    // selection takes it again; the server's notice of the release may come after, in the same
+    // millisecond, and GTK takes it for another owner's claim. The selection goes back then.
+    if (selectionPrimaireEncoreANous(affichage)) select_region(avant->first, avant->second);
+    else selectionPrimairePerdue.emit();
+}
 
 bool Champ::enEdition() const {
     const auto* racine = get_root();

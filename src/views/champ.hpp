@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include <gtkmm/entry.h>
 
@@ -32,6 +33,9 @@ public:
     // The focus moved into the field; it moved elsewhere in the window.
     sigc::signal<void()> focusPris;
     sigc::signal<void()> focusPerdu;
+    // Another application took the primary selection and GTK let go of the field's selection
+    // with it, the caret left at the selection's start.
+    sigc::signal<void()> selectionPrimairePerdue;
 
     // The page's zoom at the right end ("125 %"), none to hide it. A click on it emits
     // `zoomRemis` and leaves the text and the keyboard alone.
@@ -54,6 +58,8 @@ protected:
 
 private:
     void focusDeplace();
+    void noterSelection();
+    void primaireChangee();
     bool selectionDifferee();
     void ecouterBadge();
     double largeurTexteZoom() const;
@@ -62,6 +68,9 @@ private:
 
     bool edition_ = false;
     sigc::connection focusFenetre_;
+    sigc::connection primaire_;
+    // The field's selection while the primary selection is the application's: start, end.
+    std::optional<std::pair<int, int>> selectionPrimaire_;
     sigc::connection selection_;
     std::string composition_;
     ConnexionG preedition_;

@@ -39,6 +39,7 @@ BarreAdresse::BarreAdresse(Fenetre& fenetre, Champ& champ, Suggestions& suggesti
         }
     }));
     champ_.focusPris.connect(vivant_.garder([this] { completion_.oublier(); }));
+    champ_.selectionPrimairePerdue.connect(vivant_.garder([this] { completionLachee(); }));
     champ_.signal_activate().connect(vivant_.garder([this] { valider(); }));
     auto touches = Gtk::EventControllerKey::create();
     touches->set_propagation_phase(Gtk::PropagationPhase::CAPTURE);  // before the text takes them
@@ -185,6 +186,21 @@ void BarreAdresse::completerSaisie() {
     ecriture_ = true;
     champ_.set_text(c->texte);
     champ_.select_region(caracteres(c->texte, c->tape), -1);
+    ecriture_ = false;
+    proposer();
+}
+
+// The completed part shown is no longer selected, the caret before it, where the next key
+// would land; the other application keeps its selection, and the completion goes.
+void BarreAdresse::completionLachee() {
+    const auto& c = completion_.courante();
+    if (!c || ecriture_ || !champ_.enEdition() || champ_.get_text().raw() != c->texte ||
+        champ_.get_position() != caracteres(c->texte, c->tape)) {
+        return;
+    }
+    ecriture_ = true;
+    champ_.set_text(*completion_.retirer());
+    champ_.set_position(-1);
     ecriture_ = false;
     proposer();
 }
