@@ -16,6 +16,7 @@
 #include "platform/vue_webkit.hpp"
 #include "settings/permissions_sites.hpp"
 #include "support/banc_fenetres.hpp"
+#include "support/bureau_notifications.hpp"
 #include "window/fenetre.hpp"
 
 namespace sorvenia {
@@ -40,6 +41,9 @@ function notif() { Notification.requestPermission().then(function (r) { resultat
 
 class PermissionsE2e : public test::BancFenetres {
 protected:
+    // Once another test of the process registered an application, notifications go to the
+    // desktop through GIO, which warns when nobody owns the name.
+    test::BureauNotifications bureau_;
     PermissionsE2e() {
         reglages().poser("Bloqueur", false);
         serveur_.page("/p.html", "text/html", kPage);
