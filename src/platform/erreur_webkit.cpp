@@ -4,6 +4,12 @@
 
 namespace sorvenia {
 
+namespace {
+// The policy error of a load the content blocker refused ("The URL was blocked by a content
+// blocker"), seen with 2.50; the engine's header names no such code.
+constexpr int kBloqueeParLeFiltre = 104;
+}  // namespace
+
 std::optional<GenreErreur> genreErreur(const GError* erreur, int redirections) {
     if (!erreur) return GenreErreur::autre;
     const GQuark domaine = erreur->domain;
@@ -43,6 +49,7 @@ std::optional<GenreErreur> genreErreur(const GError* erreur, int redirections) {
         case WEBKIT_POLICY_ERROR_CANNOT_SHOW_MIME_TYPE:
             return std::nullopt;
         case WEBKIT_POLICY_ERROR_CANNOT_USE_RESTRICTED_PORT: return GenreErreur::portInterdit;
+        case kBloqueeParLeFiltre: return GenreErreur::bloquee;
         default: return GenreErreur::autre;
         }
     }

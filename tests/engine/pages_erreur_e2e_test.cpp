@@ -130,6 +130,17 @@ TEST_F(PagesErreurE2e, ChaqueEchecASaPageSousSonAdresseSansEtreUneVisite) {
     EXPECT_EQ(pont_.recus, 0);
 }
 
+TEST_F(PagesErreurE2e, PageRefuseeParLeBloqueur) {
+    test::DossierTemp::ecrire(pages() / "pubs.txt", "pub.localhost\n");
+    nouveauMoteur();
+    ASSERT_TRUE(attendre([&] { return moteur_->bloqueurPret(); }, 20s));
+    const std::string adresse = serveur_.adresse("/a.html", "pub.localhost");
+    ASSERT_TRUE(chargerJusquA(adresse, "Page bloquée"));
+    EXPECT_EQ(vue_->adresse(), adresse);
+    EXPECT_FALSE(serveur_.atteint("pub.localhost"));
+    EXPECT_EQ(visites_, 0);
+}
+
 TEST_F(PagesErreurE2e, ExpirationDeLOngletPuisReessayer) {
     // A server that takes the connection and never answers.
     auto muet = GObjet<GSocket>::adopter(
