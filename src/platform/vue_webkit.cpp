@@ -552,7 +552,9 @@ void VueWebkit::montrerErreur(const std::string& adresse, const std::string& htm
 
 bool VueWebkit::echouer(const std::string& adresse, const GError* erreur) {
     const auto genre = genreErreur(erreur, redirections_);
-    if (!genre) return FALSE;
+    // A page of ours that failed keeps the engine's page: ours would be shown under an internal
+    // address, which the bridge trusts.
+    if (!genre || interne(adresse.c_str())) return FALSE;
     const bool saisie = repli_ && *repli_ == adresse;
     repli_.reset();
     if (RepliHttp::replier(saisie, *genre, engage_)) {
