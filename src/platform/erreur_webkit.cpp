@@ -39,7 +39,7 @@ std::optional<GenreErreur> genreErreur(const GError* erreur, int redirections) {
     if (domaine == G_TLS_ERROR) return GenreErreur::securite;
     if (domaine == WEBKIT_NETWORK_ERROR) {
         if (code == WEBKIT_NETWORK_ERROR_CANCELLED) return std::nullopt;
-        if (code == WEBKIT_NETWORK_ERROR_FILE_DOES_NOT_EXIST) return GenreErreur::introuvable;
+        if (code == WEBKIT_NETWORK_ERROR_FILE_DOES_NOT_EXIST) return GenreErreur::fichierAbsent;
         return redirections >= 20 ? GenreErreur::redirections : GenreErreur::autre;
     }
     if (domaine == WEBKIT_POLICY_ERROR) {

@@ -1,5 +1,6 @@
 #include "views/champ.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glibmm/main.h>
@@ -133,8 +134,15 @@ void Champ::montrerSecurite(Securite securite) {
     if (securite == securite_) return;
     securite_ = securite;
     const auto r = cadreSecurite();
-    const int marge = r.vide() ? 0 : static_cast<int>(std::ceil(r.x + r.largeur + badge_securite::kEcart));
-    gtk_widget_set_margin_start(GTK_WIDGET(gtk_editable_get_delegate(GTK_EDITABLE(gobj()))), marge);
+    // The text already starts after the field's own padding: the mark takes only what it lacks.
+    auto* texte = GTK_WIDGET(gtk_editable_get_delegate(GTK_EDITABLE(gobj())));
+    graphene_point_t debut{0, 0}, dansLeChamp{0, 0};
+    const double padding = gtk_widget_compute_point(texte, GTK_WIDGET(gobj()), &debut, &dansLeChamp)
+                               ? dansLeChamp.x - gtk_widget_get_margin_start(texte)
+                               : 0;
+    const int marge =
+        r.vide() ? 0 : std::max(0, static_cast<int>(std::ceil(r.x + r.largeur + badge_securite::kEcart - padding)));
+    gtk_widget_set_margin_start(texte, marge);
     queue_draw();
 }
 

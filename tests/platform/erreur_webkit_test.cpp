@@ -27,6 +27,7 @@ TEST(ErreurWebkit, LesErreursDuMoteurDonnentLeurPage) {
         {G_TLS_ERROR, G_TLS_ERROR_HANDSHAKE, 0, GenreErreur::securite},
         {WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED, 0, std::nullopt},
         {WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_FAILED, 0, GenreErreur::autre},
+        {WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_FILE_DOES_NOT_EXIST, 0, GenreErreur::fichierAbsent},
         {WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE, 0, std::nullopt},
         {WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_CANNOT_USE_RESTRICTED_PORT, 0, GenreErreur::portInterdit},
         {WEBKIT_POLICY_ERROR, 104, 0, GenreErreur::bloquee},
