@@ -8,6 +8,8 @@ namespace {
 // The policy error of a load the content blocker refused ("The URL was blocked by a content
 // blocker"), seen with 2.50; the engine's header names no such code.
 constexpr int kBloqueeParLeFiltre = 104;
+
+bool horsLigne() { return !g_network_monitor_get_network_available(g_network_monitor_get_default()); }
 }  // namespace
 
 std::optional<GenreErreur> genreErreur(const GError* erreur, int redirections) {
@@ -24,17 +26,16 @@ std::optional<GenreErreur> genreErreur(const GError* erreur, int redirections) {
             return GenreErreur::interrompue;
         case G_IO_ERROR_NETWORK_UNREACHABLE:
         case G_IO_ERROR_HOST_UNREACHABLE:
-            return GenreErreur::horsLigne;
+            // One host out of reach is not the machine being offline.
+            return horsLigne() ? GenreErreur::horsLigne : GenreErreur::autre;
         case G_IO_ERROR_NOT_FOUND: return GenreErreur::introuvable;
         default: return GenreErreur::autre;
         }
     }
     if (domaine == G_RESOLVER_ERROR) {
         // A temporary failure is what a machine without any network gets for every name.
-        return code == G_RESOLVER_ERROR_TEMPORARY_FAILURE && !g_network_monitor_get_network_available(
-                                                                 g_network_monitor_get_default())
-                   ? GenreErreur::horsLigne
-                   : GenreErreur::introuvable;
+        return code == G_RESOLVER_ERROR_TEMPORARY_FAILURE && horsLigne() ? GenreErreur::horsLigne
+                                                                          : GenreErreur::introuvable;
     }
     if (domaine == G_TLS_ERROR) return GenreErreur::securite;
     if (domaine == WEBKIT_NETWORK_ERROR) {

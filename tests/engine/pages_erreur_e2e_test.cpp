@@ -171,6 +171,15 @@ TEST_F(PagesErreurE2e, ExpirationDeLOngletPuisReessayer) {
     EXPECT_EQ(vue_->adresse(), refusee);
     EXPECT_EQ(vue_->securite(), Securite::nonSure);
     EXPECT_TRUE(attendre([&] { return visites_ == 1; }, 2s));
+
+    // Reloading the page of a failed load tries its address again too.
+    const unsigned autre = test::portLibre();
+    const std::string plusTard = "http://127.0.0.1:" + std::to_string(autre) + "/y";
+    ASSERT_TRUE(chargerJusquA(plusTard, "Connexion refusée"));
+    ServeurTls ouvert(temp_.chemin(), Confiance::clair, "<title>Ouvert</title>o", autre);
+    vue_->recharger();
+    ASSERT_TRUE(attendre([&] { return vue_->titre() == "Ouvert" && !vue_->enChargement(); }));
+    EXPECT_EQ(vue_->adresse(), plusTard);
 }
 
 TEST_F(PagesErreurE2e, SaisieSansSchemaRetombeSurHttpSeulementElle) {
@@ -241,8 +250,11 @@ TEST_F(PagesErreurE2e, CertificatInconnuExpliqueEtLaisseContinuerPourLaSeance) {
     montrer(*hostile);
     ASSERT_TRUE(charger(*hostile, serveur_.adresse("/copie.html")));
     evaluer(*hostile, "location.href = " + *lien + "; 1");
+    evaluer(*hostile, kAttaque);
     laisserTourner(300ms);
     hostile.reset();
+    EXPECT_EQ(vue_->titre(), "Certificat non valide");
+    EXPECT_EQ(pont_.recus, 0);
 
     // The user's own press goes through, for this host, for the run.
     ASSERT_TRUE(evaluer(*vue_, "document.querySelector('details').open = true; 1"));

@@ -19,7 +19,6 @@ TEST(ErreurWebkit, LesErreursDuMoteurDonnentLeurPage) {
         {G_IO_ERROR, G_IO_ERROR_CONNECTION_REFUSED, 0, GenreErreur::refusee},
         {G_IO_ERROR, G_IO_ERROR_CONNECTION_CLOSED, 0, GenreErreur::interrompue},  // a reset
         {G_IO_ERROR, G_IO_ERROR_TIMED_OUT, 0, GenreErreur::expiree},
-        {G_IO_ERROR, G_IO_ERROR_NETWORK_UNREACHABLE, 0, GenreErreur::horsLigne},
         {G_IO_ERROR, G_IO_ERROR_CANCELLED, 0, std::nullopt},
         {G_RESOLVER_ERROR, G_RESOLVER_ERROR_NOT_FOUND, 0, GenreErreur::introuvable},
         {G_TLS_ERROR, G_TLS_ERROR_MISC, 0, GenreErreur::securite},     // a plain HTTP server
