@@ -63,6 +63,9 @@ public:
     double niveauZoom = 1.0;
     void poserZoom(double niveau) override { niveauZoom = niveau; }
     double zoom() const override { return niveauZoom; }
+    // What `securite` says; a test sets it and emits `securiteChange`.
+    Securite securiteFactice = Securite::aucune;
+    Securite securite() const override { return securiteFactice; }
 
     // Find in page: each text searched, each step, each end; the selection the page holds.
     // The count comes when the test gives it (`correspondances.emit(n)`).
