@@ -122,6 +122,13 @@ TEST_F(PagesErreurE2e, ChaqueEchecASaPageSousSonAdresseSansEtreUneVisite) {
         EXPECT_EQ(visites_, 0) << c.adresse;
     }
 
+    // The refused port leaves no empty page in the way back.
+    ASSERT_TRUE(chargerJusquA(serveur_.adresse("/a.html"), "Page A"));
+    ASSERT_TRUE(chargerJusquA("http://127.0.0.1:25/x", "Port non autorisé"));
+    vue_->retour();
+    EXPECT_TRUE(attendre([&] { return vue_->titre() == "Page A" && !vue_->enChargement(); }));
+    ASSERT_TRUE(chargerJusquA(cas[0].adresse, cas[0].titre));
+
     // Nothing in it reaches the bridge, and it is of no site's origin.
     const auto essai = evaluer(*vue_, kAttaque);
     ASSERT_TRUE(essai);
