@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <cerrno>
+
 #include <sys/random.h>
 
 #include <gtkmm/init.h>
@@ -193,7 +195,9 @@ struct VueWebkit::Rappels {
         while (lus < sizeof octets) {
             const ssize_t n = getrandom(octets + lus, sizeof octets - lus, 0);
             if (n > 0) lus += static_cast<std::size_t>(n);
+            else if (errno != EINTR) break;  // no such call: GLib's generator, seeded by the system
         }
+        for (; lus < sizeof octets; ++lus) octets[lus] = static_cast<unsigned char>(g_random_int_range(0, 256));
         static constexpr char hex[] = "0123456789abcdef";
         std::string texte;
         for (unsigned char o : octets) {

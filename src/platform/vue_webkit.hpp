@@ -118,8 +118,8 @@ private:
     void annoncer(const char* adresse);
     // Whether the navigation to the internal address `cible` may go on; uses up the announce.
     bool admettre(const char* cible, bool redirection);
-    // Our page for a failed load of `adresse`, shown over that address (errors.cpp's pages are
-    // web pages of no origin: never internal, never given the bridge).
+    // Our page for a failed load of `adresse`, shown over that address: a web page of no
+    // origin, never internal, never given the bridge.
     void montrerErreur(const std::string& adresse, const std::string& html);
     // A failed main-frame load: our page, or the same address over HTTP when it was typed
     // without a scheme and the server does not speak HTTPS. False: nothing to show.
