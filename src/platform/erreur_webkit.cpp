@@ -4,6 +4,14 @@
 
 namespace sorvenia {
 
+namespace {
+// The policy error of a load the content blocker refused ("The URL was blocked by a content
+// blocker"), seen with 2.50; the engine's header names no such code.
+constexpr int kBloqueeParLeFiltre = 104;
+
+bool horsLigne() { return !g_network_monitor_get_network_available(g_network_monitor_get_default()); }
+}  // namespace
+
 std::optional<GenreErreur> genreErreur(const GError* erreur, int redirections) {
     if (!erreur) return GenreErreur::autre;
     const GQuark domaine = erreur->domain;
@@ -18,22 +26,21 @@ std::optional<GenreErreur> genreErreur(const GError* erreur, int redirections) {
             return GenreErreur::interrompue;
         case G_IO_ERROR_NETWORK_UNREACHABLE:
         case G_IO_ERROR_HOST_UNREACHABLE:
-            return GenreErreur::horsLigne;
+            // One host out of reach is not the machine being offline.
+            return horsLigne() ? GenreErreur::horsLigne : GenreErreur::autre;
         case G_IO_ERROR_NOT_FOUND: return GenreErreur::introuvable;
         default: return GenreErreur::autre;
         }
     }
     if (domaine == G_RESOLVER_ERROR) {
         // A temporary failure is what a machine without any network gets for every name.
-        return code == G_RESOLVER_ERROR_TEMPORARY_FAILURE && !g_network_monitor_get_network_available(
-                                                                 g_network_monitor_get_default())
-                   ? GenreErreur::horsLigne
-                   : GenreErreur::introuvable;
+        return code == G_RESOLVER_ERROR_TEMPORARY_FAILURE && horsLigne() ? GenreErreur::horsLigne
+                                                                          : GenreErreur::introuvable;
     }
     if (domaine == G_TLS_ERROR) return GenreErreur::securite;
     if (domaine == WEBKIT_NETWORK_ERROR) {
         if (code == WEBKIT_NETWORK_ERROR_CANCELLED) return std::nullopt;
-        if (code == WEBKIT_NETWORK_ERROR_FILE_DOES_NOT_EXIST) return GenreErreur::introuvable;
+        if (code == WEBKIT_NETWORK_ERROR_FILE_DOES_NOT_EXIST) return GenreErreur::fichierAbsent;
         return redirections >= 20 ? GenreErreur::redirections : GenreErreur::autre;
     }
     if (domaine == WEBKIT_POLICY_ERROR) {
@@ -43,6 +50,7 @@ std::optional<GenreErreur> genreErreur(const GError* erreur, int redirections) {
         case WEBKIT_POLICY_ERROR_CANNOT_SHOW_MIME_TYPE:
             return std::nullopt;
         case WEBKIT_POLICY_ERROR_CANNOT_USE_RESTRICTED_PORT: return GenreErreur::portInterdit;
+        case kBloqueeParLeFiltre: return GenreErreur::bloquee;
         default: return GenreErreur::autre;
         }
     }

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <cerrno>
+
 #include <sys/random.h>
 
 #include <gtkmm/init.h>
@@ -216,7 +218,9 @@ struct VueWebkit::Rappels {
         while (lus < sizeof octets) {
             const ssize_t n = getrandom(octets + lus, sizeof octets - lus, 0);
             if (n > 0) lus += static_cast<std::size_t>(n);
+            else if (errno != EINTR) break;  // no such call: GLib's generator, seeded by the system
         }
+        for (; lus < sizeof octets; ++lus) octets[lus] = static_cast<unsigned char>(g_random_int_range(0, 256));
         static constexpr char hex[] = "0123456789abcdef";
         std::string texte;
         for (unsigned char o : octets) {
@@ -676,7 +680,9 @@ void VueWebkit::montrerErreur(const std::string& adresse, const std::string& htm
 
 bool VueWebkit::echouer(const std::string& adresse, const GError* erreur) {
     const auto genre = genreErreur(erreur, redirections_);
-    if (!genre) return FALSE;
+    // A page of ours that failed keeps the engine's page: ours would be shown under an internal
+    // address, which the bridge trusts.
+    if (!genre || interne(adresse.c_str())) return FALSE;
     const bool saisie = repli_ && *repli_ == adresse;
     repli_.reset();
     if (RepliHttp::replier(saisie, *genre, engage_)) {

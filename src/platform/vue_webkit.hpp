@@ -135,8 +135,8 @@ private:
     void finirDepart(bool retient);
     // The page's leave-page question, during a close request or a navigation.
     void questionDepartDe(WebKitScriptDialog* dialogue);
-    // Our page for a failed load of `adresse`, shown over that address (errors.cpp's pages are
-    // web pages of no origin: never internal, never given the bridge).
+    // Our page for a failed load of `adresse`, shown over that address: a web page of no
+    // origin, never internal, never given the bridge.
     void montrerErreur(const std::string& adresse, const std::string& html);
     // A failed main-frame load: our page, or the same address over HTTP when it was typed
     // without a scheme and the server does not speak HTTPS. False: nothing to show.

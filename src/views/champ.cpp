@@ -1,5 +1,6 @@
 #include "views/champ.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glibmm/main.h>
@@ -178,8 +179,18 @@ void Champ::montrerSecurite(Securite securite) {
     if (securite == securite_) return;
     securite_ = securite;
     const auto r = cadreSecurite();
-    const int marge = r.vide() ? 0 : static_cast<int>(std::ceil(r.x + r.largeur + badge_securite::kEcart));
-    gtk_widget_set_margin_start(GTK_WIDGET(gtk_editable_get_delegate(GTK_EDITABLE(gobj()))), marge);
+    // The text already starts after the style's own margin: the mark takes only what it lacks.
+    // Measured once laid out without ours (a later measure could predate the last change).
+    auto* texte = GTK_WIDGET(gtk_editable_get_delegate(GTK_EDITABLE(gobj())));
+    graphene_point_t debut{0, 0}, dansLeChamp{0, 0};
+    if (!retraitTexte_ && get_width() > 0 && gtk_widget_get_margin_start(texte) == 0 &&
+        gtk_widget_compute_point(texte, GTK_WIDGET(gobj()), &debut, &dansLeChamp)) {
+        retraitTexte_ = dansLeChamp.x;
+    }
+    const double retrait = retraitTexte_.value_or(0);
+    const int marge =
+        r.vide() ? 0 : std::max(0, static_cast<int>(std::ceil(r.x + r.largeur + badge_securite::kEcart - retrait)));
+    gtk_widget_set_margin_start(texte, marge);
     queue_draw();
 }
 

@@ -76,6 +76,7 @@ private:
     ConnexionG preedition_;
     std::optional<std::string> zoom_;
     Securite securite_ = Securite::aucune;
+    std::optional<double> retraitTexte_;  // where the text starts without the mark's margin
 };
 
 }  // namespace sorvenia

@@ -14,6 +14,7 @@ TEST(PageErreur, ChaqueGenreASonTitreEtSaPhrase) {
     };
     const Cas cas[] = {
         {GenreErreur::introuvable, "Site introuvable"},     {GenreErreur::refusee, "Connexion refusée"},
+        {GenreErreur::fichierAbsent, "Fichier introuvable"},
         {GenreErreur::interrompue, "Connexion interrompue"}, {GenreErreur::expiree, "La connexion a expiré"},
         {GenreErreur::securite, "Connexion non sécurisée"},  {GenreErreur::redirections, "Trop de redirections"},
         {GenreErreur::bloquee, "Page bloquée"},              {GenreErreur::horsLigne, "Pas de connexion"},

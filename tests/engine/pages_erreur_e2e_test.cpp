@@ -122,12 +122,30 @@ TEST_F(PagesErreurE2e, ChaqueEchecASaPageSousSonAdresseSansEtreUneVisite) {
         EXPECT_EQ(visites_, 0) << c.adresse;
     }
 
+    // The refused port leaves no empty page in the way back.
+    ASSERT_TRUE(chargerJusquA(serveur_.adresse("/a.html"), "Page A"));
+    ASSERT_TRUE(chargerJusquA("http://127.0.0.1:25/x", "Port non autorisé"));
+    vue_->retour();
+    EXPECT_TRUE(attendre([&] { return vue_->titre() == "Page A" && !vue_->enChargement(); }));
+    ASSERT_TRUE(chargerJusquA(cas[0].adresse, cas[0].titre));
+
     // Nothing in it reaches the bridge, and it is of no site's origin.
     const auto essai = evaluer(*vue_, kAttaque);
     ASSERT_TRUE(essai);
     EXPECT_EQ(*essai, "\"undefined,undefined,about:\"");
     laisserTourner(200ms);
     EXPECT_EQ(pont_.recus, 0);
+}
+
+TEST_F(PagesErreurE2e, PageRefuseeParLeBloqueur) {
+    test::DossierTemp::ecrire(pages() / "pubs.txt", "pub.localhost\n");
+    nouveauMoteur();
+    ASSERT_TRUE(attendre([&] { return moteur_->bloqueurPret(); }, 20s));
+    const std::string adresse = serveur_.adresse("/a.html", "pub.localhost");
+    ASSERT_TRUE(chargerJusquA(adresse, "Page bloquée"));
+    EXPECT_EQ(vue_->adresse(), adresse);
+    EXPECT_FALSE(serveur_.atteint("pub.localhost"));
+    EXPECT_EQ(visites_, 0);
 }
 
 TEST_F(PagesErreurE2e, ExpirationDeLOngletPuisReessayer) {
@@ -160,6 +178,15 @@ TEST_F(PagesErreurE2e, ExpirationDeLOngletPuisReessayer) {
     EXPECT_EQ(vue_->adresse(), refusee);
     EXPECT_EQ(vue_->securite(), Securite::nonSure);
     EXPECT_TRUE(attendre([&] { return visites_ == 1; }, 2s));
+
+    // Reloading the page of a failed load tries its address again too.
+    const unsigned autre = test::portLibre();
+    const std::string plusTard = "http://127.0.0.1:" + std::to_string(autre) + "/y";
+    ASSERT_TRUE(chargerJusquA(plusTard, "Connexion refusée"));
+    ServeurTls ouvert(temp_.chemin(), Confiance::clair, "<title>Ouvert</title>o", autre);
+    vue_->recharger();
+    ASSERT_TRUE(attendre([&] { return vue_->titre() == "Ouvert" && !vue_->enChargement(); }));
+    EXPECT_EQ(vue_->adresse(), plusTard);
 }
 
 TEST_F(PagesErreurE2e, SaisieSansSchemaRetombeSurHttpSeulementElle) {
@@ -230,8 +257,11 @@ TEST_F(PagesErreurE2e, CertificatInconnuExpliqueEtLaisseContinuerPourLaSeance) {
     montrer(*hostile);
     ASSERT_TRUE(charger(*hostile, serveur_.adresse("/copie.html")));
     evaluer(*hostile, "location.href = " + *lien + "; 1");
+    evaluer(*hostile, kAttaque);
     laisserTourner(300ms);
     hostile.reset();
+    EXPECT_EQ(vue_->titre(), "Certificat non valide");
+    EXPECT_EQ(pont_.recus, 0);
 
     // The user's own press goes through, for this host, for the run.
     ASSERT_TRUE(evaluer(*vue_, "document.querySelector('details').open = true; 1"));

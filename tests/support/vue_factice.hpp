@@ -65,6 +65,9 @@ public:
     double niveauZoom = 1.0;
     void poserZoom(double niveau) override { niveauZoom = niveau; }
     double zoom() const override { return niveauZoom; }
+    // What `securite` says; a test sets it and emits `securiteChange`.
+    Securite securiteFactice = Securite::aucune;
+    Securite securite() const override { return securiteFactice; }
 
     // Find in page: each text searched, each step, each end; the selection the page holds.
     // The count comes when the test gives it (`correspondances.emit(n)`).
@@ -78,8 +81,6 @@ public:
     void lireSelection(std::function<void(std::optional<std::string>)> fin) override { fin(selection); }
 
     // What unloading would lose, as the page sets it.
-    Securite niveauSecurite = Securite::aucune;
-    Securite securite() const override { return niveauSecurite; }
     bool son = false, capte = false;
     bool joueDuSon() const override { return son; }
     bool capture() const override { return capte; }

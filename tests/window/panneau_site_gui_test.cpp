@@ -22,7 +22,7 @@ public:
 TEST_F(PanneauSiteGui, CeQueLeSiteTientEtCeQuOnPeutEnFaire) {
     auto& f = ouvrir({"http://127.0.0.1:8080/x"});
     vue(onglet(f, 0)).visiter("http://127.0.0.1:8080/x", "X");
-    vue(onglet(f, 0)).niveauSecurite = Securite::nonSure;
+    vue(onglet(f, 0)).securiteFactice = Securite::nonSure;
     profil.permissions().retenir("http://127.0.0.1:8080", GenrePermission::camera, true);
     profil.permissions().retenir("http://ailleurs.test", GenrePermission::position, true);
     f.zoomer(SensZoom::avant);

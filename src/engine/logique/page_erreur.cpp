@@ -6,6 +6,8 @@ TexteErreur texteErreur(GenreErreur genre) {
     switch (genre) {
     case GenreErreur::introuvable:
         return {"Site introuvable", "Aucun serveur ne répond à ce nom : vérifie l'adresse, puis réessaie."};
+    case GenreErreur::fichierAbsent:
+        return {"Fichier introuvable", "Aucun fichier ne se trouve à cet endroit : il a peut-être été déplacé ou supprimé."};
     case GenreErreur::refusee:
         return {"Connexion refusée",
                 "Le serveur a refusé la connexion : le site est peut-être arrêté, réessaie dans un moment."};

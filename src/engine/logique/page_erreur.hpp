@@ -14,6 +14,7 @@ namespace sorvenia {
 
 enum class GenreErreur {
     introuvable,   // the name resolves to nothing
+    fichierAbsent, // a file address names no file
     refusee,       // nothing listens on that port
     interrompue,   // the connection was reset or closed early
     expiree,       // no answer in time (the engine's or the tab's own time-out)

@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+#include <webkit/webkit.h>
+
+#include "interfaces/gobjet.hpp"
+#include "platform/erreur_webkit.hpp"
+
+namespace sorvenia {
+namespace {
+
+TEST(ErreurWebkit, LesErreursDuMoteurDonnentLeurPage) {
+    struct Cas {
+        GQuark domaine;
+        int code;
+        int redirections;
+        std::optional<GenreErreur> genre;
+    };
+    // The codes as the engine reported them on loopback failures.
+    const Cas cas[] = {
+        {G_IO_ERROR, G_IO_ERROR_CONNECTION_REFUSED, 0, GenreErreur::refusee},
+        {G_IO_ERROR, G_IO_ERROR_CONNECTION_CLOSED, 0, GenreErreur::interrompue},  // a reset
+        {G_IO_ERROR, G_IO_ERROR_TIMED_OUT, 0, GenreErreur::expiree},
+        {G_IO_ERROR, G_IO_ERROR_CANCELLED, 0, std::nullopt},
+        {G_RESOLVER_ERROR, G_RESOLVER_ERROR_NOT_FOUND, 0, GenreErreur::introuvable},
+        {G_TLS_ERROR, G_TLS_ERROR_MISC, 0, GenreErreur::securite},     // a plain HTTP server
+        {G_TLS_ERROR, G_TLS_ERROR_NOT_TLS, 0, GenreErreur::securite},  // reset in the handshake
+        {G_TLS_ERROR, G_TLS_ERROR_HANDSHAKE, 0, GenreErreur::securite},
+        {WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED, 0, std::nullopt},
+        {WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_FAILED, 0, GenreErreur::autre},
+        {WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_FILE_DOES_NOT_EXIST, 0, GenreErreur::fichierAbsent},
+        {WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE, 0, std::nullopt},
+        {WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_CANNOT_USE_RESTRICTED_PORT, 0, GenreErreur::portInterdit},
+        {WEBKIT_POLICY_ERROR, 104, 0, GenreErreur::bloquee},
+        // The engine's own "cannot follow more than 20 redirections" has no domain.
+        {g_quark_from_static_string(""), 0, 20, GenreErreur::redirections},
+        {g_quark_from_static_string(""), 0, 0, GenreErreur::autre},
+    };
+    for (const auto& c : cas) {
+        ErreurG erreur(g_error_new_literal(c.domaine, c.code, "x"));
+        EXPECT_EQ(genreErreur(erreur.get(), c.redirections), c.genre)
+            << (c.domaine ? g_quark_to_string(c.domaine) : "-") << " " << c.code;
+    }
+}
+
+TEST(ErreurWebkit, DrapeauxDuCertificat) {
+    const auto p = problemesCertificat(static_cast<GTlsCertificateFlags>(G_TLS_CERTIFICATE_UNKNOWN_CA |
+                                                                         G_TLS_CERTIFICATE_EXPIRED));
+    EXPECT_TRUE(p.autoriteInconnue);
+    EXPECT_TRUE(p.expire);
+    EXPECT_FALSE(p.mauvaisNom || p.pasEncoreValide || p.revoque || p.algorithmeFaible || p.autre);
+    const auto q = problemesCertificat(static_cast<GTlsCertificateFlags>(
+        G_TLS_CERTIFICATE_BAD_IDENTITY | G_TLS_CERTIFICATE_NOT_ACTIVATED | G_TLS_CERTIFICATE_REVOKED |
+        G_TLS_CERTIFICATE_INSECURE | G_TLS_CERTIFICATE_GENERIC_ERROR));
+    EXPECT_TRUE(q.mauvaisNom && q.pasEncoreValide && q.revoque && q.algorithmeFaible && q.autre);
+    EXPECT_FALSE(q.autoriteInconnue || q.expire);
+}
+
+}  // namespace
+}  // namespace sorvenia

@@ -1,0 +1,59 @@
+// The address field's mark in a real window with fake web views: the padlock and "Non
+// sécurisé" follow the active tab's page, at the field's left, the address beside them;
+// nothing over the browser's own pages.
+
+#include "app/banc_application.hpp"
+#include "views/logique/badge_securite.hpp"
+#include "app/entrees_x11.hpp"  // last: X macros
+
+namespace sorvenia::test {
+namespace {
+
+class MarqueSecuriteGui : public BancApplication {
+public:
+    Fenetre& ouvrir(const std::vector<std::string>& adresses) {
+        lancer();
+        fenetres().detruireToutes();
+        auto& f = delegue.nouvelleFenetre(adresses);
+        attendre([&] { return f.champ().get_width() > 0; });
+        return f;
+    }
+};
+
+TEST_F(MarqueSecuriteGui, LaMarqueSuitLOngletActif) {
+    auto& f = ouvrir({"http://a.test/", "https://b.test/"});
+    auto& http = vue(onglet(f, 0));
+    auto& https = vue(onglet(f, 1));
+    f.onglets().activer(onglet(f, 0));
+    http.securiteFactice = Securite::nonSure;
+    http.securiteChange.emit();
+    EXPECT_EQ(f.champ().securite(), Securite::nonSure);
+    attendre([&] { return !f.champ().cadreSecurite().vide(); });
+    const auto mots = f.champ().cadreSecurite();
+    ASSERT_FALSE(mots.vide());
+    EXPECT_LT(mots.x, f.champ().get_width() / 4);
+    // The address starts after the words, once laid out.
+    auto debutTexte = [&] {
+        auto* texte = gtk_editable_get_delegate(GTK_EDITABLE(f.champ().gobj()));
+        graphene_point_t o{0, 0}, p{0, 0};
+        return gtk_widget_compute_point(GTK_WIDGET(texte), GTK_WIDGET(f.champ().gobj()), &o, &p) ? p.x : 0.0f;
+    };
+    EXPECT_TRUE(attendre([&] { return debutTexte() >= mots.x + mots.largeur; })) << debutTexte();
+    EXPECT_LE(debutTexte(), mots.x + mots.largeur + 2 * badge_securite::kEcart);
+
+    f.onglets().activer(onglet(f, 1));
+    https.securiteFactice = Securite::sure;
+    https.securiteChange.emit();
+    EXPECT_EQ(f.champ().securite(), Securite::sure);
+    EXPECT_LT(f.champ().cadreSecurite().largeur, mots.largeur);  // the padlock alone
+
+    // Our own page: nothing, whatever its view would say.
+    f.onglets().ouvrirParametres();
+    vue(*f.onglets().actif()).securiteFactice = Securite::sure;
+    vue(*f.onglets().actif()).securiteChange.emit();
+    EXPECT_EQ(f.champ().securite(), Securite::aucune);
+    EXPECT_TRUE(f.champ().cadreSecurite().vide());
+}
+
+}  // namespace
+}  // namespace sorvenia::test
