@@ -47,8 +47,10 @@ void PanneauSite::ouvrir(const InfosSite& infos, std::optional<Gdk::Rectangle> r
 void PanneauSite::remplir() {
     while (auto* enfant = contenu_.get_first_child()) contenu_.remove(*enfant);
     contenu_.append(*etiquette(infos_.titre, "sorvenia-panneau-titre"));
-    contenu_.append(*etiquette(infos_.connexion, infos_.sure ? "sorvenia-panneau-sur" : "sorvenia-panneau-non-sur"));
-    contenu_.append(*etiquette(infos_.detail, "sorvenia-panneau-detail"));
+    if (!infos_.connexion.empty()) {
+        contenu_.append(*etiquette(infos_.connexion, infos_.sure ? "sorvenia-panneau-sur" : "sorvenia-panneau-non-sur"));
+        contenu_.append(*etiquette(infos_.detail, "sorvenia-panneau-detail"));
+    }
     for (const auto& [libelle, valeur] : infos_.certificat) {
         contenu_.append(*etiquette(libelle + " : " + valeur, "sorvenia-panneau-detail"));
     }
