@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
                         horlogeSysteme(),
                         applicationsBureau(),
                         [&profil](const std::string& u, const std::string& ti) { profil.historique().ajouter(u, ti); },
-                        [](const std::string& nom) { return destinationTelechargement(nom); },
+                        {},
                         [&profil] { profil.misesAJour().chercher(true, [](const std::string&) {}); },
                         ActionsPages{
                             [&profil] { profil.moteur().majScripts(); },
