@@ -12,7 +12,10 @@
 #include "interfaces/trace.hpp"
 #include "settings/reglages.hpp"
 #include "window/fenetre.hpp"
+#include "window/fichiers_bureau.hpp"
 #include "window/logique/departs.hpp"
+#include "window/logique/liste_telechargements.hpp"
+#include "window/logique/texte_telechargements.hpp"
 
 namespace sorvenia {
 
@@ -152,6 +155,8 @@ void Delegue::quitter() {
     const auto fenetres = fenetres_.toutes();
     for (auto* f : fenetres) f->onglets().sauverSession();
     if (lancement_.remplacerMiseAJour) lancement_.remplacerMiseAJour();
+    // Downloads still running stop here, their partial files removed.
+    if (lancement_.telechargements) lancement_.telechargements->toutArreter();
     fenetres_.detruireToutes();
 }
 
@@ -166,8 +171,14 @@ void Delegue::demanderQuitter() {
     sonderDeparts(onglets, suivi([this](std::vector<std::weak_ptr<Onglet>> retenants) {
         sondageQuitter_ = false;
         auto quitter = suivi([this] { application_->quit(); });
+        // Downloads running would be cancelled: said in the same question, or on its own.
+        const std::size_t enCours = lancement_.telechargements ? lancement_.telechargements->enCours() : 0;
+        const std::string ajout = enCours ? texteTelechargementsEnCours(enCours) : std::string();
         for (auto* f : fenetres_.toutes()) {
-            if (f->confirmerDepart(retenants, "Quitter SORVENIA ?", "Quitter", quitter)) return;
+            if (f->confirmerDepart(retenants, "Quitter SORVENIA ?", "Quitter", quitter, ajout)) return;
+        }
+        if (enCours) {
+            if (auto* f = active(); f && f->confirmerQuitter(ajout, quitter)) return;
         }
         quitter();
     }));
@@ -190,6 +201,8 @@ Services Delegue::services() {
                     &commandes_};
     s.fermes = &fermes_;
     s.zoom = lancement_.zoom;
+    s.telechargements = lancement_.telechargements;
+    s.afficherFichier = [](const std::filesystem::path& chemin) { afficherDansDossier(chemin); };
     return s;
 }
 

@@ -57,6 +57,8 @@ public:
         std::function<void()> remplacerMiseAJour = {};
         // The zoom level of each site, for every window.
         ZoomSites* zoom = nullptr;
+        // Every download, for every window's panel; quitting asks first while some run.
+        ListeTelechargements* telechargements = nullptr;
     };
 
     // Makes the application hand its command line over to this delegate, raw: a second

@@ -82,6 +82,7 @@ int main(int argc, char** argv) {
                         [&profil] { profil.misesAJour().nettoyer(); },
                         [&profil] { profil.misesAJour().remplacerEnPartant(false); },
                         &profil.zoom(),
+                        &profil.telechargements(),
                     });
     // The staged version is announced on the oldest window; restarting quits the normal way.
     profil.misesAJour().quandPrete([&delegue, &profil, application](const std::string& version) {

@@ -1,6 +1,7 @@
 #include "app/profil.hpp"
 
 #include "engine/moteur.hpp"
+#include "platform/horloge_glib.hpp"
 
 namespace sorvenia {
 
@@ -19,6 +20,7 @@ Profil::Profil(Chemins chemins, MiseAJour::Cadre cadre, std::function<std::int64
       reglages_(chemins_.dossier / "parametres.json", chemins_.pages),
       historique_(chemins_.dossier / "historique.jsonl", std::move(maintenantMs)),
       zoom_(chemins_.dossier / "zoom.json"),
+      telechargements_(horlogeSysteme(), chemins_.dossier / "telechargements.json"),
       misesAJour_(std::move(cadre)) {}
 
 Profil::~Profil() = default;

@@ -12,6 +12,7 @@
 #include "settings/chemins.hpp"
 #include "settings/reglages.hpp"
 #include "settings/zoom_sites.hpp"
+#include "window/logique/liste_telechargements.hpp"
 
 namespace sorvenia {
 
@@ -32,6 +33,9 @@ public:
     Reglages& reglages() { return reglages_; }
     Historique& historique() { return historique_; }
     ZoomSites& zoom() { return zoom_; }
+    // The downloads the panel lists ("telechargements.json"); read at once, so that what an
+    // earlier run left half-written goes at start.
+    ListeTelechargements& telechargements() { return telechargements_; }
     MiseAJour::Gestionnaire& misesAJour() { return misesAJour_; }
     // The engine, made at first use: start-up brings it up after the accent colour is set.
     Moteur& moteur();
@@ -41,6 +45,7 @@ private:
     Reglages reglages_;
     Historique historique_;
     ZoomSites zoom_;
+    ListeTelechargements telechargements_;
     MiseAJour::Gestionnaire misesAJour_;
     // Last: it reads the settings up to its end.
     std::unique_ptr<Moteur> moteur_;

@@ -18,7 +18,7 @@ void Fenetre::demanderFermetureFenetre() {
 }
 
 bool Fenetre::confirmerDepart(const std::vector<std::weak_ptr<Onglet>>& retenants, const std::string& entete,
-                              const std::string& confirmer, std::function<void()> alors) {
+                              const std::string& confirmer, std::function<void()> alors, const std::string& ajout) {
     std::size_t nombre = 0;
     Onglet* premier = nullptr;
     for (const auto& faible : retenants) {
@@ -30,7 +30,7 @@ bool Fenetre::confirmerDepart(const std::vector<std::weak_ptr<Onglet>>& retenant
     if (!premier) return false;
     onglets_.activer(*premier);
     present();
-    dialogues_.question(*premier->vue, entete, texteDeparts(nombre), confirmer,
+    dialogues_.question(*premier->vue, entete, texteDeparts(nombre) + (ajout.empty() ? "" : " " + ajout), confirmer,
                         [alors = std::move(alors)](bool oui) {
                             if (oui) alors();
                         });
