@@ -40,6 +40,13 @@ struct TelechargementWebkit::Rappels {
     }
     static void fin(WebKitDownload*, TelechargementWebkit* t) {
         t->termine_ = true;
+        // The engine takes a connection closed early for the end of the file: shorter than
+        // the server announced, it failed.
+        if (const auto total = t->total(); !t->echoue_ && total && t->recus() < *total) {
+            t->echoue_ = true;
+            t->echec = Echec::reseau;
+            t->echoue.emit();
+        }
         // Complete: only now does the file take the name it was promised.
         if (!t->echoue_ && !t->final_.empty() && !finaliserTelechargement(t->final_)) {
             t->echoue_ = true;

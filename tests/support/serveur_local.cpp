@@ -59,7 +59,11 @@ struct ServeurLocal::Filet {
         auto* f = static_cast<Filet*>(donnee);
         if (f->coupure && f->envoye >= *f->coupure) {
             f->minuterie = 0;
-            if (GSocket* s = soup_server_message_get_socket(f->message)) g_socket_shutdown(s, TRUE, TRUE, nullptr);
+            // Closed cleanly, as a server that stops in the middle does.
+            if (GIOStream* flux = soup_server_message_steal_connection(f->message)) {
+                g_io_stream_close(flux, nullptr, nullptr);
+                g_object_unref(flux);
+            }
             return G_SOURCE_REMOVE;
         }
         const std::size_t n = std::min(f->morceau, f->corps.size() - f->envoye);
@@ -142,6 +146,9 @@ void ServeurLocal::repondre(SoupServer*, void* brut, const char* chemin, void*, 
     if (p.morceau > 0) {
         soup_message_headers_set_content_type(entetes, p.type.c_str(), nullptr);
         soup_message_headers_set_content_length(entetes, static_cast<goffset>(p.corps.size()));
+        // Cut short, as an HTTP/1.0 server that stops in the middle: the engine sees the
+        // connection close where the body might have ended.
+        if (p.coupure) soup_server_message_set_http_version(message, SOUP_HTTP_1_0);
         auto* f = new Filet{message, p.corps, 0, p.morceau, p.coupure, &self->filets_};
         self->filets_.insert(f);
         g_object_ref(message);

@@ -58,8 +58,9 @@ ListeTelechargements::ListeTelechargements(Horloge& horloge, fs::path fichier)
     for (auto& e : entrees_) {
         prochain_ = std::max(prochain_, e.id + 1);
         if (!e.partiel.empty()) {
-            // What an earlier run was writing: never finished.
-            supprimerPartiel(e.partiel);
+            // What an earlier run was writing: never finished. Only under the name this list
+            // gives partial files, whatever the file says.
+            if (fs::path(e.partiel) == cheminPartiel(e.chemin)) supprimerPartiel(e.partiel);
             e.partiel.clear();
             change = true;
         }
