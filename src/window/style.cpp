@@ -62,9 +62,11 @@ std::string feuille(const Teintes& t) {
         "label.sorvenia-compte { color: " + rgb(DA::cendre) + "; font-size: 12.5px; }\n"
         "label.sorvenia-compte.aucun { color: " + rgb(t.braiseClaire) + "; }\n"
         // The downloads panel: a card under its button, rows of small text and text buttons.
+        // No shadow: without a compositor its margin shows black around the card.
+        "popover.sorvenia-panneau { background: none; padding: 0; margin: 0; }\n"
         "popover.sorvenia-panneau > contents { padding: 0; border-radius: 12px; background-color: " +
         rgb(DA::fond) + "; color: " + rgb(DA::brume) + "; border: 1px solid " + rgb(DA::filet) +
-        "; box-shadow: 0 6px 18px rgba(0, 0, 0, 0.5); }\n"
+        "; box-shadow: none; margin: 0; }\n"
         "popover.sorvenia-panneau label.sorvenia-panneau-titre { font-weight: bold; font-size: 13.5px; }\n"
         "popover.sorvenia-panneau box.sorvenia-ligne { padding: 8px; border-radius: 8px; }\n"
         "popover.sorvenia-panneau box.sorvenia-ligne:hover { background-color: " + rgb(DA::survol) + "; }\n"
