@@ -8,6 +8,7 @@
 #include "app/logique/arguments.hpp"
 #include "app/menu.hpp"
 #include "app/raccourcis.hpp"
+#include "history/repli_http.hpp"
 #include "history/resolution.hpp"
 #include "interfaces/trace.hpp"
 #include "settings/reglages.hpp"
@@ -36,7 +37,7 @@ Delegue::Delegue(Glib::RefPtr<Gtk::Application> application, Lancement lancement
       vpn_(lancement_.reglages, lancement_.horloge, lancement_.compte, lancement_.relais),
       synchro_(lancement_.horloge, lancement_.compte, lancement_.reglages),
       commandes_({lancement_.reglages, lancement_.historique, lancement_.horloge, lancement_.fichiers,
-                  lancement_.pages, &vpn_, &synchro_}) {
+                  lancement_.pages, &vpn_, &synchro_, lancement_.permissions}) {
     // GLib would turn every argument without a scheme into a file; we read them ourselves.
     application_->set_flags(application_->get_flags() | Gio::Application::Flags::HANDLES_COMMAND_LINE);
     application_->signal_command_line().connect(sigc::mem_fun(*this, &Delegue::ligneDeCommande), false);
@@ -129,7 +130,7 @@ int Delegue::ligneDeCommande(const Glib::RefPtr<Gio::ApplicationCommandLine>& li
 
 void Delegue::ouvrirAdresses(const std::vector<std::string>& adresses) {
     std::vector<std::string> resolues;
-    for (const auto& a : adresses) resolues.push_back(resoudre(a, lancement_.reglages));
+    for (const auto& a : adresses) resolues.push_back(resoudreSaisie(a, lancement_.reglages, RepliHttp::application()));
     ouvrirResolues(resolues);
 }
 
@@ -201,6 +202,7 @@ Services Delegue::services() {
                     &commandes_};
     s.fermes = &fermes_;
     s.zoom = lancement_.zoom;
+    s.permissions = lancement_.permissions;
     s.telechargements = lancement_.telechargements;
     s.afficherFichier = [](const std::filesystem::path& chemin) { afficherDansDossier(chemin); };
     return s;
@@ -208,7 +210,7 @@ Services Delegue::services() {
 
 Fenetre& Delegue::nouvelleFenetre(const std::vector<std::string>& adresses) {
     std::vector<std::string> resolues;
-    for (const auto& a : adresses) resolues.push_back(resoudre(a, lancement_.reglages));
+    for (const auto& a : adresses) resolues.push_back(resoudreSaisie(a, lancement_.reglages, RepliHttp::application()));
     return fenetreAvec(resolues);
 }
 
@@ -319,6 +321,10 @@ void Delegue::imprimer() {
     if (auto* f = active()) f->onglets().imprimer();
 }
 
+void Delegue::infosSite() {
+    if (auto* f = active()) f->ouvrirPanneauSite();
+}
+
 void Delegue::majRouvrir() {
     for (const auto& [action, vide] : {std::pair{"rouvrirOnglet", fermes_.sansOnglet()},
                                        std::pair{"rouvrirFenetre", fermes_.sansFenetre()}}) {
@@ -400,6 +406,7 @@ void Delegue::installerActions() {
     app.add_action("rouvrirOnglet", sigc::mem_fun(*this, &Delegue::rouvrirOnglet));
     app.add_action("rouvrirFenetre", sigc::mem_fun(*this, &Delegue::rouvrirFenetre));
     app.add_action("imprimer", sigc::mem_fun(*this, &Delegue::imprimer));
+    app.add_action("infosSite", sigc::mem_fun(*this, &Delegue::infosSite));
     majRouvrir();
     app.add_action("reduire", suivi([this] {
         if (auto* f = active()) f->minimize();

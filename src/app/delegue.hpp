@@ -57,6 +57,8 @@ public:
         std::function<void()> remplacerMiseAJour = {};
         // The zoom level of each site, for every window.
         ZoomSites* zoom = nullptr;
+        // The remembered answers to the pages' requests, for every window and the settings page.
+        PermissionsSites* permissions = nullptr;
         // Every download, for every window's panel; quitting asks first while some run.
         ListeTelechargements* telechargements = nullptr;
     };
@@ -92,6 +94,8 @@ public:
     void rouvrirOnglet();
     void rouvrirFenetre();
     void imprimer();
+    // The site panel of the active tab's page.
+    void infosSite();
     // The active tab's site, one step up or down, or back to 100 %.
     void zoomer(SensZoom sens);
 

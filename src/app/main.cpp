@@ -12,7 +12,6 @@
 #include "app/annonce_mise_a_jour.hpp"
 #include "app/delegue.hpp"
 #include "app/profil.hpp"
-#include "engine/logique/telechargements.hpp"
 #include "engine/moteur.hpp"
 #include "interfaces/trace.hpp"
 #include "platform/applications.hpp"
@@ -82,6 +81,7 @@ int main(int argc, char** argv) {
                         [&profil] { profil.misesAJour().nettoyer(); },
                         [&profil] { profil.misesAJour().remplacerEnPartant(false); },
                         &profil.zoom(),
+                        &profil.permissions(),
                         &profil.telechargements(),
                     });
     // The staged version is announced on the oldest window; restarting quits the normal way.

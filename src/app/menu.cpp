@@ -51,6 +51,7 @@ const std::vector<MenuBarre>& barreDeMenus() {
           {},
           {"Plein écran", "app.pleinEcran", {"<Control><Super>f", "F11"}, reserve},
           {},
+          {"Informations sur le site", "app.infosSite", {"<Control>i"}},
           {"Outils de développement", "app.outilsDeveloppement", {"F12", "<Control><Shift>i"}, reserve}}},
         {"Historique",
          {{"Page précédente", "app.retour", {"<Control>bracketleft", "<Alt>Left"}},

@@ -20,13 +20,17 @@ Profil::Profil(Chemins chemins, MiseAJour::Cadre cadre, std::function<std::int64
       reglages_(chemins_.dossier / "parametres.json", chemins_.pages),
       historique_(chemins_.dossier / "historique.jsonl", std::move(maintenantMs)),
       zoom_(chemins_.dossier / "zoom.json"),
+      permissions_(chemins_.dossier / "permissions.json"),
       telechargements_(horlogeSysteme(), chemins_.dossier / "telechargements.json"),
       misesAJour_(std::move(cadre)) {}
 
 Profil::~Profil() = default;
 
 Moteur& Profil::moteur() {
-    if (!moteur_) moteur_ = std::make_unique<Moteur>(reglages_, chemins_);
+    if (!moteur_) {
+        moteur_ = std::make_unique<Moteur>(reglages_, chemins_);
+        moteur_->permissions(&permissions_);
+    }
     return *moteur_;
 }
 

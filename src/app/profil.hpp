@@ -10,6 +10,7 @@
 #include "history/historique.hpp"
 #include "platform/mise_a_jour.hpp"
 #include "settings/chemins.hpp"
+#include "settings/permissions_sites.hpp"
 #include "settings/reglages.hpp"
 #include "settings/zoom_sites.hpp"
 #include "window/logique/liste_telechargements.hpp"
@@ -33,6 +34,7 @@ public:
     Reglages& reglages() { return reglages_; }
     Historique& historique() { return historique_; }
     ZoomSites& zoom() { return zoom_; }
+    PermissionsSites& permissions() { return permissions_; }
     // The downloads the panel lists ("telechargements.json"); read at once, so that what an
     // earlier run left half-written goes at start.
     ListeTelechargements& telechargements() { return telechargements_; }
@@ -45,6 +47,7 @@ private:
     Reglages reglages_;
     Historique historique_;
     ZoomSites zoom_;
+    PermissionsSites permissions_;
     ListeTelechargements telechargements_;
     MiseAJour::Gestionnaire misesAJour_;
     // Last: it reads the settings up to its end.

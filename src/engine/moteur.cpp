@@ -8,6 +8,7 @@
 #include "engine/magasin_bloqueur.hpp"
 #include "settings/chemins.hpp"
 #include "settings/da.hpp"
+#include "settings/permissions_sites.hpp"
 #include "settings/reglages.hpp"
 
 namespace sorvenia {
@@ -53,6 +54,14 @@ Moteur::Moteur(Reglages& reglages, const Chemins& chemins, const FabriqueMoteurW
     c.gestionnaire = Pont::nomGestionnaire;
     c.monde = Pont::mondePrive;
     c.message = [this](VueWeb& vue, std::optional<std::string> corps) { recevoir(vue, corps); };
+    c.notifications = [this] {
+        OriginesNotifications o;
+        if (permissions_) {
+            o.permises = permissions_->origines(GenrePermission::notifications, true);
+            o.refusees = permissions_->origines(GenrePermission::notifications, false);
+        }
+        return o;
+    };
     const fs::path filtres = c.filtres;
     web_ = fabrique(std::move(c));
     magasin_ = std::make_unique<MagasinBloqueur>(*web_, filtres);

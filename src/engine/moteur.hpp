@@ -22,6 +22,7 @@ namespace sorvenia {
 struct Chemins;
 class Reglages;
 class MagasinBloqueur;
+class PermissionsSites;
 class PreparationBloqueur;
 class Schema;
 
@@ -48,6 +49,9 @@ public:
     FabriqueVues& fabrique();
 
     void destinataires(Fenetres fenetres) { fenetres_ = std::move(fenetres); }
+    // The remembered choices whose notification answers the engine learns (none: nothing
+    // remembered). Must outlive this engine.
+    void permissions(PermissionsSites* permissions) { permissions_ = permissions; }
 
     // Rebuilds the page scripts from "GoogleSorvenia" and the accent colours; pages loaded
     // afterwards get them.
@@ -90,6 +94,7 @@ private:
 
     Reglages& reglages_;
     Fenetres fenetres_;
+    PermissionsSites* permissions_ = nullptr;
     std::filesystem::path pages_;
     std::shared_ptr<Schema> schema_;
     std::unique_ptr<MoteurWeb> web_;

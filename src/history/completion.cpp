@@ -66,6 +66,12 @@ std::optional<std::string> CompletionEnLigne::refuser() {
     return tape_;
 }
 
+std::optional<std::string> CompletionEnLigne::retirer() {
+    if (!courante_) return std::nullopt;
+    courante_.reset();
+    return tape_;
+}
+
 void CompletionEnLigne::oublier() {
     tape_.clear();
     courante_.reset();

@@ -39,6 +39,9 @@ public:
     // The completion shown is refused (Backspace, Delete): the text as typed, to put back;
     // none when none was shown.
     std::optional<std::string> refuser();
+    // The completion shown is taken back without the user refusing it: the text as typed, to
+    // put back; the next key that extends it may complete again. None when none was shown.
+    std::optional<std::string> retirer();
     // The editing ended (the text was opened, given up, or the field left).
     void oublier();
     const std::optional<Completion>& courante() const { return courante_; }

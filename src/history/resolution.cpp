@@ -1,5 +1,6 @@
 #include "history/resolution.hpp"
 
+#include "history/repli_http.hpp"
 #include "history/texte.hpp"
 #include "history/url.hpp"
 #include "settings/reglages.hpp"
@@ -32,6 +33,16 @@ std::string resoudre(const std::string& texte, const Reglages& reglages) {
     if (*candidat->hote == "localhost") return "http://" + s;
     if (candidat->hote->find('.') != std::string::npos) return "https://" + s;
     return reglages.recherche(s);
+}
+
+std::string resoudreSaisie(const std::string& texte, const Reglages& reglages, RepliHttp& repli) {
+    std::string adresse = resoudre(texte, reglages);
+    // Only what the resolution itself completed with "https://": the text had no scheme.
+    if (adresse != "https://" + Texte::rogner(texte)) return adresse;
+    const auto hote = RepliHttp::hote(adresse);
+    if (hote && repli.seulementHttp(*hote)) return *RepliHttp::enHttp(adresse);
+    repli.saisie(adresse);
+    return adresse;
 }
 
 }  // namespace sorvenia

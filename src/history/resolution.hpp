@@ -7,7 +7,13 @@
 namespace sorvenia {
 
 class Reglages;
+class RepliHttp;
 
 std::string resoudre(const std::string& texte, const Reglages& reglages);
+
+// The same for text the user means to open now (typed, or given on the command line): a name
+// without a scheme goes straight to "http://" for a host known to answer only there, and is
+// otherwise marked in `repli` as allowed to fall back to it.
+std::string resoudreSaisie(const std::string& texte, const Reglages& reglages, RepliHttp& repli);
 
 }  // namespace sorvenia

@@ -44,6 +44,12 @@ public:
     virtual ~FiltreContenu() = default;
 };
 
+// The sites whose notifications the user allowed or blocked, as origins.
+struct OriginesNotifications {
+    std::vector<std::string> permises;
+    std::vector<std::string> refusees;
+};
+
 struct ConfigurationMoteurWeb {
     std::filesystem::path donnees;  // cookies, storage: kept across runs
     std::filesystem::path cache;
@@ -57,6 +63,9 @@ struct ConfigurationMoteurWeb {
     std::string gestionnaire;
     std::string monde;
     std::function<void(VueWeb&, std::optional<std::string> corps)> message;
+    // Asked as each web process starts, so that a page reads its site's answer
+    // (`Notification.permission`) before asking. None: every site is still to ask.
+    std::function<OriginesNotifications()> notifications;
 };
 
 class MoteurWeb : public FabriqueVues {

@@ -13,6 +13,7 @@
 
 #include <sigc++/sigc++.h>
 
+#include "interfaces/genre_permission.hpp"
 #include "interfaces/menu_contextuel.hpp"
 #include "interfaces/vivant.hpp"
 
@@ -39,10 +40,24 @@ struct Identifiants {
     std::string motDePasse;
 };
 
+// A server's certificate as the site panel shows it: the names as the certificate gives them
+// (distinguished names, "CN=…,O=…"), its validity in seconds since 1970.
+struct CertificatServeur {
+    std::string titulaire;
+    std::string emetteur;
+    std::int64_t debut = 0;
+    std::int64_t fin = 0;
+};
+
 // The menu's editing commands, applied to what has the keyboard focus inside the page.
 enum class Edition { annuler, retablir, couper, copier, coller, toutSelectionner };
 
 class VueWeb;
+
+// How far the page shown can be trusted, as the address field marks it: a secure connection
+// with a certificate the engine accepted; plain HTTP or a certificate the user let through;
+// nothing to say (the browser's own pages, the pages of failed loads, files, a load under way).
+enum class Securite { aucune, sure, nonSure };
 
 // Where the user asked a link to open, other than in its own page: middle click or Ctrl+click
 // (a tab behind the current one), Ctrl+Shift+click (a tab in front), Shift+click (a window).
@@ -102,7 +117,7 @@ public:
     virtual void recharger() = 0;
     virtual void arreter() = 0;
     // Gives up the main-frame load under way as failed for want of a response: the page shows
-    // the engine's own error page for the address that was being loaded.
+    // the browser's error page for the address that was being loaded.
     virtual void expirer() = 0;
     // Runs a script in the main frame. `fin`, when given, is called exactly once with the
     // result as JSON text, or nothing on error or timeout.
@@ -165,6 +180,10 @@ public:
     // answer soon, stuck in a script, is taken as letting go. Views that cannot tell let go.
     virtual void demanderDepart(std::function<void(bool partir)> fin) { fin(true); }
     virtual void sonderDepart(std::function<void(bool retient)> fin) { fin(false); }
+    // The page now shown; views that cannot tell say nothing. `securiteChange` tells when it
+    // may have changed.
+    virtual Securite securite() const { return Securite::aucune; }
+    sigc::signal<void()> securiteChange;
 
     virtual std::string titre() const = 0;                 // "" when the page has none
     virtual std::optional<std::string> adresse() const = 0; // absolute; none before any load
@@ -186,7 +205,9 @@ public:
     sigc::signal<void()> chargementEngage;   // the main frame got its response
     sigc::signal<void()> chargementFini;     // the main-frame load ended, loaded or failed
     // Just before `chargementFini`, when the main-frame load ended without any error (not
-    // refused, stopped, turned into a download, nor replaced by an error page): a visit.
+    // refused, stopped, turned into a download, nor replaced by an error page): a visit. A
+    // failed load shows the browser's own page over its address, never an internal one, and
+    // that page is no visit either.
     sigc::signal<void()> chargementReussi;
     // A page asks for a new window; the handler returns the view that will show it (made
     // with `FabriqueVues::creer(this)`), or null to refuse.
@@ -217,6 +238,19 @@ public:
     // leave it for a close, a reload or another page: true lets it go.
     sigc::signal<void(std::function<void(bool partir)> fin)> questionDepart;
     sigc::signal<void(Telechargement&)> telechargement;  // a download started from this view
+    // The page asks to use the camera, the microphone, the position…: what it asked for, all
+    // at once. The completion must be called exactly once (true: allowed); until then the
+    // page waits. Unheard: refused.
+    sigc::signal<void(const std::vector<GenrePermission>& genres, std::function<void(bool)> fin)> permission;
+    // The page shows a notification, which the engine lets through only for a site allowed to;
+    // whether it reached the desktop. Unset: not shown.
+    std::function<bool(const std::string& titre, const std::string& corps)> notification;
+    // What the page's site would be answered now, without asking (the page reads it with
+    // `navigator.permissions.query`): a remembered yes or no, or nothing when it would be
+    // asked. Unset: nothing.
+    std::function<std::optional<bool>(GenrePermission)> etatPermission;
+    // `capture()` may have changed.
+    sigc::signal<void()> captureChange;
 
     // --- The context menu and the developer tools ---
     // Asked on each right click for the items to show; unset: composed without a search item.
@@ -227,6 +261,11 @@ public:
     // Opens the engine's developer tools on the page, or closes them. Internal pages have none.
     virtual void basculerInspecteur() {}
     virtual bool inspecteurOuvert() const { return false; }
+
+    // --- The site panel ---
+    // The certificate the page shown came with, over https; none otherwise or when the view
+    // cannot tell.
+    virtual std::optional<CertificatServeur> certificat() const { return std::nullopt; }
 };
 
 // Makes web views. `apparentee` is the view whose page asked for a new window: the new view

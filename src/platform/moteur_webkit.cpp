@@ -102,7 +102,9 @@ struct MoteurWebkit::Etat {
     std::string gestionnaire;
     std::string monde;
     std::function<void(VueWeb&, std::optional<std::string>)> message;
+    std::function<OriginesNotifications()> notifications;
     ConnexionG telechargementDemarre;
+    ConnexionG notificationsInitiales;
     std::weak_ptr<Etat> soiMeme;  // what delayed work holds
     std::shared_ptr<ReglagesImpression> impression = std::make_shared<ReglagesImpression>();  // for the run
 
@@ -129,7 +131,25 @@ struct MoteurWebkit::Etat {
     }
 
     static void surTelechargement(WebKitNetworkSession*, WebKitDownload* telechargement, Etat* etat);
+    static void surNotifications(WebKitWebContext* contexte, Etat* etat);
 };
+
+void MoteurWebkit::Etat::surNotifications(WebKitWebContext* contexte, Etat* etat) {
+    const OriginesNotifications o = etat->notifications ? etat->notifications() : OriginesNotifications{};
+    auto liste = [](const std::vector<std::string>& origines) {
+        GList* l = nullptr;
+        for (const auto& origine : origines) {
+            if (auto* s = webkit_security_origin_new_for_uri(origine.c_str())) l = g_list_prepend(l, s);
+        }
+        return l;
+    };
+    GList* permises = liste(o.permises);
+    GList* refusees = liste(o.refusees);
+    webkit_web_context_initialize_notification_permissions(contexte, permises, refusees);
+    auto liberer = [](gpointer s) { webkit_security_origin_unref(static_cast<WebKitSecurityOrigin*>(s)); };
+    g_list_free_full(permises, liberer);
+    g_list_free_full(refusees, liberer);
+}
 
 void MoteurWebkit::Etat::surTelechargement(WebKitNetworkSession*, WebKitDownload* telechargement, Etat* etat) {
     VueWebkit* vue = etat->trouver(webkit_download_get_web_view(telechargement));
@@ -157,6 +177,7 @@ MoteurWebkit::MoteurWebkit(Configuration configuration) : etat_(std::make_shared
     e.gestionnaire = configuration.gestionnaire;
     e.monde = configuration.monde;
     e.message = std::move(configuration.message);
+    e.notifications = std::move(configuration.notifications);
     e.suiviSaisie.reset(webkit_user_script_new_for_world(saisie::kSuivi, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
                                                          WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
                                                          saisie::kMonde, nullptr, nullptr));
@@ -166,6 +187,8 @@ MoteurWebkit::MoteurWebkit(Configuration configuration) : etat_(std::make_shared
 
     e.contexte = GObjet<WebKitWebContext>::adopter(webkit_web_context_new());
     webkit_web_context_set_cache_model(e.contexte.get(), WEBKIT_CACHE_MODEL_WEB_BROWSER);
+    e.notificationsInitiales =
+        ConnexionG(e.contexte.get(), "initialize-notification-permissions", Etat::surNotifications, &e);
     // Text fields underline misspelt words, with suggestions in their context menu.
     {
         std::vector<std::string> noms;
@@ -217,6 +240,7 @@ MoteurWebkit::~MoteurWebkit() {
     // Downloads that nobody will place any more are stopped rather than left to the engine.
     for (const auto& t : etat_->telechargements) t->abandonner();
     etat_->telechargementDemarre.couper();
+    etat_->notificationsInitiales.couper();
 }
 
 WebKitWebContext* MoteurWebkit::contexte() const { return etat_->contexte.get(); }

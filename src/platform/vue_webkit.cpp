@@ -2,13 +2,20 @@
 
 #include <cmath>
 
+#include <sys/random.h>
+
 #include <gtkmm/init.h>
 #include <gtkmm/widget.h>
 #include <nlohmann/json.hpp>
 #include <webkit/webkit.h>
 
+#include "account/service.hpp"
+#include "engine/logique/internes.hpp"
+#include "engine/logique/page_erreur.hpp"
+#include "history/repli_http.hpp"
 #include "interfaces/trace.hpp"
 #include "platform/garde_dialogue.hpp"
+#include "platform/erreur_webkit.hpp"
 #include "platform/liens_webkit.hpp"
 #include "platform/menu_contextuel_webkit.hpp"
 #include "platform/saisie.hpp"
@@ -49,6 +56,42 @@ struct GardeIdentification {
     bool repondu = false;
 };
 
+// A permission request answered exactly once: by the listener, or refused when every copy
+// of the completion is dropped unanswered (its tab closed, its page left).
+struct GardePermission {
+    explicit GardePermission(WebKitPermissionRequest* r) : requete(GObjet<WebKitPermissionRequest>::retenir(r)) {}
+    ~GardePermission() { repondre(false); }
+    GardePermission(const GardePermission&) = delete;
+    GardePermission& operator=(const GardePermission&) = delete;
+    void repondre(bool oui) {
+        if (std::exchange(repondu, true)) return;
+        oui ? webkit_permission_request_allow(requete.get()) : webkit_permission_request_deny(requete.get());
+    }
+    GObjet<WebKitPermissionRequest> requete;
+    bool repondu = false;
+};
+
+// What the engine asks for, in our kinds; none for a request we never offer.
+std::vector<GenrePermission> genresDe(WebKitPermissionRequest* r) {
+    using G = GenrePermission;
+    if (WEBKIT_IS_USER_MEDIA_PERMISSION_REQUEST(r)) {
+        auto* m = WEBKIT_USER_MEDIA_PERMISSION_REQUEST(r);
+        if (webkit_user_media_permission_is_for_display_device(m)) return {G::ecran};
+        std::vector<G> g;
+        if (webkit_user_media_permission_is_for_video_device(m)) g.push_back(G::camera);
+        if (webkit_user_media_permission_is_for_audio_device(m)) g.push_back(G::micro);
+        return g;
+    }
+    if (WEBKIT_IS_GEOLOCATION_PERMISSION_REQUEST(r)) return {G::position};
+    if (WEBKIT_IS_NOTIFICATION_PERMISSION_REQUEST(r)) return {G::notifications};
+    if (WEBKIT_IS_POINTER_LOCK_PERMISSION_REQUEST(r)) return {G::pointeur};
+    if (WEBKIT_IS_MEDIA_KEY_SYSTEM_PERMISSION_REQUEST(r)) return {G::clesMedia};
+    if (WEBKIT_IS_CLIPBOARD_PERMISSION_REQUEST(r)) return {G::pressePapiers};
+    if (WEBKIT_IS_DEVICE_INFO_PERMISSION_REQUEST(r)) return {G::appareils};
+    if (WEBKIT_IS_WEBSITE_DATA_ACCESS_PERMISSION_REQUEST(r)) return {G::donneesSite};
+    return {};  // plug-in installs and what later engines add
+}
+
 // One script evaluation racing its time-out; whichever comes first answers.
 struct Evaluation {
     std::function<void(std::optional<std::string>)> fin;
@@ -81,39 +124,107 @@ struct VueWebkit::Rappels {
     static void etape(WebKitWebView* w, WebKitLoadEvent evenement, VueWebkit* v) {
         switch (evenement) {
         case WEBKIT_LOAD_STARTED: {
-            // After a failed load the engine loads its error page under the failing address:
-            // the very next load, if it is for that address, is that page.
+            // After a failed load the view shows our page under the failing address: the very
+            // next load, if it is for that address, is that page.
             const char* adresse = webkit_web_view_get_uri(w);
             v->pageDErreur_ = v->adresseEchouee_ && adresse && *v->adresseEchouee_ == adresse;
+            v->montreErreur_ = v->pageDErreur_;
+            if (v->repliHttp_ && (!adresse || v->repliHttp_->first != adresse)) v->repliHttp_.reset();
+            if (!v->pageDErreur_) {
+                v->certificat_.reset();
+                if (v->repli_ && (!adresse || *v->repli_ != adresse)) v->repli_.reset();
+            }
             v->adresseEchouee_.reset();
             v->echec_ = false;
+            v->engage_ = false;
+            v->redirections_ = 0;
+            ++v->chargements_;
             v->appliquerReglages(gtk_widget_get_realized(GTK_WIDGET(w)));
             v->chargementDemarre.emit();
+            v->securiteChange.emit();
             break;
         }
         case WEBKIT_LOAD_COMMITTED:
             trace::premiere("premier chargement engagé");
             v->interaction_ = false;  // a new page: nobody touched it yet
+            v->engage_ = true;
+            v->repli_.reset();  // an answer came: over HTTPS it stays
+            if (v->repliHttp_) {
+                // The host answered over plain HTTP after refusing HTTPS (not our page for
+                // the HTTP address failing too).
+                if (!v->montreErreur_) RepliHttp::application().retenirHttp(v->repliHttp_->second);
+                v->repliHttp_.reset();
+            }
             v->chargementEngage.emit();
+            v->securiteChange.emit();
             break;
         case WEBKIT_LOAD_FINISHED: {
             trace::premiere("premier chargement terminé");
             // A failed load ends with FINISHED too; neither it nor an error page is a visit.
-            const bool visite = !v->echec_ && !v->pageDErreur_;
+            const char* adresse = webkit_web_view_get_uri(w);
+            // The engine shows an empty page for a port it refuses, and says nothing.
+            const bool portRefuse = v->portRefuse_ && (!adresse || !*adresse || g_str_equal(adresse, "about:blank"));
+            const bool visite = !v->echec_ && !v->pageDErreur_ && !v->montreErreur_ && !portRefuse;
             v->echec_ = v->pageDErreur_ = false;
+            const auto refuse = std::exchange(v->portRefuse_, std::nullopt);
             if (visite) v->chargementReussi.emit();
             v->chargementFini.emit();
+            if (portRefuse) v->montrerErreur(*refuse, pageErreur(GenreErreur::portInterdit, *refuse));
             break;
         }
-        case WEBKIT_LOAD_REDIRECTED: break;  // still waiting for a response
+        case WEBKIT_LOAD_REDIRECTED:
+            // Still waiting for a response; a redirection never falls back to HTTP.
+            ++v->redirections_;
+            v->repli_.reset();
+            break;
         }
     }
 
     // Main frame only: a failed sub-resource or iframe leaves the page a visit.
-    static gboolean echec(WebKitWebView*, WebKitLoadEvent, const char* adresse, GError*, VueWebkit* v) {
+    static gboolean echec(WebKitWebView*, WebKitLoadEvent, const char* adresse, GError* erreur, VueWebkit* v) {
         v->echec_ = true;
-        if (adresse) v->adresseEchouee_ = adresse;
-        return FALSE;  // the engine shows its error page
+        if (!adresse) return FALSE;
+        v->adresseEchouee_ = adresse;
+        return v->echouer(adresse, erreur);
+    }
+
+    static gboolean certificat(WebKitWebView*, const char* adresse, GTlsCertificate* c, GTlsCertificateFlags drapeaux,
+                               VueWebkit* v) {
+        v->echec_ = true;
+        if (!adresse) return FALSE;
+        const auto hote = RepliHttp::hote(adresse);
+        if (!hote) return FALSE;
+        Certificat page;
+        page.adresse = adresse;
+        page.hote = *hote;
+        page.jeton = jeton();
+        page.certificat = GObjet<GTlsCertificate>::retenir(c);
+        // The service's own domain has no way through: a certificate problem there is an attack
+        // on the account, whatever the user thinks of it.
+        page.continuer = !sousDomaine(*hote, Service::domaine());
+        const std::string html =
+            pageCertificat(adresse, *hote, problemesCertificat(drapeaux), page.jeton, page.continuer);
+        v->repli_.reset();  // never a reason to go over plain HTTP
+        v->montrerErreur(adresse, html);
+        v->certificat_ = std::move(page);
+        return TRUE;
+    }
+
+    // 128 bits from the system's generator: what a page would have to guess to act for the user.
+    static std::string jeton() {
+        unsigned char octets[16] = {};
+        std::size_t lus = 0;
+        while (lus < sizeof octets) {
+            const ssize_t n = getrandom(octets + lus, sizeof octets - lus, 0);
+            if (n > 0) lus += static_cast<std::size_t>(n);
+        }
+        static constexpr char hex[] = "0123456789abcdef";
+        std::string texte;
+        for (unsigned char o : octets) {
+            texte += hex[o >> 4];
+            texte += hex[o & 15];
+        }
+        return texte;
     }
 
     static GtkWidget* creation(WebKitWebView*, WebKitNavigationAction* action, VueWebkit* v) {
@@ -243,6 +354,42 @@ struct VueWebkit::Rappels {
         return TRUE;
     }
 
+    // Never decided here: the browser asks the user, or answers from a remembered choice.
+    // The browser's own pages ask for nothing.
+    static gboolean permission(WebKitWebView* w, WebKitPermissionRequest* r, VueWebkit* v) {
+        auto garde = std::make_shared<GardePermission>(r);
+        const auto genres = genresDe(r);
+        if (genres.empty() || v->interne(webkit_web_view_get_uri(w))) return TRUE;  // refused as it goes
+        v->permission.emit(genres, [garde](bool oui) { garde->repondre(oui); });
+        return TRUE;
+    }
+    // Always ours: the engine's own way to the desktop would skip the browser's choices.
+    static gboolean notification(WebKitWebView* w, WebKitNotification* n, VueWebkit* v) {
+        const char* titre = webkit_notification_get_title(n);
+        const char* corps = webkit_notification_get_body(n);
+        const bool montree = !v->interne(webkit_web_view_get_uri(w)) && v->notification &&
+                             v->notification(titre ? titre : "", corps ? corps : "");
+        if (!montree) webkit_notification_close(n);
+        return TRUE;
+    }
+    static void capture(GObject*, GParamSpec*, VueWebkit* v) { v->captureChange.emit(); }
+    // The Permissions API's names the browser answers; any other is left to the engine.
+    static gboolean etatPermission(WebKitWebView* w, WebKitPermissionStateQuery* q, VueWebkit* v) {
+        const std::string nom = webkit_permission_state_query_get_name(q);
+        std::optional<GenrePermission> genre;
+        if (nom == "camera") genre = GenrePermission::camera;
+        else if (nom == "microphone") genre = GenrePermission::micro;
+        else if (nom == "geolocation") genre = GenrePermission::position;
+        else if (nom == "notifications") genre = GenrePermission::notifications;
+        if (!genre) return FALSE;
+        std::optional<bool> etat = false;
+        if (!v->interne(webkit_web_view_get_uri(w))) etat = v->etatPermission ? v->etatPermission(*genre) : std::nullopt;
+        webkit_permission_state_query_finish(q, !etat ? WEBKIT_PERMISSION_STATE_PROMPT
+                                                : *etat ? WEBKIT_PERMISSION_STATE_GRANTED
+                                                        : WEBKIT_PERMISSION_STATE_DENIED);
+        return TRUE;
+    }
+
     static gboolean fichiers(WebKitWebView*, WebKitFileChooserRequest* r, VueWebkit* v) {
         auto garde = std::make_shared<GardeFichiers>(r);
         DemandeFichiers demande;
@@ -282,6 +429,23 @@ struct VueWebkit::Rappels {
             WebKitNavigationAction* action =
                 webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(d));
             const char* cible = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+            // Our pages' own links: never followed, carried out only as the page's own.
+            if (cible && estLienAction(cible)) {
+                webkit_policy_decision_ignore(d);
+                if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
+                    v->agir(cible, webkit_navigation_action_is_user_gesture(action));
+                }
+                return TRUE;
+            }
+            if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && cible) {
+                GUri* uri = g_uri_parse(cible, G_URI_FLAGS_NONE, nullptr);
+                const char* schema = uri ? g_uri_get_scheme(uri) : nullptr;
+                if (schema && (g_str_equal(schema, "http") || g_str_equal(schema, "https"))) {
+                    const int port = g_uri_get_port(uri);
+                    if (port > 0 && portInterdit(static_cast<unsigned>(port))) v->portRefuse_ = cible;
+                }
+                if (uri) g_uri_unref(uri);
+            }
             if (const auto disposition = dispositionLien(action)) {
                 // Never followed here, a middle click least of all; handed over only when the
                 // user's own press made it, and to the web, a file, or (from one of ours) ours.
@@ -341,12 +505,20 @@ VueWebkit::VueWebkit(GObjet<WebKitWebView> vue, GObjet<WebKitUserContentManager>
     connexions_.emplace_back(webkit_web_view_get_back_forward_list(v), "changed", Rappels::historique, this);
     connexions_.emplace_back(v, "load-changed", Rappels::etape, this);
     connexions_.emplace_back(v, "load-failed", Rappels::echec, this);
+    connexions_.emplace_back(v, "load-failed-with-tls-errors", Rappels::certificat, this);
     connexions_.emplace_back(v, "create", Rappels::creation, this);
     connexions_.emplace_back(v, "close", Rappels::fermeture, this);
     connexions_.emplace_back(v, "print", Rappels::impression, this);
     connexions_.emplace_back(v, "script-dialog", Rappels::dialogue, this);
     connexions_.emplace_back(v, "run-file-chooser", Rappels::fichiers, this);
     connexions_.emplace_back(v, "authenticate", Rappels::authentification, this);
+    connexions_.emplace_back(v, "permission-request", Rappels::permission, this);
+    connexions_.emplace_back(v, "show-notification", Rappels::notification, this);
+    connexions_.emplace_back(v, "query-permission-state", Rappels::etatPermission, this);
+    for (const char* c : {"notify::camera-capture-state", "notify::microphone-capture-state",
+                          "notify::display-capture-state"}) {
+        connexions_.emplace_back(v, c, Rappels::capture, this);
+    }
     connexions_.emplace_back(v, "decide-policy", Rappels::politique, this);
     connexions_.emplace_back(v, "context-menu", Rappels::menu, this);
     const std::string selection = std::string("script-message-received::") + menu_contextuel::kGestionnaire;
@@ -455,6 +627,9 @@ void VueWebkit::charger(const std::string& adresse) {
     if (adresse.find('\0') != std::string::npos) return;
     if (!g_uri_is_valid(adresse.c_str(), G_URI_FLAGS_PARSE_RELAXED, nullptr)) return;
     annoncer(adresse.c_str());
+    // Made from text typed without a scheme: may fall back to plain HTTP.
+    if (RepliHttp::application().prendre(adresse)) repli_ = adresse;
+    else repli_.reset();
     trace::premiere("premier chargement demandé");
     webkit_web_view_load_uri(vue_.get(), adresse.c_str());
 }
@@ -487,12 +662,90 @@ void VueWebkit::expirer() {
         webkit_web_view_stop_loading(vue_.get());
         return;
     }
-    // The page the engine itself shows for a failed load; loading it in the failed address's
-    // place cancels the load that hung, and reloading it tries that address again.
-    annoncer(adresse);
+    // Loading our page in the failed address's place cancels the load that hung; its
+    // "Réessayer" tries that address again.
+    const std::string a = adresse;
+    repli_.reset();
+    montrerErreur(a, pageErreur(GenreErreur::expiree, a));
+}
+
+void VueWebkit::montrerErreur(const std::string& adresse, const std::string& html) {
     adresseEchouee_ = adresse;  // the page below is an error page, not a visit
-    webkit_web_view_load_alternate_html(vue_.get(), "<html><body>La requête a expiré.</body></html>",
-                                        std::string(adresse).c_str(), nullptr);
+    // No base address: the page is of no site's origin, and nothing relative resolves.
+    webkit_web_view_load_alternate_html(vue_.get(), html.c_str(), adresse.c_str(), nullptr);
+}
+
+bool VueWebkit::echouer(const std::string& adresse, const GError* erreur) {
+    const auto genre = genreErreur(erreur, redirections_);
+    if (!genre) return FALSE;
+    const bool saisie = repli_ && *repli_ == adresse;
+    repli_.reset();
+    if (RepliHttp::replier(saisie, *genre, engage_)) {
+        if (const auto http = RepliHttp::enHttp(adresse)) {
+            if (const auto hote = RepliHttp::hote(adresse)) repliHttp_.emplace(*http, *hote);
+            // Once the failed load has ended: its own end must not be taken for the new one's.
+            struct Repli {
+                Vivant::Temoin vivant;
+                VueWebkit* vue;
+                std::uint64_t chargements;
+                std::string adresse;
+            };
+            g_idle_add_full(
+                G_PRIORITY_DEFAULT,
+                [](gpointer d) -> gboolean {
+                    auto* r = static_cast<Repli*>(d);
+                    // Nothing else started meanwhile (the user may have moved on).
+                    if (r->vivant && r->vue->chargements_ == r->chargements) {
+                        webkit_web_view_load_uri(r->vue->vue_.get(), r->adresse.c_str());
+                    }
+                    return G_SOURCE_REMOVE;
+                },
+                new Repli{vivant_.temoin(), this, chargements_, *http}, [](gpointer d) { delete static_cast<Repli*>(d); });
+            adresseEchouee_.reset();
+            return TRUE;
+        }
+    }
+    montrerErreur(adresse, pageErreur(*genre, adresse));
+    return TRUE;
+}
+
+void VueWebkit::agir(const char* cible, bool geste) {
+    // Only the certificate page this view itself loaded and shows now, by the user's own
+    // press on it, with the token of that very page.
+    if (!certificat_ || !montreErreur_ || !geste) return;
+    const char* actuelle = webkit_web_view_get_uri(vue_.get());
+    if (!actuelle || certificat_->adresse != actuelle) return;
+    const auto action = lireAction(cible, certificat_->jeton);
+    if (!action || (*action == ActionErreur::continuer && !certificat_->continuer)) return;
+    const Certificat page = std::move(*certificat_);
+    certificat_.reset();
+    if (*action == ActionErreur::retour) {
+        if (webkit_web_view_can_go_back(vue_.get())) {
+            retour();
+        } else {
+            annoncer(accueil.c_str());
+            webkit_web_view_load_uri(vue_.get(), accueil.c_str());
+        }
+        return;
+    }
+    // For this host and this certificate only, until the network session goes (the run).
+    webkit_network_session_allow_tls_certificate_for_host(webkit_web_view_get_network_session(vue_.get()),
+                                                          page.certificat.get(), page.hote.c_str());
+    webkit_web_view_load_uri(vue_.get(), page.adresse.c_str());
+}
+
+Securite VueWebkit::securite() const {
+    if (montreErreur_ || !engage_) return Securite::aucune;
+    const char* adresse = webkit_web_view_get_uri(vue_.get());
+    const char* schema = adresse ? g_uri_peek_scheme(adresse) : nullptr;
+    if (!schema) return Securite::aucune;
+    const std::string s(schema);  // lower case, the engine's own
+    if (s == "http") return Securite::nonSure;
+    if (s != "https") return Securite::aucune;
+    GTlsCertificate* certificat = nullptr;
+    GTlsCertificateFlags erreurs = G_TLS_CERTIFICATE_NO_FLAGS;
+    if (!webkit_web_view_get_tls_info(vue_.get(), &certificat, &erreurs) || !certificat) return Securite::nonSure;
+    return erreurs == G_TLS_CERTIFICATE_NO_FLAGS ? Securite::sure : Securite::nonSure;
 }
 
 void VueWebkit::evaluer(const std::string& script, std::function<void(std::optional<std::string>)> fin) {
@@ -683,6 +936,26 @@ Gtk::Widget* VueWebkit::widget() {
         widget_ = Glib::wrap(GTK_WIDGET(vue_.get()), false);
     }
     return widget_;
+}
+
+std::optional<CertificatServeur> VueWebkit::certificat() const {
+    GTlsCertificate* c = nullptr;
+    GTlsCertificateFlags erreurs{};
+    if (!webkit_web_view_get_tls_info(vue_.get(), &c, &erreurs) || !c) return std::nullopt;
+    CertificatServeur certificat;
+    ChaineG titulaire(g_tls_certificate_get_subject_name(c));
+    ChaineG emetteur(g_tls_certificate_get_issuer_name(c));
+    if (titulaire) certificat.titulaire = titulaire.get();
+    if (emetteur) certificat.emetteur = emetteur.get();
+    if (GDateTime* d = g_tls_certificate_get_not_valid_before(c)) {
+        certificat.debut = g_date_time_to_unix(d);
+        g_date_time_unref(d);
+    }
+    if (GDateTime* d = g_tls_certificate_get_not_valid_after(c)) {
+        certificat.fin = g_date_time_to_unix(d);
+        g_date_time_unref(d);
+    }
+    return certificat;
 }
 
 }  // namespace sorvenia

@@ -22,6 +22,7 @@ typedef struct _WebKitUserContentManager WebKitUserContentManager;
 typedef struct _WebKitSettings WebKitSettings;
 typedef struct _WebKitContextMenuItem WebKitContextMenuItem;
 typedef struct _WebKitScriptDialog WebKitScriptDialog;
+typedef struct _GTlsCertificate GTlsCertificate;
 
 namespace sorvenia {
 
@@ -70,6 +71,7 @@ public:
     // The print choices every view of the engine starts from.
     void partagerImpression(std::shared_ptr<ReglagesImpression> reglages) { impression_ = std::move(reglages); }
 
+    Securite securite() const override;
     std::string titre() const override;
     std::optional<std::string> adresse() const override;
     bool enChargement() const override;
@@ -104,6 +106,7 @@ public:
     // --- Context menu and developer tools ---
     void basculerInspecteur() override;
     bool inspecteurOuvert() const override;
+    std::optional<CertificatServeur> certificat() const override;
     // The same two, without developer tools, for while the page is one of ours.
     void reglagesInternes(WebKitSettings* horsEcran, WebKitSettings* aLEcran);
     // The items of the last context menu made, as the engine shows them, and how many menus
@@ -133,6 +136,14 @@ private:
     void finirDepart(bool retient);
     // The page's leave-page question, during a close request or a navigation.
     void questionDepartDe(WebKitScriptDialog* dialogue);
+    // Our page for a failed load of `adresse`, shown over that address (errors.cpp's pages are
+    // web pages of no origin: never internal, never given the bridge).
+    void montrerErreur(const std::string& adresse, const std::string& html);
+    // A failed main-frame load: our page, or the same address over HTTP when it was typed
+    // without a scheme and the server does not speak HTTPS. False: nothing to show.
+    bool echouer(const std::string& adresse, const GError* erreur);
+    // A press on one of the certificate page's own links ("sorvenia-erreur:...").
+    void agir(const char* cible, bool geste);
 
     GObjet<WebKitWebView> vue_;
     GObjet<WebKitUserContentManager> contenu_;
@@ -151,6 +162,26 @@ private:
     bool echec_ = false;        // the main-frame load under way failed
     bool pageDErreur_ = false;  // the load under way shows an error page
     std::optional<std::string> adresseEchouee_;  // the last failed load's, until the next load
+    bool montreErreur_ = false;  // the page shown is our page for a failed load
+    bool engage_ = false;        // the main frame got its response: its TLS state is the page's
+    int redirections_ = 0;       // of the load under way
+    std::uint64_t chargements_ = 0;  // main-frame loads started so far
+    // The address made from text typed without a scheme, while it is tried over HTTPS.
+    std::optional<std::string> repli_;
+    // The HTTP load that replaced it, and its host: remembered once it gets a response.
+    std::optional<std::pair<std::string, std::string>> repliHttp_;
+    // A main-frame navigation to a port the engine refuses (it then shows an empty page).
+    std::optional<std::string> portRefuse_;
+    // The certificate page shown: what "Continuer" on it lets through, and the token its links
+    // carry; dropped as soon as anything else loads.
+    struct Certificat {
+        std::string adresse;
+        std::string hote;
+        std::string jeton;
+        GObjet<GTlsCertificate> certificat;
+        bool continuer = false;
+    };
+    std::optional<Certificat> certificat_;
     std::uint64_t geste_ = 0;  // the user's last press on this view; 0 before any
     gint64 gesteA_ = 0;        // when, in monotonic microseconds
     PressionBouton pression_;          // the user's last mouse press on this view

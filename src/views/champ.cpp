@@ -9,8 +9,10 @@
 #include <gtkmm/window.h>
 
 #include "settings/da.hpp"
+#include "views/logique/badge_securite.hpp"
 #include "views/logique/badge_zoom.hpp"
 #include "views/peinture.hpp"
+#include "views/selection_primaire.hpp"
 
 namespace sorvenia {
 
@@ -18,6 +20,7 @@ namespace {
 constexpr double rayon = 10;
 constexpr double opaciteEdition = 0.7;
 constexpr double tailleZoom = 12;
+constexpr double tailleSecurite = 12;
 
 Pango::FontDescription policeZoom(const Glib::RefPtr<Pango::Context>& contexte) {
     return peinture::police(peinture::famille(contexte), tailleZoom, peinture::Graisse::moyenne);
@@ -40,11 +43,45 @@ Champ::Champ() {
     // Keys that beat the deferred selection to the field are the user's typing: selecting
     // then would make the next key replace them (Ctrl+L typed straight on a busy loop).
     signal_changed().connect([this] { selection_.disconnect(); });
+    property_cursor_position().signal_changed().connect(sigc::mem_fun(*this, &Champ::noterSelection));
+    property_selection_bound().signal_changed().connect(sigc::mem_fun(*this, &Champ::noterSelection));
+    // The display's, which outlives the field.
+    primaire_ = get_primary_clipboard()->signal_changed().connect(sigc::mem_fun(*this, &Champ::primaireChangee));
     ecouterBadge();
 }
 
 // Cut before the widget goes: its unparenting may still move the window's focus.
-Champ::~Champ() { focusFenetre_.disconnect(); }
+Champ::~Champ() {
+    focusFenetre_.disconnect();
+    primaire_.disconnect();
+}
+
+// The text claims the primary selection for each selection it makes, lets it go with the
+// selection, and lets go of its selection, the caret at its start, when the clipboard passes to
+// another owner. What it selected is noted while the clipboard is the application's: once it is
+// not, a change is that letting go.
+void Champ::noterSelection() {
+    if (!gdk_clipboard_is_local(get_primary_clipboard()->gobj())) return;
+    int debut = 0, fin = 0;
+    if (get_selection_bounds(debut, fin)) selectionPrimaire_ = std::pair{debut, fin};
+    else selectionPrimaire_.reset();
+}
+
+void Champ::primaireChangee() {
+    auto* affichage = get_display()->gobj();
+    if (gdk_clipboard_is_local(get_primary_clipboard()->gobj())) {
+        noterSelection();
+        return;
+    }
+    const auto avant = std::exchange(selectionPrimaire_, std::nullopt);
+    int debut = 0, fin = 0;
+    if (!avant || get_selection_bounds(debut, fin) || get_position() != avant->first) return;
+    // Under X, a key that replaces the selection lets the primary selection go and the next
+    // selection takes it again; the server's notice of the release may come after, in the same
+    // millisecond, and GTK takes it for another owner's claim. The selection goes back then.
+    if (selectionPrimaireEncoreANous(affichage)) select_region(avant->first, avant->second);
+    else selectionPrimairePerdue.emit();
+}
 
 bool Champ::enEdition() const {
     const auto* racine = get_root();
@@ -97,6 +134,11 @@ void Champ::ecouterBadge() {
     clic->set_button(GDK_BUTTON_PRIMARY);
     clic->set_propagation_phase(Gtk::PropagationPhase::CAPTURE);
     clic->signal_pressed().connect([this, geste = clic.get()](int, double x, double y) {
+        if (cadreSecurite().contient(x, y)) {
+            geste->set_state(Gtk::EventSequenceState::CLAIMED);
+            securiteTouchee.emit();
+            return;
+        }
         if (!cadreZoom().contient(x, y)) return;
         geste->set_state(Gtk::EventSequenceState::CLAIMED);
         zoomRemis.emit();
@@ -105,7 +147,12 @@ void Champ::ecouterBadge() {
     set_has_tooltip(true);
     signal_query_tooltip().connect(
         [this](int x, int y, bool clavier, const Glib::RefPtr<Gtk::Tooltip>& bulle) {
-            if (clavier || !cadreZoom().contient(x, y)) return false;
+            if (clavier) return false;
+            if (cadreSecurite().contient(x, y)) {
+                bulle->set_text("Informations sur le site (Ctrl+I)");
+                return true;
+            }
+            if (!cadreZoom().contient(x, y)) return false;
             bulle->set_text("Revenir à 100 % (Ctrl+0)");
             return true;
         },
@@ -127,6 +174,50 @@ double Champ::largeurTexteZoom() const {
     return peinture::largeur(contexte, *zoom_, policeZoom(contexte));
 }
 
+void Champ::montrerSecurite(Securite securite) {
+    if (securite == securite_) return;
+    securite_ = securite;
+    const auto r = cadreSecurite();
+    const int marge = r.vide() ? 0 : static_cast<int>(std::ceil(r.x + r.largeur + badge_securite::kEcart));
+    gtk_widget_set_margin_start(GTK_WIDGET(gtk_editable_get_delegate(GTK_EDITABLE(gobj()))), marge);
+    queue_draw();
+}
+
+double Champ::largeurTexteSecurite() const {
+    const auto t = badge_securite::texte(securite_);
+    if (!t) return 0;
+    auto contexte = const_cast<Champ&>(*this).get_pango_context();
+    return peinture::largeur(contexte, *t, peinture::police(peinture::famille(contexte), tailleSecurite,
+                                                             peinture::Graisse::moyenne));
+}
+
+Rectangle Champ::cadreSecurite() const {
+    // Before the first layout the field has no width: the margin is made for a wide one.
+    const double w = get_width() > 0 ? get_width() : 600, h = get_height() > 0 ? get_height() : 30;
+    return badge_securite::cadre(securite_, w, h, largeurTexteSecurite());
+}
+
+void Champ::dessinerSecurite(const Cairo::RefPtr<Cairo::Context>& cr, const Rectangle& r) {
+    if (const auto t = badge_securite::texte(securite_)) {
+        auto contexte = get_pango_context();
+        const auto police = peinture::police(peinture::famille(contexte), tailleSecurite, peinture::Graisse::moyenne);
+        peinture::texte(cr, contexte, *t, police, DA::cendre, r.x, r.y + (r.hauteur - tailleSecurite * 1.3) / 2);
+        return;
+    }
+    // A padlock: a rounded body and its shackle above.
+    const double c = badge_securite::kCadenas;
+    const double x = r.x, y = r.y + (r.hauteur - c) / 2;
+    peinture::couleur(cr, DA::cendre);
+    peinture::arrondi(cr, Rectangle{x + 1, y + c * 0.45, c - 2, c * 0.55}, 2);
+    cr->fill();
+    cr->set_line_width(1.6);
+    cr->arc(x + c / 2, y + c * 0.4, c * 0.27, M_PI, 2 * M_PI);
+    cr->line_to(x + c / 2 + c * 0.27, y + c * 0.5);
+    cr->move_to(x + c / 2 - c * 0.27, y + c * 0.5);
+    cr->line_to(x + c / 2 - c * 0.27, y + c * 0.4);
+    cr->stroke();
+}
+
 Rectangle Champ::cadreZoom() const {
     if (!zoom_) return {};
     return badge::cadre(get_width(), get_height(), largeurTexteZoom());
@@ -145,6 +236,9 @@ void Champ::snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) {
         cr->stroke();
     }
     Gtk::Entry::snapshot_vfunc(snapshot);
+    if (const auto r = cadreSecurite(); !r.vide() && w > 0 && h > 0) {
+        dessinerSecurite(snapshot->append_cairo(Gdk::Rectangle(0, 0, get_width(), get_height())), r);
+    }
     if (const auto r = cadreZoom(); !r.vide()) {
         auto cr = snapshot->append_cairo(Gdk::Rectangle(0, 0, get_width(), get_height()));
         peinture::arrondi(cr, r, r.hauteur / 2);

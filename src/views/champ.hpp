@@ -6,10 +6,12 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include <gtkmm/entry.h>
 
 #include "interfaces/gobjet.hpp"
+#include "interfaces/vue_web.hpp"
 #include "settings/da.hpp"
 #include "views/logique/rectangle.hpp"
 
@@ -31,6 +33,9 @@ public:
     // The focus moved into the field; it moved elsewhere in the window.
     sigc::signal<void()> focusPris;
     sigc::signal<void()> focusPerdu;
+    // Another application took the primary selection and GTK let go of the field's selection
+    // with it, the caret left at the selection's start.
+    sigc::signal<void()> selectionPrimairePerdue;
 
     // The page's zoom at the right end ("125 %"), none to hide it. A click on it emits
     // `zoomRemis` and leaves the text and the keyboard alone.
@@ -39,6 +44,13 @@ public:
     Rectangle cadreZoom() const;  // empty while hidden
     sigc::signal<void()> zoomRemis;
 
+    // The page's mark at the left end: a padlock, "Non sécurisé", or nothing.
+    void montrerSecurite(Securite securite);
+    Securite securite() const { return securite_; }
+    Rectangle cadreSecurite() const;  // empty while nothing shows
+    // A click on that mark, as on the zoom badge: the site panel's.
+    sigc::signal<void()> securiteTouchee;
+
 protected:
     void snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) override;
     void root_vfunc() override;
@@ -46,16 +58,24 @@ protected:
 
 private:
     void focusDeplace();
+    void noterSelection();
+    void primaireChangee();
     bool selectionDifferee();
     void ecouterBadge();
     double largeurTexteZoom() const;
+    double largeurTexteSecurite() const;
+    void dessinerSecurite(const Cairo::RefPtr<Cairo::Context>& cr, const Rectangle& r);
 
     bool edition_ = false;
     sigc::connection focusFenetre_;
+    sigc::connection primaire_;
+    // The field's selection while the primary selection is the application's: start, end.
+    std::optional<std::pair<int, int>> selectionPrimaire_;
     sigc::connection selection_;
     std::string composition_;
     ConnexionG preedition_;
     std::optional<std::string> zoom_;
+    Securite securite_ = Securite::aucune;
 };
 
 }  // namespace sorvenia

@@ -12,6 +12,8 @@ using namespace bandeau;
 using peinture::Graisse;
 
 constexpr int tailleSymbole = 14;
+// What cameras and microphones light while they record, whatever the accent.
+constexpr Couleur kRougeCapture{235, 64, 52};
 
 void dessinerIcone(const Cairo::RefPtr<Cairo::Context>& cr, const SceneBandeau& s, const TuileOnglet& t,
                    const Rectangle& boite) {
@@ -48,6 +50,17 @@ void dessinerOnglet(const Cairo::RefPtr<Cairo::Context>& cr, const SceneBandeau&
     }
 
     dessinerIcone(cr, s, t, boiteIcone(r));
+    if (t.capture) {
+        // A recording light on the icon's corner, ringed in the strip's colour to stand apart.
+        const Rectangle i = boiteIcone(r);
+        const Rectangle point{i.x + i.largeur - 5, i.y - 1, 7, 7};
+        peinture::ovale(cr, point.retreci(-1.5, -1.5));
+        peinture::couleur(cr, t.actif ? DA::fond : DA::nuit);
+        cr->fill();
+        peinture::ovale(cr, point);
+        peinture::couleur(cr, kRougeCapture);
+        cr->fill();
+    }
 
     const bool croix = croixVisible(r, t.actif, survole);
     const Couleur couleurTitre = t.actif ? DA::brume : t.decharge ? DA::eteint : DA::cendre;

@@ -7,6 +7,7 @@
 #include <gtkmm/eventcontrollerkey.h>
 
 #include "history/historique.hpp"
+#include "history/resolution.hpp"
 #include "history/texte.hpp"
 #include "window/fenetre.hpp"
 #include "window/logique/suggestions.hpp"
@@ -38,6 +39,7 @@ BarreAdresse::BarreAdresse(Fenetre& fenetre, Champ& champ, Suggestions& suggesti
         }
     }));
     champ_.focusPris.connect(vivant_.garder([this] { completion_.oublier(); }));
+    champ_.selectionPrimairePerdue.connect(vivant_.garder([this] { completionLachee(); }));
     champ_.signal_activate().connect(vivant_.garder([this] { valider(); }));
     auto touches = Gtk::EventControllerKey::create();
     touches->set_propagation_phase(Gtk::PropagationPhase::CAPTURE);  // before the text takes them
@@ -136,7 +138,11 @@ bool BarreAdresse::touche(unsigned touche, Gdk::ModifierType modificateurs) {
 std::optional<std::string> BarreAdresse::cible() const {
     const std::string texte = champ_.get_text();
     if (Texte::rogner(texte).empty()) return std::nullopt;
-    if (auto choisie = suggestions_.selection()) return choisie;
+    if (auto choisie = suggestions_.selection()) {
+        // The first row is the typed text itself, and goes as typed text does.
+        if (*choisie == resoudre(texte, fenetre_.onglets().reglages())) return fenetre_.resoudre(texte);
+        return choisie;
+    }
     if (const auto& c = completion_.courante(); c && c->texte == texte) return c->url;
     return fenetre_.resoudre(texte);
 }
@@ -180,6 +186,21 @@ void BarreAdresse::completerSaisie() {
     ecriture_ = true;
     champ_.set_text(c->texte);
     champ_.select_region(caracteres(c->texte, c->tape), -1);
+    ecriture_ = false;
+    proposer();
+}
+
+// The completed part shown is no longer selected, the caret before it, where the next key
+// would land; the other application keeps its selection, and the completion goes.
+void BarreAdresse::completionLachee() {
+    const auto& c = completion_.courante();
+    if (!c || ecriture_ || !champ_.enEdition() || champ_.get_text().raw() != c->texte ||
+        champ_.get_position() != caracteres(c->texte, c->tape)) {
+        return;
+    }
+    ecriture_ = true;
+    champ_.set_text(*completion_.retirer());
+    champ_.set_position(-1);
     ecriture_ = false;
     proposer();
 }

@@ -44,6 +44,7 @@ private:
     // Inline completion: offered after the field took a key, refused by Backspace or Delete.
     void completerSaisie();
     bool completionAffichee() const;
+    void completionLachee();
     bool refuserCompletion();
     void abandonner();
     void oublierChoix();

@@ -6,6 +6,7 @@
 #include <gtkmm/box.h>
 
 #include "account/synchronisation.hpp"
+#include "history/repli_http.hpp"
 #include "history/resolution.hpp"
 #include "settings/da.hpp"
 #include "settings/reglages.hpp"
@@ -40,13 +41,32 @@ const DefBouton kBoutons[] = {
 
 Glib::ustring icone(const char* symbole) { return Glib::ustring(std::string(nomIcone(symbole))); }
 
-TuileOnglet tuile(const Onglet& o, const Onglet* actif) { return {o.url, o.titre, o.charge, o.decharge, &o == actif}; }
+TuileOnglet tuile(const Onglet& o, const Onglet* actif) {
+    return {o.url, o.titre, o.charge, o.decharge, &o == actif, o.vue && o.vue->capture()};
+}
+
+// A view hidden or removed while it holds the keyboard is kept by GTK (4.8) until the window
+// next paints or focuses a shown widget; a second one before that overwrites the first without
+// releasing it, which then lives on past its window (tabs opened before the window is shown).
+// The keyboard leaves the view first.
+void rendreClavier(Gtk::Window& fenetre, Gtk::Widget& vue) {
+    auto* focus = fenetre.get_focus();
+    if (focus && (focus == &vue || focus->is_ancestor(vue))) fenetre.unset_focus();
+}
 
 }  // namespace
 
 Fenetre::Fenetre(Fenetres& liste, const std::vector<std::string>& adresses, const Services& services,
                  std::function<void(Onglets&)> remplir)
-    : liste_(liste), services_(services), onglets_(services) {
+    : liste_(liste),
+      services_(services),
+      panneau_(champ_, services_.permissions,
+               {[this] { zoomer(SensZoom::reel); }, [this](const std::string& hote) { effacerSite(hote); },
+                // The keyboard goes back to the page, not to the field the panel hangs from.
+                [this] {
+                    if (auto* o = onglets_.actif(); o && o->vue) montrerVue(*o->vue);
+                }}),
+      onglets_(services) {
     teindre();
     add_css_class("sorvenia");
     set_title("SORVENIA");
@@ -167,7 +187,7 @@ Gtk::Button* Fenetre::bouton(const std::string& cle) const {
 }
 
 std::string Fenetre::resoudre(const std::string& texte) const {
-    return sorvenia::resoudre(texte, services_.reglages);
+    return sorvenia::resoudreSaisie(texte, services_.reglages, RepliHttp::application());
 }
 
 void Fenetre::ouvrirTexte(VueWeb& vue, const std::string& texte) { onglets_.naviguer(vue, resoudre(texte)); }
@@ -182,7 +202,11 @@ std::vector<TuileOnglet> Fenetre::tuiles() const {
 
 void Fenetre::retirerVue(VueWeb& vue) {
     dialogues_.oublier(vue);  // the tab goes: what its page asked is answered
-    if (auto* w = vue.widget()) zone_.retirer(*w);
+    permissions_.oublier(vue);
+    if (auto* w = vue.widget()) {
+        rendreClavier(*this, *w);
+        zone_.retirer(*w);
+    }
 }
 
 void Fenetre::montrerVue(VueWeb& vue) {
@@ -191,12 +215,17 @@ void Fenetre::montrerVue(VueWeb& vue) {
         w->grab_focus();
     }
     dialogues_.activer(&vue);  // its dialog, if any, shows and takes the keyboard
+    permissions_.activer(&vue);
     recherche_.suivre();       // a new view for the shown tab
 }
 
 void Fenetre::cacherVue(VueWeb& vue) {
-    if (auto* w = vue.widget()) w->set_visible(false);
+    if (auto* w = vue.widget()) {
+        rendreClavier(*this, *w);
+        w->set_visible(false);
+    }
     dialogues_.desactiver(vue);
+    permissions_.desactiver(vue);
 }
 
 void Fenetre::observerOnglets() {
@@ -265,6 +294,9 @@ void Fenetre::placerVue(VueWeb& vue) {
     }
     ecouterMolette(vue);
     dialogues_.suivre(vue);
+    permissions_.suivre(vue);
+    // The tab shows that its page films, records or shares the screen.
+    vue.captureChange.connect(sigc::mem_fun(bandeau_, &Bandeau::redessiner));
     suivreMenuContextuel(vue);
 }
 
@@ -340,6 +372,8 @@ void Fenetre::afficher() {
     }
     majEtoile();
     majZoom();
+    // Nothing over our own pages, whose field is empty.
+    champ_.montrerSecurite(interne || !vue ? Securite::aucune : vue->securite());
 }
 
 void Fenetre::teindre() {
@@ -401,6 +435,7 @@ void Fenetre::liberer() {
     fermee_ = true;
     onglets_.arreterEntretien();
     dialogues_.toutAnnuler();
+    permissions_.toutRefuser();
     onglets_.libererVues();  // freed on the next turn: we may be in a view's own notice
     liste_.retirer(*this);
     vivant_.mourir();

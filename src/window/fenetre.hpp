@@ -25,7 +25,9 @@
 #include "window/barre_adresse.hpp"
 #include "window/barre_recherche.hpp"
 #include "window/boutons_fenetre.hpp"
+#include "window/demandes_permission.hpp"
 #include "window/dialogues.hpp"
+#include "window/panneau_site.hpp"
 #include "window/fenetres.hpp"
 #include "window/logique/commandes_pages.hpp"
 #include "window/logique/onglets.hpp"
@@ -49,6 +51,7 @@ public:
     // The tabs and every operation on them (also the menu's and the toolbar's commands).
     Onglets& onglets() { return onglets_; }
     const Onglets& onglets() const { return onglets_; }
+    // What the user typed, as the address to open now (see `resoudreSaisie`).
     std::string resoudre(const std::string& texte) const;
 
     // The address field takes the keyboard, its whole text selected.
@@ -93,12 +96,18 @@ public:
 
     // The zoom of the active tab's site, one step or back to 100 % (zoom_fenetre.cpp).
     void zoomer(SensZoom sens);
+    // The site panel under the address field, for the active tab's page; nothing for the
+    // browser's own pages (panneau_site_fenetre.cpp).
+    void ouvrirPanneauSite();
+    PanneauSite& panneauSite() { return panneau_; }
+    // What the site keeps (cookies, storage, caches) goes; a bubble line says so.
+    void effacerSite(const std::string& hote);
 
     // The downloads button and its panel (telechargements_fenetre.cpp): the button shows once
     // the application's list holds a download, its ring follows those running.
     void ouvrirTelechargements();
     AnneauTelechargements& anneauTelechargements() { return *anneau_; }
-    PanneauTelechargements* panneauTelechargements() { return panneau_.get(); }
+    PanneauTelechargements* panneauTelechargements() { return telechargements_.get(); }
     // Shows the question at quit over the shown tab; false when there is no tab to show it.
     bool confirmerQuitter(const std::string& texte, std::function<void()> alors);
 
@@ -111,6 +120,7 @@ public:
     Plan& zone() { return zone_; }
     Gtk::Button* bouton(const std::string& cle) const;
     Dialogues& dialogues() { return dialogues_; }
+    DemandesPermission& permissions() { return permissions_; }
     bool fermee() const { return fermee_; }
 
     // The closing sequence: session saved, timer stopped, views released, out of the list.
@@ -174,12 +184,14 @@ private:
     Champ champ_;
     Bulle bulle_{services_.horloge};
     Suggestions suggestions_;
+    PanneauSite panneau_;  // points at the field: goes before it
     std::map<std::string, std::unique_ptr<Gtk::Button>> boutons_;
     Dialogues dialogues_{*this, zone_, services_.horloge};
+    DemandesPermission permissions_{zone_, services_.permissions};
     BarreAdresse adresse_{*this, champ_, suggestions_, racine_, services_.horloge, services_.historique};
     BarreRecherche recherche_;
     AnneauTelechargements* anneau_ = nullptr;  // the button's child, which owns it
-    std::unique_ptr<PanneauTelechargements> panneau_;  // before the buttons go: it hangs off one
+    std::unique_ptr<PanneauTelechargements> telechargements_;  // before the buttons go: it hangs off one
     Onglets onglets_;  // its views are released by the destructor, before the widgets go
     bool fermee_ = false;
     bool sondage_ = false;  // its pages are being asked whether it may close

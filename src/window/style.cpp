@@ -61,6 +61,14 @@ std::string feuille(const Teintes& t) {
         // The find bar's count; in the accent when nothing matches.
         "label.sorvenia-compte { color: " + rgb(DA::cendre) + "; font-size: 12.5px; }\n"
         "label.sorvenia-compte.aucun { color: " + rgb(t.braiseClaire) + "; }\n"
+        // The site panel under the address field.
+        "popover.sorvenia-panneau-site > contents { background-color: " + rgb(DA::fond) + "; color: " +
+        rgb(DA::brume) + "; border: 1px solid " + rgb(DA::filet) + "; }\n"
+        "label.sorvenia-panneau-titre { font-weight: bold; font-size: 14px; }\n"
+        "label.sorvenia-panneau-non-sur { color: " + rgb(t.braiseClaire) + "; font-weight: bold; }\n"
+        "label.sorvenia-panneau-sur { font-weight: bold; }\n"
+        "label.sorvenia-panneau-detail { color: " + rgb(DA::cendre) + "; font-size: 12.5px; }\n"
+        "label.sorvenia-panneau-section { color: " + rgb(DA::cendre) + "; font-size: 12px; }\n"
         // The downloads panel: a card under its button, rows of small text and text buttons.
         // No shadow: without a compositor its margin shows black around the card.
         "popover.sorvenia-panneau { background: none; padding: 0; margin: 0; }\n"

@@ -13,11 +13,11 @@ void Fenetre::construireTelechargements() {
     b->set_visible(false);
     auto* liste = services_.telechargements;
     if (!liste) return;
-    panneau_ = std::make_unique<PanneauTelechargements>(*liste, [this](const std::string& adresse) {
+    telechargements_ = std::make_unique<PanneauTelechargements>(*liste, [this](const std::string& adresse) {
         // From the shown tab, as if asked there.
         if (auto* o = onglets_.actif(); o && o->vue) o->vue->lancerTelechargement(adresse);
     });
-    panneau_->set_parent(*b);
+    telechargements_->set_parent(*b);
     b->signal_clicked().connect(sigc::mem_fun(*this, &Fenetre::ouvrirTelechargements));
     // The list outlives the window: the connection goes with it (a trackable slot).
     liste->change.connect(sigc::mem_fun(*this, &Fenetre::majTelechargements));
@@ -25,9 +25,9 @@ void Fenetre::construireTelechargements() {
 }
 
 void Fenetre::ouvrirTelechargements() {
-    if (!panneau_) return;
-    panneau_->actualiser();
-    panneau_->popup();
+    if (!telechargements_) return;
+    telechargements_->actualiser();
+    telechargements_->popup();
 }
 
 void Fenetre::majTelechargements(std::uint64_t id) {
@@ -45,7 +45,7 @@ void Fenetre::majTelechargements(std::uint64_t id) {
                               : enCours == 1 ? std::string("Téléchargements : un en cours")
                                              : "Téléchargements : " + std::to_string(enCours) + " en cours";
     if (b->get_tooltip_text().raw() != bulle) b->set_tooltip_text(bulle);
-    if (panneau_ && panneau_->get_visible()) panneau_->actualiser(id);
+    if (telechargements_ && telechargements_->get_visible()) telechargements_->actualiser(id);
 }
 
 bool Fenetre::confirmerQuitter(const std::string& texte, std::function<void()> alors) {

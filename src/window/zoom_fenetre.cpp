@@ -17,6 +17,7 @@ void Fenetre::observerZoom() {
     // The model and the field are ours: these connections go with us.
     onglets_.zoom().change.connect(sigc::mem_fun(*this, &Fenetre::majZoom));
     champ_.zoomRemis.connect([this] { zoomer(SensZoom::reel); });
+    champ_.securiteTouchee.connect([this] { ouvrirPanneauSite(); });
 }
 
 void Fenetre::majZoom() {

@@ -64,8 +64,13 @@ public:
                                        },
                                        [] { return EtatMiseAJour{"9.9", true, std::nullopt}; },
                                        devenirNavigateurParDefaut,
+                                       [this](const std::string& hote, std::function<void()> fin) {
+                                           sitesEffaces.push_back(hote);
+                                           fin();
+                                       },
                                    },
-                                   &compte, &relais, {}, {}, &profil.zoom(), &telechargements}) {}
+                                   &compte, &relais, {}, {}, &profil.zoom(), &profil.permissions(),
+                                   &telechargements}) {}
 
     ~BancApplication() override {
         delegue.quitter();
@@ -137,6 +142,7 @@ public:
         std::function<void()> fin;
     };
     std::vector<Effacement> effacements;
+    std::vector<std::string> sitesEffaces;  // the site panel's removals
     std::vector<std::function<void(const std::string&)>> recherchesMiseAJour;
     CompteFactice compte;
     RelaisFactice relais;

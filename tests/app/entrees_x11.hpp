@@ -13,6 +13,7 @@
 
 #include "support/attente.hpp"
 // X headers last: their macros (None, Bool, Status…) would break the C++ headers above.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 #include <gdk/x11/gdkx.h>
@@ -41,6 +42,11 @@ public:
         charger(x11_, "XTranslateCoordinates", traduire_);
         charger(x11_, "XSetInputFocus", focus_);
         charger(x11_, "XRaiseWindow", lever_);
+        charger(x11_, "XOpenDisplay", ouvrir_);
+        charger(x11_, "XCloseDisplay", fermer_);
+        charger(x11_, "XCreateSimpleWindow", creerFenetre_);
+        charger(x11_, "XSetSelectionOwner", proprietaire_);
+        charger(x11_, "XSendEvent", envoyer_);
         charger(xtst_, "XTestFakeKeyEvent", touche_);
         charger(xtst_, "XTestFakeButtonEvent", bouton_);
         charger(xtst_, "XTestFakeMotionEvent", mouvement_);
@@ -49,6 +55,7 @@ public:
         dpy_ = gdk_x11_display_get_xdisplay(affichage);
     }
     ~EntreesX11() {
+        if (autre_) fermer_(autre_);
         if (xtst_) dlclose(xtst_);
         if (x11_) dlclose(x11_);
     }
@@ -129,6 +136,34 @@ public:
         livrer();
     }
 
+    // Another X client takes the primary selection, as a selection made in another
+    // application does, and keeps it until this object goes.
+    void prendreLaSelectionPrimaire() {
+        if (!autre_) {
+            autre_ = ouvrir_(nullptr);
+            if (!autre_) throw std::runtime_error("no second X connection");
+            fenetreAutre_ = creerFenetre_(autre_, DefaultRootWindow(autre_), 0, 0, 1, 1, 0, 0, 0);
+        }
+        proprietaire_(autre_, XA_PRIMARY, fenetreAutre_, CurrentTime);
+        sync_(autre_, False);
+        livrer();
+    }
+
+    // What the X server sends this application when the primary selection leaves it, as it
+    // does, maybe late, after the application let go of it itself; the server still names the
+    // application the owner.
+    void annoncerLaPerteDeLaSelectionPrimaire() {
+        auto* affichage = gdk_display_get_default();
+        XEvent e{};
+        e.xselectionclear.type = SelectionClear;
+        e.xselectionclear.display = dpy_;
+        e.xselectionclear.window = gdk_x11_surface_get_xid(gdk_x11_display_get_default_group(affichage));
+        e.xselectionclear.selection = XA_PRIMARY;
+        e.xselectionclear.time = 0xffffffff;  // not older than the application's claim
+        envoyer_(dpy_, e.xselectionclear.window, False, NoEventMask, &e);
+        livrer();
+    }
+
     void survoler(Gtk::Widget& widget, double x, double y) {
         int rx = 0, ry = 0;
         ecran(widget, x, y, rx, ry);
@@ -178,6 +213,8 @@ private:
     void* x11_ = nullptr;
     void* xtst_ = nullptr;
     Display* dpy_ = nullptr;
+    Display* autre_ = nullptr;  // the other application's connection
+    Window fenetreAutre_ = 0;
     KeyCode (*keycode_)(Display*, KeySym) = nullptr;
     int (*flush_)(Display*) = nullptr;
     int (*sync_)(Display*, Bool) = nullptr;
@@ -188,6 +225,12 @@ private:
     int (*touche_)(Display*, unsigned, Bool, unsigned long) = nullptr;
     int (*bouton_)(Display*, unsigned, Bool, unsigned long) = nullptr;
     int (*mouvement_)(Display*, int, int, int, unsigned long) = nullptr;
+    Display* (*ouvrir_)(const char*) = nullptr;
+    int (*fermer_)(Display*) = nullptr;
+    Window (*creerFenetre_)(Display*, Window, int, int, unsigned, unsigned, unsigned, unsigned long,
+                            unsigned long) = nullptr;
+    int (*proprietaire_)(Display*, Atom, Window, Time) = nullptr;
+    Status (*envoyer_)(Display*, Window, Bool, long, XEvent*) = nullptr;
 };
 
 }  // namespace sorvenia::test

@@ -49,6 +49,7 @@ protected:
                                      {},
                                      {},
                                      nullptr,
+                                     nullptr,
                                      &liste_}) {
         serveur_.lente("/long.bin", "application/octet-stream", 2000000, 10000, 50ms, std::nullopt,
                        {{"Content-Disposition", "attachment; filename=\"long.bin\""}});

@@ -79,7 +79,7 @@ TEST_F(VueE2e, NoticesDeTitreAdresseChargementEtHistorique) {
     EXPECT_EQ(vue_->adresse(), serveur_.adresse("/sans-titre.html"));
 }
 
-TEST_F(VueE2e, ChargementSansReponseAbandonneSurLaPageDErreurDuMoteur) {
+TEST_F(VueE2e, ChargementSansReponseAbandonneSurLaPageDErreur) {
     // A server that takes the connection and never answers.
     auto muet = GObjet<GSocket>::adopter(
         g_socket_new(G_SOCKET_FAMILY_IPV4, G_SOCKET_TYPE_STREAM, G_SOCKET_PROTOCOL_TCP, nullptr));
@@ -111,7 +111,7 @@ TEST_F(VueE2e, ChargementSansReponseAbandonneSurLaPageDErreurDuMoteur) {
     vue_->expirer();
     ASSERT_TRUE(attendre([&] { return !vue_->enChargement() && finis > 0; }));
     EXPECT_EQ(vue_->adresse(), muette);
-    EXPECT_EQ(evaluer(*vue_, "document.body.textContent"), "\"La requête a expiré.\"");
+    EXPECT_TRUE(attendre([&] { return vue_->titre() == "La connexion a expiré"; }, 5s));
     EXPECT_FALSE(vue_->enChargement());
 }
 

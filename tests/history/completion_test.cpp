@@ -54,7 +54,8 @@ TEST(Completion, CeQuUnTexteComplete) {
 }
 
 // Runs of edits as the field reports them, each text the whole field after one edit; "!"
-// refuses the completion shown (Backspace or Delete), "-" ends the editing. What the field
+// refuses the completion shown (Backspace or Delete), "~" takes it back without a refusal, "-"
+// ends the editing. What the field
 // shows after each step: the completed text with its typed part in brackets, or the text.
 TEST(Completion, SuitesDeSaisies) {
     struct Cas {
@@ -75,6 +76,9 @@ TEST(Completion, SuitesDeSaisies) {
         {"refused: emptied, then typed again", {"g", "!", "", "g"}, {"[g]ithub.com/", "g", "", "[g]ithub.com/"}},
         {"refused: a new editing forgets it", {"g", "!", "-", "g"}, {"[g]ithub.com/", "g", "", "[g]ithub.com/"}},
         {"nothing to refuse", {"gx", "!"}, {"gx", "gx"}},
+        {"taken back: the typed text comes back, the next key completes again",
+         {"gi", "~", "git"}, {"[gi]thub.com/", "gi", "[git]hub.com/"}},
+        {"nothing to take back", {"gx", "~"}, {"gx", "gx"}},
         {"a paste at the end completes", {"", "gis"}, {"", "[gis]t.github.com/"}},
         {"an edit that does not extend the text", {"gx", "ag"}, {"gx", "ag"}},
     };
@@ -87,6 +91,8 @@ TEST(Completion, SuitesDeSaisies) {
             const std::string& pas = c.pas[i];
             if (pas == "!") {
                 if (auto tape = completion.refuser()) champ = *tape;
+            } else if (pas == "~") {
+                if (auto tape = completion.retirer()) champ = *tape;
             } else if (pas == "-") {
                 completion.oublier();
                 champ.clear();

@@ -133,6 +133,28 @@ std::shared_ptr<Reponses> VueFactice::alerter(const std::string& message) {
     return r;
 }
 
+std::shared_ptr<Reponses> VueFactice::demanderPermission(std::vector<GenrePermission> genres) {
+    struct Garde {
+        std::shared_ptr<Reponses> r;
+        bool fait = false;
+        ~Garde() {
+            if (fait) return;
+            ++r->appels;
+            r->confirme = false;
+            r->abandonnee = true;
+        }
+    };
+    auto r = std::make_shared<Reponses>();
+    auto g = std::make_shared<Garde>();
+    g->r = r;
+    permission.emit(genres, [g](bool oui) {
+        ++g->r->appels;
+        g->r->confirme = oui;
+        g->fait = true;
+    });
+    return r;
+}
+
 std::shared_ptr<Reponses> VueFactice::confirmer(const std::string& message) {
     auto r = std::make_shared<Reponses>();
     confirmation.emit(message, [r](bool oui) {

@@ -55,6 +55,7 @@ struct Reponses {
     std::optional<bool> confirme;                          // confirmation answer
     std::optional<std::optional<std::vector<std::string>>> fichiers;  // file choice answer
     std::optional<std::optional<std::string>> texte;       // prompt answer
+    bool abandonnee = false;  // a permission request whose every completion was dropped: refused
 };
 
 class VueFactice : public VueWeb {
@@ -96,6 +97,8 @@ public:
     void lireSelection(std::function<void(std::optional<std::string>)> fin) override { fin(selection); }
 
     // What unloading would lose, as the page sets it.
+    Securite niveauSecurite = Securite::aucune;
+    Securite securite() const override { return niveauSecurite; }
     bool son = false, capte = false;
     bool joueDuSon() const override { return son; }
     bool capture() const override { return capte; }
@@ -170,6 +173,18 @@ public:
     int departs = 0;
     void demanderDepart(std::function<void(bool)> fin) override;
     void sonderDepart(std::function<void(bool)> fin) override { fin(retient); }
+    // The page asks for the camera, the position…: `confirme` is the answer. As the engine, a
+    // request whose completions are all dropped unanswered counts as refused (`abandonnee`).
+    std::shared_ptr<Reponses> demanderPermission(std::vector<GenrePermission> genres);
+    // The page shows a notification: whether the browser put it on the desktop.
+    bool notifier(const std::string& titre, const std::string& corps = {}) {
+        return notification && notification(titre, corps);
+    }
+    // The page starts or stops filming, recording or sharing the screen.
+    void poserCapture(bool enCours) {
+        capte = enCours;
+        captureChange.emit();
+    }
     // Starts a download from this view; the object outlives the view, as the engine's does.
     // As the engine: a download from this view, `geste` being the press that started it.
     TelechargementFactice& telecharger(const std::string& nomSuggere,

@@ -65,6 +65,20 @@ protected:
     }
 };
 
+// A tab whose page films, records or shares the screen carries a red light on its icon's
+// corner, on the active tab as on the others; the tabs that do not, none.
+TEST_F(DessinBandeau, LaCaptureAllumeUnPointRouge) {
+    SceneBandeau scene = trois();
+    scene.tuiles[0].capture = scene.tuiles[1].capture = true;
+    auto s = peindre(scene);
+    auto rouge = [](const Couleur& c) { return c.r > 200 && c.g < 110 && c.b < 110; };
+    for (std::size_t i = 0; i < 3; ++i) {
+        const Rectangle icone = boiteIcone(g.onglet(i));
+        const Couleur c = lire(s, static_cast<int>(icone.x + icone.largeur - 1.5), static_cast<int>(icone.y + 2.5));
+        EXPECT_EQ(rouge(c), i < 2) << i << ": " << test::texte(c);
+    }
+}
+
 TEST_F(DessinBandeau, StripActiveTabAccentBarAndHover) {
     SceneBandeau scene = trois();
     scene.survol = {2, false};

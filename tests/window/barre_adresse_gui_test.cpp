@@ -38,8 +38,9 @@ public:
     }
     VueFactice& page(Fenetre& f) { return vue(*f.onglets().actif()); }
 
-    // Types ASCII text the way a user would, key by key.
-    void saisir(const std::string& texte) {
+    // The keys that type ASCII text, one chord a character.
+    static std::vector<std::vector<KeySym>> touches(const std::string& texte) {
+        std::vector<std::vector<KeySym>> t;
         for (char c : texte) {
             KeySym k = 0;
             if (c >= 'a' && c <= 'z') k = XK_a + (c - 'a');
@@ -48,8 +49,20 @@ public:
             else if (c == ' ') k = XK_space;
             else if (c == '/') k = XK_slash;
             else throw std::runtime_error("no key for this character");
-            x.taper({k});
+            t.push_back({k});
         }
+        return t;
+    }
+    // Types ASCII text the way a user would, key by key.
+    void saisir(const std::string& texte) {
+        for (const auto& t : touches(texte)) x.taper(t);
+    }
+    // The text, and the selected part between brackets.
+    static std::string montre(Champ& champ) {
+        std::string texte = champ.get_text();
+        int debut = 0, fin = 0;
+        if (!champ.get_selection_bounds(debut, fin)) return texte;
+        return texte.substr(0, debut) + "[" + texte.substr(debut, fin - debut) + "]" + texte.substr(fin);
     }
     // The field takes the keyboard and the text is typed over the selected address.
     void taperDansLeChamp(const std::string& texte) {
@@ -270,6 +283,62 @@ TEST_F(BarreAdresseGui, MajSupprOublieUneLigneDeLHistorique) {
     EXPECT_TRUE(profil.historique().chercher("exemple.fr/b").empty());
     EXPECT_EQ(profil.historique().chercher("ailleurs").size(), 2u);
     EXPECT_EQ(f.champ().get_text(), "exemple.fr");
+}
+
+// Keys sent in one burst, as a fast typist's, end as typed: each key replaces the completed
+// part shown after the one before, and the completion offered once they stop has its added
+// part selected. The timing varies from round to round.
+TEST_F(BarreAdresseGui, UneSaisieDUnTraitResteTapee) {
+    auto& f = ouvrir();
+    profil.historique().ajouter("https://exemple.fr/b", "Deuxième visite");  // completed from now on
+    const struct {
+        const char* tape;
+        const char* montre;
+    } cas[] = {
+        {"exemple.fr", "exemple.fr"},
+        {"exemp", "exemp[le.fr/]"},
+    };
+    for (int tour = 0; tour < 5; ++tour) {
+        for (const auto& c : cas) {
+            SCOPED_TRACE(c.tape);
+            x.taper({XK_Control_L, XK_l});
+            x.taperDUnTrait(touches(c.tape));
+            laisserTourner(20ms);
+            EXPECT_EQ(montre(f.champ()), c.montre) << "round " << tour;
+        }
+    }
+}
+
+// GTK lets go of a text's selection, the caret left at its start, when the primary selection
+// leaves the application. The field lets it go itself each time a key replaces the completed
+// part, and the X server's notice of that may come after the next completion took it again:
+// the selection comes back. Taken by another application, it stays there and the completion
+// goes. Either way the next keys do not land before the completed part.
+TEST_F(BarreAdresseGui, LaSelectionPrimaireQuiPart) {
+    auto& f = ouvrir();
+    profil.historique().ajouter("https://exemple.fr/b", "Deuxième visite");
+    auto& champ = f.champ();
+    x.taper({XK_Control_L, XK_l});
+    laisserTourner(100ms);  // the whole address selected
+    x.annoncerLaPerteDeLaSelectionPrimaire();
+    EXPECT_EQ(montre(champ), "[https://a.test/]");
+
+    saisir("exemp");
+    ASSERT_EQ(montre(champ), "exemp[le.fr/]");
+    x.annoncerLaPerteDeLaSelectionPrimaire();
+    EXPECT_EQ(montre(champ), "exemp[le.fr/]");
+    saisir("le.fr");
+    EXPECT_EQ(montre(champ), "exemple.fr");
+
+    taperDansLeChamp("exemp");
+    x.prendreLaSelectionPrimaire();
+    EXPECT_EQ(montre(champ), "exemp");
+    EXPECT_EQ(champ.get_position(), 5);
+    EXPECT_EQ(f.suggestions().lignes()[0].titre, "Rechercher « exemp »");
+    saisir("l");
+    EXPECT_EQ(montre(champ), "exempl[e.fr/]");
+    saisir("e.fr");
+    EXPECT_EQ(montre(champ), "exemple.fr");
 }
 
 // Another window takes the keyboard and gives it back, through the X server as a real window

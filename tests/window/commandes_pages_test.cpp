@@ -11,6 +11,7 @@
 
 #include "history/historique.hpp"
 #include "settings/da.hpp"
+#include "settings/permissions_sites.hpp"
 #include "settings/reglages.hpp"
 #include "support/dossier_temp.hpp"
 #include "support/horloge_factice.hpp"
@@ -123,6 +124,40 @@ TEST_F(CommandesPagesTest, UneReponseTardiveNeTrouvePlusSaFenetre) {
     commandes.reset();
     effacements[1]();
     EXPECT_TRUE(journal.empty());
+}
+
+// The settings page lists the remembered answers and takes one back: every window's pages
+// get the new list, and the store asks again from then on. A choice remembered from a tab's
+// prompt shows on them too.
+TEST_F(CommandesPagesTest, LesChoixRetenusSeListentEtSeRetirent) {
+    PermissionsSites permissions(dossier() / "permissions.json");
+    CommandesPages c({reglages, historique, horloge, dossier() / "fichiers", actions, nullptr, nullptr, &permissions});
+    int partout = 0;
+    c.etatChange.connect([&] { ++partout; });
+    permissions.retenir("http://127.0.0.1:8080", GenrePermission::camera, true);
+    permissions.retenir("https://a.test", GenrePermission::notifications, false);
+    EXPECT_EQ(partout, 2);
+    EXPECT_EQ(c.etat(fenetre)["permissions"],
+              json::parse(R"([
+                {"site": "http://127.0.0.1:8080", "nom": "127.0.0.1:8080", "genre": "camera", "libelle": "Caméra", "autorise": true},
+                {"site": "https://a.test", "nom": "a.test", "genre": "notifications", "libelle": "Notifications", "autorise": false}])"));
+
+    const json malformes[] = {
+        {{"type", "retirerPermission"}, {"site", "https://a.test"}, {"genre", "laser"}},
+        {{"type", "retirerPermission"}, {"site", "https://b.test"}, {"genre", "notifications"}},
+        {{"type", "retirerPermission"}, {"site", 3}, {"genre", "notifications"}},
+        {{"type", "retirerPermission"}},
+    };
+    for (const auto& m : malformes) c.recevoir(fenetre, *vue, m);
+    EXPECT_EQ(permissions.liste().size(), 2u);
+    EXPECT_EQ(partout, 2);
+    ASSERT_EQ(fenetre.reponses.size(), 4u);  // each answered with what is stored
+
+    c.recevoir(fenetre, *vue, {{"type", "retirerPermission"}, {"site", "https://a.test"}, {"genre", "notifications"}});
+    EXPECT_EQ(partout, 3);
+    EXPECT_EQ(permissions.choix("https://a.test", GenrePermission::notifications), std::nullopt);
+    EXPECT_EQ(fenetre.reponses.back()["permissions"].size(), 1u);
+    EXPECT_EQ(PermissionsSites(dossier() / "permissions.json").liste().size(), 1u);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // A browser window on the real engine and a loopback server: an unloaded tab's web process
 // goes, tabs playing sound or holding typed text stay loaded, pop-ups become tabs (one per
-// click), visits reach the history, downloads land in Downloads, and a page's alert waits
-// for its dialog, cut to a readable length, without locking its window.
+// click), visits reach the history, downloads land in Downloads, a page's alert waits for its
+// dialog, cut to a readable length, without locking its window, and a window opened on
+// several pages leaves none of their views behind once closed.
 
 #include <algorithm>
 #include <cmath>
@@ -420,6 +421,26 @@ TEST_F(FenetreE2e, UneBoucleDAlertesNeRetientPasSonOnglet) {
     laisserTourner(500ms);
     EXPECT_EQ(f.dialogues().ouverts(), 0u);
     EXPECT_EQ(f.onglets().onglets()[0]->titre, "Page A");
+}
+
+// Each page of a window opened on several is shown in turn before the window is: the last
+// one keeps the keyboard, as in a window on one page, and closing the window frees every
+// view (the tabs shown and hidden before it appeared included).
+TEST_F(FenetreE2e, UneFenetreSurPlusieursPagesNeRetientAucuneVue) {
+    auto& f = fenetre({serveur_.adresse("/a.html"), serveur_.adresse("/b.html"), serveur_.adresse("/a.html"),
+                       serveur_.adresse("/b.html")});
+    const auto& onglets = f.onglets().onglets();
+    ASSERT_TRUE(attendre([&] { return std::all_of(onglets.begin(), onglets.end(), [](const auto& o) { return charge(*o); }); }));
+    ASSERT_EQ(f.onglets().actif(), onglets.back().get());
+    EXPECT_EQ(f.get_focus(), onglets.back()->vue->widget());
+
+    auto vuesVivantes = [this] {
+        const auto v = suivi_.vivants();
+        return std::count(v.begin(), v.end(), "WebKitWebView");
+    };
+    ASSERT_EQ(vuesVivantes(), 4);
+    f.fermerFenetre();
+    EXPECT_TRUE(attendre([&] { return vuesVivantes() == 0; }, 5s)) << vuesVivantes() << " vues vivantes";
 }
 
 }  // namespace

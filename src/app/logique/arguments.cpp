@@ -5,6 +5,7 @@
 
 #include <glib.h>
 
+#include "history/repli_http.hpp"
 #include "history/resolution.hpp"
 #include "history/url.hpp"
 
@@ -58,7 +59,7 @@ std::optional<std::string> adresseArgument(const std::string& argument, const fs
     if (texte.empty()) return std::nullopt;
     if (auto fichier = adresseFichier(argument, dossier)) return fichier;
     if (urlComplete(texte)) return texte;
-    return resoudre(texte, reglages);
+    return resoudreSaisie(texte, reglages, RepliHttp::application());
 }
 
 }  // namespace sorvenia

@@ -11,6 +11,7 @@ struct TuileOnglet {
     bool charge = false;    // loading
     bool decharge = false;  // unloaded: no web view
     bool actif = false;
+    bool capture = false;   // its page uses the camera, the microphone or the screen
 };
 
 }  // namespace sorvenia

@@ -9,9 +9,11 @@
 
 #include "account/synchronisation.hpp"
 #include "history/historique.hpp"
+#include "settings/permissions_sites.hpp"
 #include "settings/json_sur.hpp"
 #include "vpn/connexion_vpn.hpp"
 #include "window/logique/favoris.hpp"
+#include "window/logique/permissions.hpp"
 
 namespace sorvenia {
 
@@ -43,7 +45,12 @@ std::int64_t entier(const json& message, const char* nom) {
 
 }  // namespace
 
-CommandesPages::CommandesPages(Dependances dependances) : d_(std::move(dependances)) {}
+CommandesPages::CommandesPages(Dependances dependances) : d_(std::move(dependances)) {
+    // A choice remembered from a prompt, or taken back on a page, shows on every settings page.
+    if (d_.permissions) permissionsChange_ = d_.permissions->change.connect([this] { etatChange.emit(); });
+}
+
+CommandesPages::~CommandesPages() { permissionsChange_.disconnect(); }
 
 void CommandesPages::recevoir(ContextePage& contexte, VueWeb& vue, const json& message) {
     const std::string type = texte(message, "type");
@@ -74,6 +81,9 @@ void CommandesPages::recevoir(ContextePage& contexte, VueWeb& vue, const json& m
         effacer(contexte, vue, quoi ? *quoi : vide);
     } else if (type == "majs") {
         chercherMiseAJour(contexte, vue);
+    } else if (type == "retirerPermission") {
+        retirerPermission(message);
+        contexte.repondre(vue, etat(contexte));
     } else if (type == "defaut") {
         devenirNavigateurParDefaut(contexte);
     } else if (type == "fond") {
@@ -95,8 +105,26 @@ json CommandesPages::etat(const ContextePage& contexte) const {
     fenetre.vpn = d_.vpn ? texte(d_.vpn->etat()) : "eteint";
     fenetre.synchro = d_.synchro ? d_.synchro->etat() : std::string();
     const auto& miseAJour = d_.pages.miseAJour;
-    return sorvenia::etat(d_.reglages, fenetre,
-                          miseAJour ? miseAJour() : EtatMiseAJour{SORVENIA_VERSION, false, std::nullopt});
+    json e = sorvenia::etat(d_.reglages, fenetre,
+                            miseAJour ? miseAJour() : EtatMiseAJour{SORVENIA_VERSION, false, std::nullopt});
+    json permissions = json::array();
+    if (d_.permissions) {
+        for (const auto& p : d_.permissions->liste()) {
+            permissions.push_back({{"site", p.origine},
+                                   {"nom", nomSite(p.origine)},
+                                   {"genre", std::string(nomGenre(p.genre))},
+                                   {"libelle", libelleGenre(p.genre)},
+                                   {"autorise", p.autorise}});
+        }
+    }
+    e["permissions"] = std::move(permissions);
+    return e;
+}
+
+void CommandesPages::retirerPermission(const json& message) {
+    const auto genre = genreNomme(texte(message, "genre"));
+    if (!d_.permissions || !genre) return;
+    d_.permissions->retirer(texte(message, "site"), *genre);
 }
 
 void CommandesPages::effacer(ContextePage& contexte, VueWeb& vue, const json& quoi) {

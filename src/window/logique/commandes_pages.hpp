@@ -21,6 +21,7 @@ namespace sorvenia {
 class ConnexionVpn;
 class Historique;
 class Horloge;
+class PermissionsSites;
 class Reglages;
 class Synchronisation;
 struct DemandeurVpn;
@@ -55,8 +56,11 @@ public:
         ActionsPages pages = {};
         ConnexionVpn* vpn = nullptr;
         Synchronisation* synchro = nullptr;
+        // The remembered answers to the pages' requests, listed and revoked on the settings page.
+        PermissionsSites* permissions = nullptr;
     };
     explicit CommandesPages(Dependances dependances);
+    ~CommandesPages();
     CommandesPages(const CommandesPages&) = delete;
     CommandesPages& operator=(const CommandesPages&) = delete;
 
@@ -86,6 +90,8 @@ private:
     void effacer(ContextePage& contexte, VueWeb& vue, const nlohmann::json& quoi);
     void chercherMiseAJour(ContextePage& contexte, VueWeb& vue);
     void devenirNavigateurParDefaut(ContextePage& contexte);
+    // The settings page takes back a remembered answer ("retirerPermission": "site", "genre").
+    void retirerPermission(const nlohmann::json& message);
     // `f` later, on the main loop, while both this object and `contexte` live.
     template <class F>
     auto pourContexte(ContextePage& contexte, F f) {
@@ -97,6 +103,7 @@ private:
     Dependances d_;
     // Every window's uploads write the same folder and the same settings.
     EnvoisFond envoisFond_;
+    sigc::connection permissionsChange_;
     Vivant vivant_;
 };
 

@@ -48,6 +48,9 @@ void Onglets::observer(const std::shared_ptr<Onglet>& onglet) {
         o->charge = o->vue->enChargement();
         signaler(*o, ModificationOnglets::Aspect::chargement);
     }));
+    obs.push_back(vue.securiteChange.connect([this, faible] {
+        if (auto o = faible.lock()) signaler(*o, ModificationOnglets::Aspect::adresse);
+    }));
     obs.push_back(vue.reculChange.connect([this, faible] {
         if (auto o = faible.lock()) signaler(*o, ModificationOnglets::Aspect::historique);
     }));

@@ -21,6 +21,7 @@ class Horloge;
 class Reglages;
 class Synchronisation;
 class ZoomSites;
+class PermissionsSites;
 class ListeTelechargements;
 
 struct Services {
@@ -49,6 +50,9 @@ struct Services {
     OngletsFermes* fermes = nullptr;
     // The zoom level of each site, shared by every window; none: each window keeps its own.
     ZoomSites* zoom = nullptr;
+    // The remembered answers to the pages' requests (camera, position…), shared by every
+    // window; none: each window keeps its own for the run.
+    PermissionsSites* permissions = nullptr;
     // Every download of the application, which the panel lists; none: they are only told.
     ListeTelechargements* telechargements = nullptr;
     // Shows a finished download in the desktop's file manager.
