@@ -84,6 +84,9 @@ void Delegue::demarrer() {
     construireMenu();
     trace::marque("menus construits");
     if (lancement_.nettoyerMiseAJour) lancement_.nettoyerMiseAJour();
+    // Only the instance that runs: a second launch, which hands its addresses over, must not
+    // take the first one's downloads for leftovers.
+    if (lancement_.telechargements) lancement_.telechargements->reprendre();
     // With the VPN on, the first pages already go through the saved relay; the first window
     // then asks the service again.
     vpn_.reprendre();

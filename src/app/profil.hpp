@@ -35,8 +35,8 @@ public:
     Historique& historique() { return historique_; }
     ZoomSites& zoom() { return zoom_; }
     PermissionsSites& permissions() { return permissions_; }
-    // The downloads the panel lists ("telechargements.json"); read at once, so that what an
-    // earlier run left half-written goes at start.
+    // The downloads the panel lists ("telechargements.json"); the application's start-up has
+    // it remove what an earlier run left half-written.
     ListeTelechargements& telechargements() { return telechargements_; }
     MiseAJour::Gestionnaire& misesAJour() { return misesAJour_; }
     // The engine, made at first use: start-up brings it up after the accent colour is set.

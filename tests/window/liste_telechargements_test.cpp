@@ -136,6 +136,10 @@ TEST_F(ListeTelechargementsTest, ListeGardeeEtPartielsDUneCourseInterrompueRetir
         // The run ends here without the engine's last word (a crash).
     }
     ListeTelechargements relue(horloge_, fichier());
+    // Read by a second launch that hands over to the running one: nothing is touched.
+    EXPECT_TRUE(fs::exists(cheminPartiel(chemin("coupe.bin"))));
+    EXPECT_EQ(relue.entree(coupe)->etat, EtatTelechargement::enCours);
+    relue.reprendre();  // the run that owns them
     ASSERT_EQ(relue.entrees().size(), 2u);
     EXPECT_EQ(relue.entree(fini)->etat, EtatTelechargement::fini);
     EXPECT_EQ(relue.entree(coupe)->etat, EtatTelechargement::echoue);

@@ -54,9 +54,13 @@ ListeTelechargements::ListeTelechargements(Horloge& horloge, fs::path fichier)
     : horloge_(horloge), fichier_(std::move(fichier)) {
     if (fichier_.empty()) return;
     entrees_ = chargerTelechargements(fichier_);
+    for (const auto& e : entrees_) prochain_ = std::max(prochain_, e.id + 1);
+}
+
+void ListeTelechargements::reprendre() {
     bool change = false;
     for (auto& e : entrees_) {
-        prochain_ = std::max(prochain_, e.id + 1);
+        if (suivis_.contains(e.id)) continue;  // one of this run's
         if (!e.partiel.empty()) {
             // What an earlier run was writing: never finished. Only under the name this list
             // gives partial files, whatever the file says.

@@ -38,9 +38,11 @@ class ListeTelechargements {
 public:
     static constexpr std::chrono::milliseconds kIntervalle{250};
 
-    // Reads `fichier` (none: in memory only). What an earlier run left running is over: its
-    // partial file goes, and it reads as failed.
+    // Reads `fichier` (none: in memory only).
     ListeTelechargements(Horloge& horloge, std::filesystem::path fichier = {});
+    // At the start of the run that will own the downloads: what an earlier run left running is
+    // over, its partial file goes and it reads as failed.
+    void reprendre();
     ~ListeTelechargements();
     ListeTelechargements(const ListeTelechargements&) = delete;
     ListeTelechargements& operator=(const ListeTelechargements&) = delete;
