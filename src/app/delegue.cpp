@@ -182,7 +182,9 @@ void Delegue::demanderQuitter() {
             if (f->confirmerDepart(retenants, "Quitter SORVENIA ?", "Quitter", quitter, ajout)) return;
         }
         if (enCours) {
-            if (auto* f = active(); f && f->confirmerQuitter(ajout, quitter)) return;
+            if (auto* f = active(); f && f->confirmerTelechargements("Quitter SORVENIA ?", ajout, "Quitter", quitter)) {
+                return;
+            }
         }
         quitter();
     }));

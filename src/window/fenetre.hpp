@@ -108,8 +108,10 @@ public:
     void ouvrirTelechargements();
     AnneauTelechargements& anneauTelechargements() { return *anneau_; }
     PanneauTelechargements* panneauTelechargements() { return telechargements_.get(); }
-    // Shows the question at quit over the shown tab; false when there is no tab to show it.
-    bool confirmerQuitter(const std::string& texte, std::function<void()> alors);
+    // Asks over the shown tab whether to go on and cancel the downloads running (`texte`);
+    // false when there is no tab to ask over.
+    bool confirmerTelechargements(const std::string& entete, const std::string& texte, const std::string& confirmer,
+                                  std::function<void()> alors);
 
     // What tests look at.
     Bandeau& bandeau() { return bandeau_; }

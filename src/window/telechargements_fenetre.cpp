@@ -48,11 +48,12 @@ void Fenetre::majTelechargements(std::uint64_t id) {
     if (telechargements_ && telechargements_->get_visible()) telechargements_->actualiser(id);
 }
 
-bool Fenetre::confirmerQuitter(const std::string& texte, std::function<void()> alors) {
+bool Fenetre::confirmerTelechargements(const std::string& entete, const std::string& texte,
+                                       const std::string& confirmer, std::function<void()> alors) {
     auto* o = onglets_.actif();
     if (!o || !o->vue) return false;
     present();
-    dialogues_.question(*o->vue, "Quitter SORVENIA ?", texte, "Quitter", [alors = std::move(alors)](bool oui) {
+    dialogues_.question(*o->vue, entete, texte, confirmer, [alors = std::move(alors)](bool oui) {
         if (oui) alors();
     });
     return true;

@@ -168,6 +168,20 @@ TEST_F(DepartGui, QuitterPendantDesTelechargementsDemandeDAbord) {
     f.dialogues().repondre(GTK_RESPONSE_CANCEL);
     EXPECT_EQ(fenetres().toutes().size(), 1u);
 
+    // Closing the last window quits as well: asked the same way.
+    vue(onglet(f, 1)).retient = false;
+    f.close();
+    ASSERT_EQ(f.dialogues().ouverts(), 1u);
+    EXPECT_EQ(apercu().entete, "Fermer la fenêtre ?");
+    EXPECT_EQ(apercu().texte, "Un téléchargement en cours sera annulé.");
+    f.dialogues().repondre(GTK_RESPONSE_CANCEL);
+    EXPECT_FALSE(f.fermee());
+    auto& autre = delegue.nouvelleFenetre({"https://c.test/"});
+    f.close();  // another window stays: the downloads go on
+    EXPECT_TRUE(f.fermee());
+    EXPECT_EQ(a.annulations, 0);
+    EXPECT_EQ(autre.dialogues().ouverts(), 0u);
+
     delegue.quitter();  // what the application runs as it quits
     EXPECT_EQ(a.annulations, 1);
     EXPECT_FALSE(std::filesystem::exists(partiel));
