@@ -13,7 +13,10 @@
 #include "interfaces/trace.hpp"
 #include "settings/reglages.hpp"
 #include "window/fenetre.hpp"
+#include "window/fichiers_bureau.hpp"
 #include "window/logique/departs.hpp"
+#include "window/logique/liste_telechargements.hpp"
+#include "window/logique/texte_telechargements.hpp"
 
 namespace sorvenia {
 
@@ -81,6 +84,9 @@ void Delegue::demarrer() {
     construireMenu();
     trace::marque("menus construits");
     if (lancement_.nettoyerMiseAJour) lancement_.nettoyerMiseAJour();
+    // Only the instance that runs: a second launch, which hands its addresses over, must not
+    // take the first one's downloads for leftovers.
+    if (lancement_.telechargements) lancement_.telechargements->reprendre();
     // With the VPN on, the first pages already go through the saved relay; the first window
     // then asks the service again.
     vpn_.reprendre();
@@ -153,6 +159,8 @@ void Delegue::quitter() {
     const auto fenetres = fenetres_.toutes();
     for (auto* f : fenetres) f->onglets().sauverSession();
     if (lancement_.remplacerMiseAJour) lancement_.remplacerMiseAJour();
+    // Downloads still running stop here, their partial files removed.
+    if (lancement_.telechargements) lancement_.telechargements->toutArreter();
     fenetres_.detruireToutes();
 }
 
@@ -167,8 +175,16 @@ void Delegue::demanderQuitter() {
     sonderDeparts(onglets, suivi([this](std::vector<std::weak_ptr<Onglet>> retenants) {
         sondageQuitter_ = false;
         auto quitter = suivi([this] { application_->quit(); });
+        // Downloads running would be cancelled: said in the same question, or on its own.
+        const std::size_t enCours = lancement_.telechargements ? lancement_.telechargements->enCours() : 0;
+        const std::string ajout = enCours ? texteTelechargementsEnCours(enCours) : std::string();
         for (auto* f : fenetres_.toutes()) {
-            if (f->confirmerDepart(retenants, "Quitter SORVENIA ?", "Quitter", quitter)) return;
+            if (f->confirmerDepart(retenants, "Quitter SORVENIA ?", "Quitter", quitter, ajout)) return;
+        }
+        if (enCours) {
+            if (auto* f = active(); f && f->confirmerTelechargements("Quitter SORVENIA ?", ajout, "Quitter", quitter)) {
+                return;
+            }
         }
         quitter();
     }));
@@ -192,6 +208,8 @@ Services Delegue::services() {
     s.fermes = &fermes_;
     s.zoom = lancement_.zoom;
     s.permissions = lancement_.permissions;
+    s.telechargements = lancement_.telechargements;
+    s.afficherFichier = [](const std::filesystem::path& chemin) { afficherDansDossier(chemin); };
     return s;
 }
 

@@ -59,6 +59,8 @@ public:
         ZoomSites* zoom = nullptr;
         // The remembered answers to the pages' requests, for every window and the settings page.
         PermissionsSites* permissions = nullptr;
+        // Every download, for every window's panel; quitting asks first while some run.
+        ListeTelechargements* telechargements = nullptr;
     };
 
     // Makes the application hand its command line over to this delegate, raw: a second

@@ -12,7 +12,6 @@
 #include "app/annonce_mise_a_jour.hpp"
 #include "app/delegue.hpp"
 #include "app/profil.hpp"
-#include "engine/logique/telechargements.hpp"
 #include "engine/moteur.hpp"
 #include "interfaces/trace.hpp"
 #include "platform/applications.hpp"
@@ -55,7 +54,7 @@ int main(int argc, char** argv) {
                         horlogeSysteme(),
                         applicationsBureau(),
                         [&profil](const std::string& u, const std::string& ti) { profil.historique().ajouter(u, ti); },
-                        [](const std::string& nom) { return destinationTelechargement(nom); },
+                        {},
                         [&profil] { profil.misesAJour().chercher(true, [](const std::string&) {}); },
                         ActionsPages{
                             [&profil] { profil.moteur().majScripts(); },
@@ -83,6 +82,7 @@ int main(int argc, char** argv) {
                         [&profil] { profil.misesAJour().remplacerEnPartant(false); },
                         &profil.zoom(),
                         &profil.permissions(),
+                        &profil.telechargements(),
                     });
     // The staged version is announced on the oldest window; restarting quits the normal way.
     profil.misesAJour().quandPrete([&delegue, &profil, application](const std::string& version) {

@@ -1,6 +1,7 @@
 #include "app/profil.hpp"
 
 #include "engine/moteur.hpp"
+#include "platform/horloge_glib.hpp"
 
 namespace sorvenia {
 
@@ -20,6 +21,7 @@ Profil::Profil(Chemins chemins, MiseAJour::Cadre cadre, std::function<std::int64
       historique_(chemins_.dossier / "historique.jsonl", std::move(maintenantMs)),
       zoom_(chemins_.dossier / "zoom.json"),
       permissions_(chemins_.dossier / "permissions.json"),
+      telechargements_(horlogeSysteme(), chemins_.dossier / "telechargements.json"),
       misesAJour_(std::move(cadre)) {}
 
 Profil::~Profil() = default;

@@ -13,6 +13,7 @@
 #include "settings/permissions_sites.hpp"
 #include "settings/reglages.hpp"
 #include "settings/zoom_sites.hpp"
+#include "window/logique/liste_telechargements.hpp"
 
 namespace sorvenia {
 
@@ -34,6 +35,9 @@ public:
     Historique& historique() { return historique_; }
     ZoomSites& zoom() { return zoom_; }
     PermissionsSites& permissions() { return permissions_; }
+    // The downloads the panel lists ("telechargements.json"); the application's start-up has
+    // it remove what an earlier run left half-written.
+    ListeTelechargements& telechargements() { return telechargements_; }
     MiseAJour::Gestionnaire& misesAJour() { return misesAJour_; }
     // The engine, made at first use: start-up brings it up after the accent colour is set.
     Moteur& moteur();
@@ -44,6 +48,7 @@ private:
     Historique historique_;
     ZoomSites zoom_;
     PermissionsSites permissions_;
+    ListeTelechargements telechargements_;
     MiseAJour::Gestionnaire misesAJour_;
     // Last: it reads the settings up to its end.
     std::unique_ptr<Moteur> moteur_;

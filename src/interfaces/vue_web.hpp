@@ -15,6 +15,7 @@
 
 #include "interfaces/genre_permission.hpp"
 #include "interfaces/menu_contextuel.hpp"
+#include "interfaces/vivant.hpp"
 
 namespace Gtk { class Widget; }
 
@@ -85,6 +86,22 @@ public:
     std::function<void(const std::string& nomSuggere, Reponse repondre)> destination;
     sigc::signal<void()> fini;
     sigc::signal<void()> echoue;
+
+    // What it fetches; empty when the engine does not say.
+    std::string adresse;
+    // Asked by the browser itself on the user's click elsewhere than in the page (a retry).
+    bool parLeNavigateur = false;
+    // Why it failed, once `echoue` was sent.
+    enum class Echec { annule, reseau, fichier, autre };
+    Echec echec = Echec::autre;
+    // Bytes received so far, and the size the server announced (none when it did not).
+    virtual std::uint64_t recus() const { return 0; }
+    virtual std::optional<std::uint64_t> total() const { return std::nullopt; }
+    // Stops it while it runs (it then fails as cancelled); nothing once it has ended.
+    virtual void annuler() {}
+    sigc::signal<void()> progression;  // more bytes came, as often as the engine says
+    // Lets what keeps it weakly (the downloads panel's "Annuler") know whether it is there.
+    Vivant vivant;
 };
 
 class VueWeb {
@@ -110,6 +127,10 @@ public:
     // The menu's editing commands, chosen in the menu or pressed as a shortcut the page left
     // unhandled, reach the page through this. Views that cannot edit ignore it.
     virtual void editer(Edition) {}
+
+    // Downloads `adresse` as if the user asked it here: it comes through `telechargement`
+    // with `parLeNavigateur` set. Views that cannot download ignore it.
+    virtual void lancerTelechargement(const std::string& /*adresse*/) {}
 
     // The page's zoom level (1 = 100 %); the engine keeps it across the view's pages. Views
     // that cannot zoom ignore it.

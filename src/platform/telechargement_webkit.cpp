@@ -19,15 +19,38 @@ struct TelechargementWebkit::Rappels {
         }));
         return TRUE;
     }
-    static void echec(WebKitDownload*, GError*, TelechargementWebkit* t) {
+    static void echec(WebKitDownload*, GError* erreur, TelechargementWebkit* t) {
         if (std::exchange(t->echoue_, true)) return;
+        t->echec = Echec::autre;
+        if (erreur && erreur->domain == WEBKIT_DOWNLOAD_ERROR) {
+            switch (erreur->code) {
+                case WEBKIT_DOWNLOAD_ERROR_CANCELLED_BY_USER: t->echec = Echec::annule; break;
+                case WEBKIT_DOWNLOAD_ERROR_DESTINATION: t->echec = Echec::fichier; break;
+                case WEBKIT_DOWNLOAD_ERROR_NETWORK: t->echec = Echec::reseau; break;
+                default: break;
+            }
+        } else if (erreur && erreur->domain == WEBKIT_NETWORK_ERROR) {
+            t->echec = erreur->code == WEBKIT_NETWORK_ERROR_CANCELLED ? Echec::annule : Echec::reseau;
+        }
         t->echoue.emit();
+    }
+    static void donnees(WebKitDownload*, guint64, TelechargementWebkit* t) {
+        if (t->termine_ || t->echoue_) return;
+        t->progression.emit();
     }
     static void fin(WebKitDownload*, TelechargementWebkit* t) {
         t->termine_ = true;
+        // The engine takes a connection closed early for the end of the file: shorter than
+        // the server announced, it failed.
+        if (const auto total = t->total(); !t->echoue_ && total && t->recus() < *total) {
+            t->echoue_ = true;
+            t->echec = Echec::reseau;
+            t->echoue.emit();
+        }
         // Complete: only now does the file take the name it was promised.
         if (!t->echoue_ && !t->final_.empty() && !finaliserTelechargement(t->final_)) {
             t->echoue_ = true;
+            t->echec = Echec::fichier;
             t->echoue.emit();
         }
         if (!t->echoue_) t->fini.emit();
@@ -50,6 +73,28 @@ TelechargementWebkit::TelechargementWebkit(WebKitDownload* telechargement,
     connexions_.emplace_back(telechargement, "decide-destination", Rappels::destination, this);
     connexions_.emplace_back(telechargement, "failed", Rappels::echec, this);
     connexions_.emplace_back(telechargement, "finished", Rappels::fin, this);
+    connexions_.emplace_back(telechargement, "received-data", Rappels::donnees, this);
+    if (WebKitURIRequest* requete = webkit_download_get_request(telechargement)) {
+        if (const gchar* uri = webkit_uri_request_get_uri(requete)) adresse = uri;
+    }
+    parLeNavigateur = g_object_get_data(G_OBJECT(telechargement), kMarqueNavigateur) != nullptr;
+}
+
+std::uint64_t TelechargementWebkit::recus() const {
+    return webkit_download_get_received_data_length(telechargement_.get());
+}
+
+std::optional<std::uint64_t> TelechargementWebkit::total() const {
+    WebKitURIResponse* reponse = webkit_download_get_response(telechargement_.get());
+    const guint64 longueur = reponse ? webkit_uri_response_get_content_length(reponse) : 0;
+    if (longueur == 0) return std::nullopt;
+    return longueur;
+}
+
+void TelechargementWebkit::annuler() {
+    // Never on one that has ended: the engine would crash.
+    if (termine_ || echoue_) return;
+    webkit_download_cancel(telechargement_.get());
 }
 
 TelechargementWebkit::~TelechargementWebkit() {

@@ -2,7 +2,8 @@
 // One download on WebKitGTK: asks `destination` once the engine suggests a name, waits for the
 // answer, refuses (cancels) when it is none, has the engine write under a partial name that the
 // file leaves only once complete, and tells how it ended. A failure is never followed by
-// a completion notice, although the engine reports both.
+// a completion notice, although the engine reports both. Its progress is the engine's own
+// notices ("received-data"), passed on as they come: the browser decides how often to show it.
 
 #include <functional>
 #include <memory>
@@ -17,6 +18,9 @@ typedef struct _WebKitDownload WebKitDownload;
 
 namespace sorvenia {
 
+// Set on a download the browser itself asked for (`VueWeb::lancerTelechargement`).
+inline constexpr const char* kMarqueNavigateur = "sorvenia-par-le-navigateur";
+
 class TelechargementWebkit final : public Telechargement {
 public:
     // `termine` is called once, from the main loop after the last notice, so that the owner
@@ -30,6 +34,10 @@ public:
     // Stops a download still running without telling anyone (its owner is going away).
     // The engine must not be asked to cancel a download that has ended: it crashes.
     void abandonner();
+
+    std::uint64_t recus() const override;
+    std::optional<std::uint64_t> total() const override;
+    void annuler() override;
 
 private:
     struct Rappels;

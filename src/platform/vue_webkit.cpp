@@ -21,6 +21,7 @@
 #include "platform/liens_webkit.hpp"
 #include "platform/menu_contextuel_webkit.hpp"
 #include "platform/saisie.hpp"
+#include "platform/telechargement_webkit.hpp"
 
 namespace sorvenia {
 
@@ -862,6 +863,12 @@ bool VueWebkit::imprimer() {
 }
 
 // The page's zoom, not the text's: images and layout scale with the text, as users expect.
+void VueWebkit::lancerTelechargement(const std::string& adresse) {
+    auto telechargement = GObjet<WebKitDownload>::adopter(webkit_web_view_download_uri(vue_.get(), adresse.c_str()));
+    // The session announces it later, from the main loop: the mark is there by then.
+    if (telechargement) g_object_set_data(G_OBJECT(telechargement.get()), kMarqueNavigateur, GINT_TO_POINTER(1));
+}
+
 void VueWebkit::poserZoom(double niveau) {
     if (std::abs(webkit_web_view_get_zoom_level(vue_.get()) - niveau) > 1e-6) {
         webkit_web_view_set_zoom_level(vue_.get(), niveau);

@@ -44,6 +44,7 @@ public:
     void evaluer(const std::string& script, std::function<void(std::optional<std::string>)> fin = {}) override;
     void editer(Edition edition) override;
     void poserZoom(double niveau) override;
+    void lancerTelechargement(const std::string& adresse) override;
     double zoom() const override;
     // Through the engine's find controller; the selection is read in a script world of its own.
     void chercher(const std::string& texte) override;

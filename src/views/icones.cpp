@@ -13,7 +13,7 @@ namespace sorvenia {
 namespace {
 
 // The desktop's symbolic icons of the same meaning as each symbol.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 16> table{{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 17> table{{
     {"globe", "web-browser-symbolic"},
     {"gearshape", "emblem-system-symbolic"},
     {"clock.arrow.circlepath", "document-open-recent-symbolic"},
@@ -30,6 +30,7 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 16> table{{
     {"shield.fill", "security-high-symbolic"},
     {"waveform", "audio-x-generic-symbolic"},
     {"magnifyingglass", "system-search-symbolic"},
+    {"arrow.down.circle", "folder-download-symbolic"},
 }};
 
 constexpr std::size_t tailleCache = 64;  // a few symbols × sizes × tints; never reached in practice

@@ -2,6 +2,8 @@
 
 #include "window/fenetre.hpp"
 #include "window/logique/departs.hpp"
+#include "window/logique/liste_telechargements.hpp"
+#include "window/logique/texte_telechargements.hpp"
 
 namespace sorvenia {
 
@@ -10,15 +12,20 @@ void Fenetre::demanderFermetureFenetre() {
     sondage_ = true;
     sonderDeparts(onglets_.onglets(), vivant_.garder([this](std::vector<std::weak_ptr<Onglet>> retenants) {
         sondage_ = false;
-        if (retenants.empty() || !confirmerDepart(retenants, "Fermer la fenêtre ?", "Fermer la fenêtre",
-                                                  vivant_.garder([this] { fermerFenetre(); }))) {
-            fermerFenetre();
-        }
+        // The last window: closing it quits, which cancels the downloads running.
+        auto* liste = services_.telechargements;
+        const std::size_t enCours = liste && liste_.toutes().size() == 1 ? liste->enCours() : 0;
+        const std::string ajout = enCours ? texteTelechargementsEnCours(enCours) : std::string();
+        const auto fermer = vivant_.garder([this] { fermerFenetre(); });
+        const std::string entete = "Fermer la fenêtre ?", confirmer = "Fermer la fenêtre";
+        if (!retenants.empty() && confirmerDepart(retenants, entete, confirmer, fermer, ajout)) return;
+        if (enCours && confirmerTelechargements(entete, ajout, confirmer, fermer)) return;
+        fermerFenetre();
     }));
 }
 
 bool Fenetre::confirmerDepart(const std::vector<std::weak_ptr<Onglet>>& retenants, const std::string& entete,
-                              const std::string& confirmer, std::function<void()> alors) {
+                              const std::string& confirmer, std::function<void()> alors, const std::string& ajout) {
     std::size_t nombre = 0;
     Onglet* premier = nullptr;
     for (const auto& faible : retenants) {
@@ -30,7 +37,7 @@ bool Fenetre::confirmerDepart(const std::vector<std::weak_ptr<Onglet>>& retenant
     if (!premier) return false;
     onglets_.activer(*premier);
     present();
-    dialogues_.question(*premier->vue, entete, texteDeparts(nombre), confirmer,
+    dialogues_.question(*premier->vue, entete, texteDeparts(nombre) + (ajout.empty() ? "" : " " + ajout), confirmer,
                         [alors = std::move(alors)](bool oui) {
                             if (oui) alors();
                         });

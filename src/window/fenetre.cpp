@@ -36,6 +36,7 @@ const DefBouton kBoutons[] = {
     {"historique", "clock.arrow.circlepath", "Historique (Ctrl+Y)", &Onglets::ouvrirHistorique},
     {"reglages", "gearshape", "Paramètres (Ctrl+,)", &Onglets::ouvrirParametres},
     {"studio", "waveform", "Mode Studio", &Onglets::montrerStudio},
+    {"telechargements", "arrow.down.circle", "Téléchargements", nullptr},  // the window's own panel
 };
 
 Glib::ustring icone(const char* symbole) { return Glib::ustring(std::string(nomIcone(symbole))); }
@@ -164,6 +165,7 @@ void Fenetre::construireBarre() {
     boutons_["studio"]->set_visible(false);
     boutons_["etoile"]->signal_clicked().connect(sigc::mem_fun(*this, &Fenetre::basculerFavori));
     boutons_["vpn"]->signal_clicked().connect(sigc::mem_fun(*this, &Fenetre::basculerVpn));
+    construireTelechargements();
 
     barre_.ajouter(champ_);  // its keys and suggestions: `adresse_`
 }
@@ -310,7 +312,8 @@ void Fenetre::disposer() {
                                              .historique = visible("historique"),
                                              .vpn = visible("vpn"),
                                              .studio = visible("studio"),
-                                             .etoile = visible("etoile")});
+                                             .etoile = visible("etoile"),
+                                             .telechargements = visible("telechargements")});
     racine_.placer(bandeau_, d.bandeau);
     racine_.placer(boutonsFenetre_.fermer(), d.fermer);
     racine_.placer(boutonsFenetre_.reduire(), d.reduire);
@@ -324,7 +327,7 @@ void Fenetre::disposer() {
     barre_.placer(*bouton("recharge"), d.recharge);
     const std::pair<const char*, const std::optional<Cadre>*> droits[] = {
         {"reglages", &d.reglages}, {"historique", &d.historique}, {"vpn", &d.vpn},
-        {"studio", &d.studio},     {"etoile", &d.etoile}};
+        {"studio", &d.studio},     {"etoile", &d.etoile}, {"telechargements", &d.telechargements}};
     for (const auto& [cle, cadre] : droits) {
         if (*cadre) barre_.placer(*bouton(cle), **cadre);
     }
@@ -377,6 +380,7 @@ void Fenetre::teindre() {
     const Teintes t = DA::teintes(services_.reglages);
     majStyle(t);
     bandeau_.teintes = bulle_.teintes = champ_.teintes = suggestions_.teintes = t;
+    if (anneau_) anneau_->teintes = t;
 }
 
 void Fenetre::toutRedessiner() {

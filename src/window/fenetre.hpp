@@ -18,6 +18,7 @@
 #include "engine/logique/destinataire_pont.hpp"
 #include "interfaces/vivant.hpp"
 #include "views/bandeau.hpp"
+#include "views/anneau_telechargements.hpp"
 #include "views/bulle.hpp"
 #include "views/champ.hpp"
 #include "views/suggestions.hpp"
@@ -30,6 +31,7 @@
 #include "window/fenetres.hpp"
 #include "window/logique/commandes_pages.hpp"
 #include "window/logique/onglets.hpp"
+#include "window/panneau_telechargements.hpp"
 #include "window/plan.hpp"
 
 namespace sorvenia {
@@ -101,6 +103,16 @@ public:
     // What the site keeps (cookies, storage, caches) goes; a bubble line says so.
     void effacerSite(const std::string& hote);
 
+    // The downloads button and its panel (telechargements_fenetre.cpp): the button shows once
+    // the application's list holds a download, its ring follows those running.
+    void ouvrirTelechargements();
+    AnneauTelechargements& anneauTelechargements() { return *anneau_; }
+    PanneauTelechargements* panneauTelechargements() { return telechargements_.get(); }
+    // Asks over the shown tab whether to go on and cancel the downloads running (`texte`);
+    // false when there is no tab to ask over.
+    bool confirmerTelechargements(const std::string& entete, const std::string& texte, const std::string& confirmer,
+                                  std::function<void()> alors);
+
     // What tests look at.
     Bandeau& bandeau() { return bandeau_; }
     BoutonsFenetre& boutonsFenetre() { return boutonsFenetre_; }
@@ -121,8 +133,9 @@ public:
     // Shows the first of `retenants` that is a tab of this window and asks over it whether to
     // go on (`entete`, the button `confirmer`); `alors` when confirmed. False when none of
     // them is here.
+    // `ajout` follows the question's text (the downloads that quitting would cancel).
     bool confirmerDepart(const std::vector<std::weak_ptr<Onglet>>& retenants, const std::string& entete,
-                         const std::string& confirmer, std::function<void()> alors);
+                         const std::string& confirmer, std::function<void()> alors, const std::string& ajout = {});
 
 private:
     friend class Fenetres;
@@ -155,6 +168,8 @@ private:
     void ecouterMolette(VueWeb& vue);
 
     void construireBarre();
+    void construireTelechargements();
+    void majTelechargements(std::uint64_t id);
     void construireRecherche();
     bool champEnEdition();
     void teinter(Gtk::Button& bouton, const char* teinte);
@@ -177,6 +192,8 @@ private:
     DemandesPermission permissions_{zone_, services_.permissions};
     BarreAdresse adresse_{*this, champ_, suggestions_, racine_, services_.horloge, services_.historique};
     BarreRecherche recherche_;
+    AnneauTelechargements* anneau_ = nullptr;  // the button's child, which owns it
+    std::unique_ptr<PanneauTelechargements> telechargements_;  // before the buttons go: it hangs off one
     Onglets onglets_;  // its views are released by the destructor, before the widgets go
     bool fermee_ = false;
     bool sondage_ = false;  // its pages are being asked whether it may close

@@ -68,7 +68,27 @@ std::string feuille(const Teintes& t) {
         "label.sorvenia-panneau-non-sur { color: " + rgb(t.braiseClaire) + "; font-weight: bold; }\n"
         "label.sorvenia-panneau-sur { font-weight: bold; }\n"
         "label.sorvenia-panneau-detail { color: " + rgb(DA::cendre) + "; font-size: 12.5px; }\n"
-        "label.sorvenia-panneau-section { color: " + rgb(DA::cendre) + "; font-size: 12px; }\n";
+        "label.sorvenia-panneau-section { color: " + rgb(DA::cendre) + "; font-size: 12px; }\n"
+        // The downloads panel: a card under its button, rows of small text and text buttons.
+        // No shadow: without a compositor its margin shows black around the card.
+        "popover.sorvenia-panneau { background: none; padding: 0; margin: 0; }\n"
+        "popover.sorvenia-panneau > contents { padding: 0; border-radius: 12px; background-color: " +
+        rgb(DA::fond) + "; color: " + rgb(DA::brume) + "; border: 1px solid " + rgb(DA::filet) +
+        "; box-shadow: none; margin: 0; }\n"
+        "popover.sorvenia-panneau label.sorvenia-panneau-titre { font-weight: bold; font-size: 13.5px; }\n"
+        "popover.sorvenia-panneau box.sorvenia-ligne { padding: 8px; border-radius: 8px; }\n"
+        "popover.sorvenia-panneau box.sorvenia-ligne:hover { background-color: " + rgb(DA::survol) + "; }\n"
+        "popover.sorvenia-panneau label.sorvenia-nom { font-size: 13px; }\n"
+        "popover.sorvenia-panneau label.sorvenia-detail { color: " + rgb(DA::cendre) + "; font-size: 12px; }\n"
+        "popover.sorvenia-panneau button.sorvenia-lien { min-height: 0; padding: 2px 6px; font-size: 12px;"
+        " background: none; box-shadow: none; border: none; border-radius: 6px; color: " + rgb(t.braiseClaire) +
+        "; }\n"
+        "popover.sorvenia-panneau button.sorvenia-lien:hover { background-color: " + rgb(DA::filet) + "; }\n"
+        "popover.sorvenia-panneau button.sorvenia-lien:disabled { color: " + rgb(DA::eteint) + "; }\n"
+        "popover.sorvenia-panneau progressbar > trough { min-height: 4px; border-radius: 2px; background-color: " +
+        rgb(DA::filet) + "; }\n"
+        "popover.sorvenia-panneau progressbar > trough > progress { min-height: 4px; border-radius: 2px;"
+        " background-color: " + rgb(t.braise) + "; }\n";
 }
 
 }  // namespace

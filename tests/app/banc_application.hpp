@@ -19,6 +19,7 @@
 #include "support/horloge_factice.hpp"
 #include "support/vue_factice.hpp"
 #include "window/fenetre.hpp"
+#include "window/logique/liste_telechargements.hpp"
 
 namespace sorvenia::test {
 
@@ -48,7 +49,8 @@ public:
                                    [this](const std::string& u, const std::string&) {
                                        visites.push_back(u);
                                    },
-                                   [](const std::string&) { return std::nullopt; },
+                                   // Fake downloads write nothing: a name in the profile's folder.
+                                   [this](const std::string& nom) { return std::optional(dossier() / nom); },
                                    [this] { ++verificationsMiseAJour; },
                                    ActionsPages{
                                        [this] { ++majsScripts; },
@@ -67,7 +69,8 @@ public:
                                            fin();
                                        },
                                    },
-                                   &compte, &relais, {}, {}, &profil.zoom(), &profil.permissions()}) {}
+                                   &compte, &relais, {}, {}, &profil.zoom(), &profil.permissions(),
+                                   &telechargements}) {}
 
     ~BancApplication() override {
         delegue.quitter();
@@ -126,6 +129,7 @@ public:
                   }};
     FabriqueFactice fabrique;
     HorlogeFactice horloge;
+    ListeTelechargements telechargements{horloge, profil.chemins().dossier / "telechargements.json"};
     ListeApplications applications;
     std::vector<std::string> visites;
     int moteursCrees = 0;

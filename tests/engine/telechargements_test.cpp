@@ -156,14 +156,14 @@ TEST(Telechargements, DossierDuBureauSinonDownloads) {
     DossierTemp::ecrire(config / "user-dirs.dirs", "XDG_DOWNLOAD_DIR=\"" + (maison / "Téléchargements").string() + "\"\n");
     g_reload_user_special_dirs_cache();
     EXPECT_EQ(dossierTelechargements(), maison / "Téléchargements");
-    EXPECT_EQ(destinationTelechargement("report.pdf"), maison / "Téléchargements" / "report.pdf");
+    EXPECT_EQ(ReservationsTelechargements().reserver("report.pdf"), maison / "Téléchargements" / "report.pdf");
 
     // A folder that cannot be made: nothing, so the download is refused.
     DossierTemp::ecrire(maison / "fichier", "");
     DossierTemp::ecrire(config / "user-dirs.dirs", "XDG_DOWNLOAD_DIR=\"" + (maison / "fichier" / "dl").string() + "\"\n");
     g_reload_user_special_dirs_cache();
     EXPECT_FALSE(dossierTelechargements());
-    EXPECT_FALSE(destinationTelechargement("report.pdf"));
+    EXPECT_FALSE(ReservationsTelechargements().reserver("report.pdf"));
 
     setenv("HOME", ancienHome.c_str(), 1);
     if (ancienConfig.empty()) unsetenv("XDG_CONFIG_HOME");

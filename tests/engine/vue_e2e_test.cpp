@@ -24,6 +24,7 @@ using namespace std::chrono_literals;
 
 class VueE2e : public test::BancWebkit {
 protected:
+    ReservationsTelechargements reservations_;
     VueE2e() {
         serveur_.page("/a.html", "text/html", "<title>Page A</title>a");
         serveur_.page("/b.html", "text/html", "<title>Page B</title>b");
@@ -220,7 +221,7 @@ TEST_F(VueE2e, ReponseQueLeMoteurNeSaitPasMontrerDevientUnTelechargement) {
     vue_->telechargement.connect([&](Telechargement& t) {
         t.destination = [&](const std::string& nom, Telechargement::Reponse repondre) {
             suggeres.push_back(nom);
-            auto chemin = destinationTelechargement(nom);
+            auto chemin = reservations_.reserver(nom);
             if (chemin) places.push_back(*chemin);
             // Answered a while later, as when the user is asked first: the download waits.
             attentes.push_back(horlogeSysteme().apres(300ms, [repondre, chemin] {

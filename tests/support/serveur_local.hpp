@@ -4,7 +4,11 @@
 // so a test can tell which hosts the engine really contacted. Names under ".localhost"
 // reach it as well (GLib resolves them to loopback).
 
+#include <chrono>
+#include <cstddef>
 #include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,6 +38,13 @@ public:
     void page(const std::string& chemin, const std::string& type, const std::string& corps,
               std::vector<std::pair<std::string, std::string>> entetes = {});
 
+    // Serves `taille` bytes of `type` at `chemin` slowly: `morceau` bytes every `intervalle`,
+    // its length announced first. With `coupure`, the connection is cut once that many bytes
+    // went out. Each request starts afresh.
+    void lente(const std::string& chemin, const std::string& type, std::size_t taille, std::size_t morceau,
+               std::chrono::milliseconds intervalle, std::optional<std::size_t> coupure = std::nullopt,
+               std::vector<std::pair<std::string, std::string>> entetes = {});
+
     // Serves `chemin` only to requests signed in (HTTP Basic) as `utilisateur`; others get a
     // 401 naming `royaume`, with a page titled "Refusé".
     void proteger(const std::string& chemin, const std::string& royaume, const std::string& utilisateur,
@@ -48,7 +59,12 @@ private:
         std::string type;
         std::string corps;
         std::vector<std::pair<std::string, std::string>> entetes;
+        // A slow answer: `corps` sent `morceau` bytes at a time.
+        std::size_t morceau = 0;
+        std::chrono::milliseconds intervalle{0};
+        std::optional<std::size_t> coupure;
     };
+    struct Filet;
     static void repondre(SoupServer*, void* message, const char* chemin, void* requete, void* donnee);
 
     SoupServer* serveur_ = nullptr;
@@ -60,6 +76,7 @@ private:
     };
     std::map<std::string, Protection> protections_;
     std::vector<RequeteRecue> requetes_;
+    std::set<Filet*> filets_;  // slow answers under way
 };
 
 }  // namespace sorvenia::test

@@ -198,6 +198,7 @@ std::shared_ptr<Reponses> VueFactice::choisirFichiers(DemandeFichiers demande) {
 TelechargementFactice& VueFactice::telecharger(const std::string& nomSuggere, std::optional<std::uint64_t> geste) {
     auto& t = *registre_->telechargements.emplace_back(std::make_unique<TelechargementFactice>());
     t.geste = geste;
+    t.adresse = "https://fichiers.test/" + nomSuggere;
     telechargement.emit(t);
     t.demarrer(nomSuggere);
     return t;

@@ -24,9 +24,28 @@ public:
     bool repondu = false;
     std::optional<std::string> demarrer(const std::string& nomSuggere);
     void terminer() { fini.emit(); }
-    void echouer() { echoue.emit(); }
+    void echouer(Echec pourquoi = Echec::autre) {
+        echec = pourquoi;
+        echoue.emit();
+    }
+    // The engine's progress notice, with these figures.
+    void progresser(std::uint64_t recus, std::optional<std::uint64_t> total) {
+        recus_ = recus;
+        total_ = total;
+        progression.emit();
+    }
+    std::uint64_t recus() const override { return recus_; }
+    std::optional<std::uint64_t> total() const override { return total_; }
+    // Cancelled as the engine does: it fails as such.
+    void annuler() override {
+        ++annulations;
+        echouer(Echec::annule);
+    }
+    int annulations = 0;
 
 private:
+    std::uint64_t recus_ = 0;
+    std::optional<std::uint64_t> total_;
     std::shared_ptr<int> vivant_ = std::make_shared<int>(0);
 };
 
@@ -171,6 +190,9 @@ public:
     // As the engine: a download from this view, `geste` being the press that started it.
     TelechargementFactice& telecharger(const std::string& nomSuggere,
                                        std::optional<std::uint64_t> geste = std::nullopt);
+    // The addresses the browser asked to download (a retry); each starts nothing by itself.
+    std::vector<std::string> telechargementsDemandes;
+    void lancerTelechargement(const std::string& adresse) override { telechargementsDemandes.push_back(adresse); }
 
 private:
     std::shared_ptr<RegistreVues> registre_;

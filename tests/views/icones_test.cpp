@@ -43,9 +43,9 @@ protected:
 TEST(NomIcone, EveryBrowserSymbolHasAThemeIcon) {
     for (const char* s : {"globe", "gearshape", "clock.arrow.circlepath", "clock", "chevron.left", "chevron.right",
                           "chevron.up", "chevron.down", "arrow.clockwise", "xmark", "star", "star.fill", "shield",
-                          "shield.fill", "waveform", "magnifyingglass"})
+                          "shield.fill", "waveform", "magnifyingglass", "arrow.down.circle"})
         EXPECT_FALSE(nomIcone(s).empty()) << s;
-    EXPECT_EQ(tableIcones().size(), 16u);
+    EXPECT_EQ(tableIcones().size(), 17u);
     EXPECT_EQ(nomIcone("gearshape"), "emblem-system-symbolic");
     EXPECT_TRUE(nomIcone("inconnu").empty());
 }

@@ -4,6 +4,7 @@
 // that would lose typed text.
 
 #include "app/banc_application.hpp"
+#include "engine/logique/telechargements.hpp"
 #include "views/logique/geometrie_bandeau.hpp"
 #include "app/entrees_x11.hpp"  // last: X macros
 
@@ -138,6 +139,54 @@ TEST_F(DepartGui, FenetreEtNavigateurDemandentUneFoisPourToutes) {
     f.close();
     f.dialogues().repondre(GTK_RESPONSE_OK);
     EXPECT_TRUE(f.fermee());
+}
+
+// Downloads running: quitting says how many would be cancelled, in the same question as the
+// typed text when both apply; quitting stops them and leaves no partial file.
+TEST_F(DepartGui, QuitterPendantDesTelechargementsDemandeDAbord) {
+    auto& f = ouvrir({"https://a.test/", "https://b.test/"});
+    auto& a = vue(onglet(f, 0)).telecharger("a.bin");
+    auto& b = vue(onglet(f, 0)).telecharger("b.bin", 1);
+    ASSERT_TRUE(a.reponse && b.reponse);
+    const std::filesystem::path partiel = cheminPartiel(*a.reponse);
+    DossierTemp::ecrire(partiel, "moitié");
+    auto apercu = [&] { return f.dialogues().apercu().at(0); };
+
+    application->activate_action("quitter");
+    ASSERT_EQ(f.dialogues().ouverts(), 1u);
+    EXPECT_EQ(apercu().entete, "Quitter SORVENIA ?");
+    EXPECT_EQ(apercu().texte, "2 téléchargements en cours seront annulés.");
+    f.dialogues().repondre(GTK_RESPONSE_CANCEL);
+    EXPECT_EQ(a.annulations + b.annulations, 0);
+
+    b.terminer();
+    vue(onglet(f, 1)).retient = true;
+    application->activate_action("quitter");
+    ASSERT_EQ(f.dialogues().ouverts(), 1u);
+    EXPECT_EQ(apercu().texte,
+              "Ce que tu as saisi dans un onglet pourrait être perdu. Un téléchargement en cours sera annulé.");
+    f.dialogues().repondre(GTK_RESPONSE_CANCEL);
+    EXPECT_EQ(fenetres().toutes().size(), 1u);
+
+    // Closing the last window quits as well: asked the same way.
+    vue(onglet(f, 1)).retient = false;
+    f.close();
+    ASSERT_EQ(f.dialogues().ouverts(), 1u);
+    EXPECT_EQ(apercu().entete, "Fermer la fenêtre ?");
+    EXPECT_EQ(apercu().texte, "Un téléchargement en cours sera annulé.");
+    f.dialogues().repondre(GTK_RESPONSE_CANCEL);
+    EXPECT_FALSE(f.fermee());
+    auto& autre = delegue.nouvelleFenetre({"https://c.test/"});
+    f.close();  // another window stays: the downloads go on
+    EXPECT_TRUE(f.fermee());
+    EXPECT_EQ(a.annulations, 0);
+    EXPECT_EQ(autre.dialogues().ouverts(), 0u);
+
+    delegue.quitter();  // what the application runs as it quits
+    EXPECT_EQ(a.annulations, 1);
+    EXPECT_FALSE(std::filesystem::exists(partiel));
+    EXPECT_EQ(telechargements.entrees().front().etat, EtatTelechargement::fini);
+    EXPECT_EQ(telechargements.entrees().back().etat, EtatTelechargement::annule);
 }
 
 }  // namespace

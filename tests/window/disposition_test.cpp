@@ -43,13 +43,15 @@ TEST(Disposition, BoutonsDeDroiteEtChamp) {
         const char* nom;
         BoutonsVisibles boutons;
         double champLargeur;
-        std::optional<double> etoileX, studioX;
+        std::optional<double> etoileX, studioX, telechargementsX = std::nullopt;
     };
     const Cas cas[] = {
         {"étoile visible", {}, 1016, 1132, std::nullopt},
         {"étoile cachée", {.etoile = false}, 1050, std::nullopt, std::nullopt},
         {"studio montré", {.studio = true}, 982, 1098, 1138},
         {"studio sans étoile", {.studio = true, .etoile = false}, 1016, std::nullopt, 1138},
+        {"téléchargements", {.telechargements = true}, 982, 1098, std::nullopt, 1138},
+        {"téléchargements et studio", {.studio = true, .telechargements = true}, 948, 1064, 1138, 1104},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.nom);
@@ -60,6 +62,7 @@ TEST(Disposition, BoutonsDeDroiteEtChamp) {
         EXPECT_EQ(d.champ, (Cadre{112, 7, c.champLargeur, 30}));
         EXPECT_EQ(d.etoile ? std::optional{d.etoile->x} : std::nullopt, c.etoileX);
         EXPECT_EQ(d.studio ? std::optional{d.studio->x} : std::nullopt, c.studioX);
+        EXPECT_EQ(d.telechargements ? std::optional{d.telechargements->x} : std::nullopt, c.telechargementsX);
     }
 }
 

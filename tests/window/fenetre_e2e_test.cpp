@@ -30,6 +30,12 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using test::processusWeb;
 
+// The names given to the downloads still running, for the whole test binary.
+ReservationsTelechargements& reservations() {
+    static ReservationsTelechargements r;
+    return r;
+}
+
 // A mono 16-bit WAV of a 440 Hz tone.
 std::string wav(int secondes) {
     const std::uint32_t frequence = 8000;
@@ -96,7 +102,7 @@ protected:
     Fenetre& fenetre(const std::vector<std::string>& adresses) {
         Services s = services();
         s.visite = [this](const std::string& u, const std::string& ti) { historique().ajouter(u, ti); };
-        s.destination = [](const std::string& n) { return destinationTelechargement(n); };
+        s.destination = [](const std::string& n) { return reservations().reserver(n); };
         return ouvrir(adresses, s);
     }
     static inline const std::string kAutresFichiers = "Cette page veut télécharger d'autres fichiers.";

@@ -19,6 +19,12 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
+// The names given to the downloads still running, for the whole test binary.
+ReservationsTelechargements& reservations() {
+    static ReservationsTelechargements r;
+    return r;
+}
+
 class MenuContextuelE2e : public test::BancFenetres {
 protected:
     MenuContextuelE2e() {
@@ -40,7 +46,7 @@ protected:
 
     Fenetre& fenetre(const std::string& adresse) {
         Services s = services();
-        s.destination = [](const std::string& n) { return destinationTelechargement(n); };
+        s.destination = [](const std::string& n) { return reservations().reserver(n); };
         auto& f = ouvrir({adresse}, s);
         x.focaliser(f);
         return f;

@@ -36,11 +36,6 @@ std::size_t longueurMax(const fs::path& dossier) {
     return max > 0 ? static_cast<std::size_t>(max) : 255;
 }
 
-std::set<fs::path>& reservesDuProcessus() {
-    static std::set<fs::path> reserves;
-    return reserves;
-}
-
 std::optional<fs::path> dossierUtilisable(const fs::path& dossier) {
     if (dossier.empty() || !dossier.is_absolute()) return std::nullopt;
     g_mkdir_with_parents(dossier.c_str(), 0755);
@@ -95,12 +90,11 @@ fs::path destinationTelechargement(const fs::path& dossier, const std::string& n
     return candidat;
 }
 
-std::optional<fs::path> destinationTelechargement(const std::string& nomSuggere) {
+std::optional<fs::path> ReservationsTelechargements::reserver(const std::string& nomSuggere) {
     const std::optional<fs::path> dossier = dossierTelechargements();
     if (!dossier) return std::nullopt;
-    auto& reserves = reservesDuProcessus();
-    fs::path chemin = destinationTelechargement(*dossier, nomSuggere, reserves);
-    reserves.insert(chemin);
+    fs::path chemin = destinationTelechargement(*dossier, nomSuggere, reserves_);
+    reserves_.insert(chemin);
     return chemin;
 }
 
@@ -116,10 +110,6 @@ bool finaliserTelechargement(const fs::path& chemin) {
     if (::link(partiel.c_str(), chemin.c_str()) != 0) return false;
     ::unlink(partiel.c_str());
     return true;
-}
-
-void libererTelechargement(const fs::path& chemin) {
-    reservesDuProcessus().erase(chemin);
 }
 
 }  // namespace sorvenia

@@ -26,11 +26,20 @@ std::filesystem::path cheminPartiel(const std::filesystem::path& chemin);
 // False when it could not (the file keeps its partial name).
 bool finaliserTelechargement(const std::filesystem::path& chemin);
 
-// A free path for `nomSuggere` in the Downloads folder, reserved until
-// `libererTelechargement` (main thread only); nothing when there is no folder.
-std::optional<std::filesystem::path> destinationTelechargement(const std::string& nomSuggere);
-// Gives back a name reserved above, once its download has ended in whatever way.
-void libererTelechargement(const std::filesystem::path& chemin);
+// The names given to downloads still running, so that a second download of the same name
+// does not pick one of them; one for the whole application (main thread only).
+class ReservationsTelechargements {
+public:
+    // A free path for `nomSuggere` in the Downloads folder, reserved until `liberer`;
+    // nothing when there is no folder.
+    std::optional<std::filesystem::path> reserver(const std::string& nomSuggere);
+    // Gives back a name reserved above, once its download has ended in whatever way.
+    void liberer(const std::filesystem::path& chemin) { reserves_.erase(chemin); }
+    const std::set<std::filesystem::path>& reserves() const { return reserves_; }
+
+private:
+    std::set<std::filesystem::path> reserves_;
+};
 
 // A free path for `nomSuggere` inside `dossier`: neither it nor its partial names exist
 // (as anything, a link included) and it is not in `reserves`. The suggested name comes from

@@ -37,6 +37,7 @@ Disposition disposer(double W, double H, const BoutonsVisibles& boutons) {
         {boutons.historique, &d.historique},
         {boutons.vpn, &d.vpn},
         {boutons.studio, &d.studio},
+        {boutons.telechargements, &d.telechargements},
     };
     for (const auto& [visible, cadre] : droits) {
         if (!visible) continue;

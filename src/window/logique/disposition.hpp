@@ -14,6 +14,7 @@ struct Cadre {
 // Which toolbar buttons are there and shown. The three on the left are always there.
 struct BoutonsVisibles {
     bool reglages = true, historique = true, vpn = true, studio = false, etoile = true;
+    bool telechargements = false;  // once there is a download to list
 };
 
 struct Disposition {
@@ -22,7 +23,7 @@ struct Disposition {
     Cadre fermer, reduire, agrandir;
     Cadre retour, avance, recharge;
     // Hidden buttons get no frame.
-    std::optional<Cadre> reglages, historique, vpn, studio, etoile;
+    std::optional<Cadre> reglages, historique, vpn, studio, etoile, telechargements;
     Cadre champ;
 };
 

@@ -22,6 +22,7 @@ class Reglages;
 class Synchronisation;
 class ZoomSites;
 class PermissionsSites;
+class ListeTelechargements;
 
 struct Services {
     FabriqueVues& fabrique;
@@ -33,7 +34,8 @@ struct Services {
     std::filesystem::path fichiers;
     // Records a finished visit (address, title) in the history.
     std::function<void(const std::string& url, const std::string& titre)> visite;
-    // Where a download with this suggested name goes; none refuses it.
+    // Where a download with this suggested name goes; none refuses it. Unset: the downloads
+    // list below picks it.
     std::function<std::optional<std::filesystem::path>(const std::string& nomSuggere)> destination;
     ActionsPages pages = {};
     // The account; none leaves it unavailable.
@@ -51,6 +53,10 @@ struct Services {
     // The remembered answers to the pages' requests (camera, position…), shared by every
     // window; none: each window keeps its own for the run.
     PermissionsSites* permissions = nullptr;
+    // Every download of the application, which the panel lists; none: they are only told.
+    ListeTelechargements* telechargements = nullptr;
+    // Shows a finished download in the desktop's file manager.
+    std::function<void(const std::filesystem::path&)> afficherFichier;
 };
 
 }  // namespace sorvenia

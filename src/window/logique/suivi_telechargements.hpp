@@ -42,6 +42,7 @@ private:
     static void commencer(const std::shared_ptr<Parcours>& parcours, const std::string& nom,
                           const Telechargement::Reponse& repondre, bool accorde);
     static void finir(const std::shared_ptr<Parcours>& parcours);
+    static void echouer(const std::shared_ptr<Parcours>& parcours, Telechargement::Echec echec);
     // Asks whether the tab's page may download what it started on its own.
     void demander(const std::shared_ptr<Onglet>& onglet);
 
