@@ -84,6 +84,14 @@ public:
         delegue.terminerLancement();
         laisser();
     }
+    // After start-up, a window of its own on `adresses` in place of the first one, laid out.
+    Fenetre& seuleFenetre(const std::vector<std::string>& adresses) {
+        lancer();
+        fenetres().detruireToutes();
+        auto& f = delegue.nouvelleFenetre(adresses);
+        attendre([&] { return f.get_child()->get_width() > 0 && f.champ().get_width() > 0; });
+        return f;
+    }
 
     // One per case: an application object outlives its case on the session bus.
     static std::string identifiant() {

@@ -14,11 +14,8 @@ namespace {
 class DepartGui : public BancApplication {
 public:
     Fenetre& ouvrir(const std::vector<std::string>& adresses) {
-        lancer();
-        fenetres().detruireToutes();
-        auto& f = delegue.nouvelleFenetre(adresses);
+        auto& f = seuleFenetre(adresses);
         x.focaliser(f);
-        attendre([&] { return f.get_child()->get_width() > 0; });
         return f;
     }
     EntreesX11 x;

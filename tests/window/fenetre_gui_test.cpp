@@ -18,11 +18,8 @@ using namespace std::chrono_literals;
 class FenetreGui : public BancApplication {
 public:
     Fenetre& ouvrir(const std::vector<std::string>& adresses) {
-        lancer();
-        fenetres().detruireToutes();
-        auto& f = delegue.nouvelleFenetre(adresses);
+        auto& f = seuleFenetre(adresses);
         x.focaliser(f);
-        attendre([&] { return f.get_child()->get_width() > 0; });
         return f;
     }
     // Frame of a widget (its border box) in the window's root view.

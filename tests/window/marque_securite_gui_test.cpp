@@ -11,13 +11,7 @@ namespace {
 
 class MarqueSecuriteGui : public BancApplication {
 public:
-    Fenetre& ouvrir(const std::vector<std::string>& adresses) {
-        lancer();
-        fenetres().detruireToutes();
-        auto& f = delegue.nouvelleFenetre(adresses);
-        attendre([&] { return f.champ().get_width() > 0; });
-        return f;
-    }
+    Fenetre& ouvrir(const std::vector<std::string>& adresses) { return seuleFenetre(adresses); }
 };
 
 TEST_F(MarqueSecuriteGui, LaMarqueSuitLOngletActif) {

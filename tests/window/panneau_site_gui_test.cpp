@@ -10,13 +10,7 @@ namespace {
 
 class PanneauSiteGui : public BancApplication {
 public:
-    Fenetre& ouvrir(const std::vector<std::string>& adresses) {
-        lancer();
-        fenetres().detruireToutes();
-        auto& f = delegue.nouvelleFenetre(adresses);
-        attendre([&] { return f.get_child()->get_width() > 0; });
-        return f;
-    }
+    Fenetre& ouvrir(const std::vector<std::string>& adresses) { return seuleFenetre(adresses); }
 };
 
 TEST_F(PanneauSiteGui, CeQueLeSiteTientEtCeQuOnPeutEnFaire) {

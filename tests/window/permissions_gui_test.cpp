@@ -15,13 +15,7 @@ using G = GenrePermission;
 
 class PermissionsGui : public BancApplication {
 public:
-    Fenetre& ouvrir(const std::vector<std::string>& adresses) {
-        lancer();
-        fenetres().detruireToutes();
-        auto& f = delegue.nouvelleFenetre(adresses);
-        attendre([&] { return f.get_child()->get_width() > 0; });
-        return f;
-    }
+    Fenetre& ouvrir(const std::vector<std::string>& adresses) { return seuleFenetre(adresses); }
     static std::optional<DemandesPermission::Apercu> apercu(Fenetre& f) { return f.permissions().apercu(); }
 };
 

@@ -11,11 +11,8 @@ namespace {
 class RechercheGui : public BancApplication {
 public:
     Fenetre& ouvrir(const std::vector<std::string>& adresses) {
-        lancer();
-        fenetres().detruireToutes();
-        auto& f = delegue.nouvelleFenetre(adresses);
+        auto& f = seuleFenetre(adresses);
         x.focaliser(f);
-        attendre([&] { return f.get_child()->get_width() > 0; });
         return f;
     }
     static double hautZone(Fenetre& f) {

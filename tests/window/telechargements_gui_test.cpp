@@ -13,11 +13,8 @@ using namespace std::chrono_literals;
 class TelechargementsGui : public BancApplication {
 public:
     Fenetre& ouvrir(const std::vector<std::string>& adresses) {
-        lancer();
-        fenetres().detruireToutes();
-        auto& f = delegue.nouvelleFenetre(adresses);
+        auto& f = seuleFenetre(adresses);
         x.focaliser(f);
-        attendre([&] { return f.get_child()->get_width() > 0; });
         return f;
     }
     static void presser(Gtk::Button* b) {

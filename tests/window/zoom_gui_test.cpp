@@ -12,11 +12,8 @@ namespace {
 class ZoomGui : public BancApplication {
 public:
     Fenetre& ouvrir(const std::vector<std::string>& adresses) {
-        lancer();
-        fenetres().detruireToutes();
-        auto& f = delegue.nouvelleFenetre(adresses);
+        auto& f = seuleFenetre(adresses);
         x.focaliser(f);
-        attendre([&] { return f.champ().get_width() > 0; });
         return f;
     }
     std::filesystem::path fichier() { return profil.chemins().dossier / "zoom.json"; }
