@@ -281,6 +281,14 @@ TEST_F(PagesErreurE2e, CertificatDeConfianceEtDomaineDuService) {
     ServeurTls sur(temp_.chemin(), Confiance::autoriteTest, "<title>Sure</title>ok");
     ASSERT_TRUE(chargerJusquA(sur.adresse("/x"), "Sure"));
     EXPECT_EQ(vue_->securite(), Securite::sure);
+    // The certificate the site panel shows.
+    const auto certificat = vue_->certificat();
+    ASSERT_TRUE(certificat);
+    EXPECT_EQ(certificat->titulaire, "CN=127.0.0.1");
+    EXPECT_EQ(certificat->emetteur, "CN=SORVENIA test CA");
+    const std::int64_t maintenant = g_get_real_time() / G_USEC_PER_SEC;
+    EXPECT_LE(certificat->debut, maintenant);
+    EXPECT_GT(certificat->fin, maintenant);
 
     // The service's own domain: no way through, and none forced.
     ServeurTls https(temp_.chemin(), Confiance::aucune, "<title>Sur TLS</title>ok");
