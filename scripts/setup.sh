@@ -4,7 +4,7 @@ set -euo pipefail
 
 PAQUETS=(
   build-essential cmake pkg-config ccache
-  libgtkmm-4.0-dev libwebkitgtk-6.0-dev libsoup-3.0-dev libarchive-dev libicu-dev
+  libgtkmm-4.0-dev libwebkitgtk-6.0-dev libsoup-3.0-dev libarchive-dev libicu-dev libx11-dev
   desktop-file-utils
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils openbox dbus dbus-x11 iproute2 util-linux fonts-dejavu-core
