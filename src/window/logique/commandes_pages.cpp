@@ -9,9 +9,9 @@
 
 #include "account/synchronisation.hpp"
 #include "history/historique.hpp"
+#include "interfaces/horloge.hpp"
 #include "settings/permissions_sites.hpp"
 #include "settings/json_sur.hpp"
-#include "interfaces/horloge.hpp"
 #include "vpn/connexion_vpn.hpp"
 #include "window/logique/favoris.hpp"
 #include "window/logique/periode_effacement.hpp"
