@@ -60,8 +60,9 @@ int main(int argc, char** argv) {
                             [&profil] { profil.moteur().majScripts(); },
                             [&profil] { profil.moteur().majBloqueur(); },
                             [&profil] { profil.moteur().majApparence(); },
-                            [&profil](bool cookies, bool caches, std::function<void()> fin) {
-                                profil.moteur().effacerDonnees(cookies, caches, std::move(fin));
+                            [&profil](bool cookies, bool caches, std::chrono::microseconds periode,
+                                       std::function<void()> fin) {
+                                profil.moteur().effacerDonnees(cookies, caches, periode, std::move(fin));
                             },
                             [&profil](std::function<void(const std::string&)> fin) {
                                 profil.misesAJour().chercher(false, std::move(fin));

@@ -132,8 +132,9 @@ void Moteur::envoyer(VueWeb& vue, const nlohmann::json& message) {
     if (auto script = Pont::enveloppe(message)) vue.evaluer(*script);
 }
 
-void Moteur::effacerDonnees(bool cookiesEtStockage, bool caches, std::function<void()> fin) {
-    web_->effacerDonnees(cookiesEtStockage, caches, std::move(fin));
+void Moteur::effacerDonnees(bool cookiesEtStockage, bool caches, std::chrono::microseconds periode,
+                            std::function<void()> fin) {
+    web_->effacerDonnees(cookiesEtStockage, caches, periode, std::move(fin));
 }
 
 }  // namespace sorvenia

@@ -4,6 +4,7 @@
 // One per profile, owned by it; tests build their own.
 
 #include <filesystem>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -72,7 +73,7 @@ public:
     static void envoyer(VueWeb& vue, const nlohmann::json& message);
 
     // Removes cookies and storage and/or caches of every site; `fin` when done.
-    void effacerDonnees(bool cookiesEtStockage, bool caches, std::function<void()> fin);
+    void effacerDonnees(bool cookiesEtStockage, bool caches, std::chrono::microseconds periode, std::function<void()> fin);
     void effacerSite(const std::string& hote, std::function<void()> fin) { web_->effacerSite(hote, std::move(fin)); }
 
     // Notice after each compilation of the rule list: compiled or not. For tests and figures.

@@ -319,6 +319,15 @@ void Historique::oublier(const std::string& u) {
     reecrire();
 }
 
+void Historique::oublierDepuis(std::int64_t depuisMs) {
+    Etat& etat = tout();
+    const auto avant = etat.lignes.size();
+    std::erase_if(etat.lignes, [&](const Etat::Ligne& l) { return l.e.t >= depuisMs; });
+    if (etat.lignes.size() == avant) return;
+    etat.parHote.reset();
+    reecrire();
+}
+
 const std::vector<Historique::Hote>& Historique::hotes() {
     Etat& etat = tout();
     if (etat.parHote) return *etat.parHote;

@@ -61,6 +61,8 @@ public:
     void oublier(std::int64_t t, const std::string& u);
     // Removes every visit of this address (one rewrite).
     void oublier(const std::string& u);
+    // Removes every visit made at or after `depuisMs` (one rewrite).
+    void oublierDepuis(std::int64_t depuisMs);
     // Forgets everything and deletes the file.
     void effacer();
 

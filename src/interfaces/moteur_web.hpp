@@ -4,6 +4,7 @@
 // the views themselves. The WebKit one lives in the platform layer; tests fake it.
 
 #include <filesystem>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -88,9 +89,11 @@ public:
     // Pages that follow the system appearance render dark or light (all views at once).
     virtual void apparenceSombre(bool sombre) = 0;
 
-    // Removes web data of every site: cookies and storage, and/or the caches. `fin` runs
-    // once the store is done (not when this engine went first).
-    virtual void effacerDonnees(bool cookiesEtStockage, bool caches, std::function<void()> fin) = 0;
+    // Removes web data of every site: cookies and storage (workers, Cache API and HSTS
+    // included), and/or the caches; only what changed within `periode` back from now (zero:
+    // all of it). `fin` runs once the store is done (not when this engine went first).
+    virtual void effacerDonnees(bool cookiesEtStockage, bool caches, std::chrono::microseconds periode,
+                                std::function<void()> fin) = 0;
     // Removes everything one site keeps (cookies, storage, caches, workers), whichever of its
     // hosts set it; `fin` as above.
     virtual void effacerSite(const std::string& hote, std::function<void()> fin) = 0;

@@ -416,30 +416,47 @@ void MoteurWebkit::apparenceSombre(bool sombre) {
     }
 }
 
-void MoteurWebkit::effacerDonnees(bool cookiesEtStockage, bool caches, std::function<void()> fin) {
+void MoteurWebkit::effacerDonnees(bool cookiesEtStockage, bool caches, std::chrono::microseconds periode,
+                                  std::function<void()> fin) {
     int types = 0;
     if (cookiesEtStockage) {
         types |= WEBKIT_WEBSITE_DATA_COOKIES | WEBKIT_WEBSITE_DATA_LOCAL_STORAGE | WEBKIT_WEBSITE_DATA_SESSION_STORAGE |
-                 WEBKIT_WEBSITE_DATA_INDEXEDDB_DATABASES;
+                 WEBKIT_WEBSITE_DATA_INDEXEDDB_DATABASES | WEBKIT_WEBSITE_DATA_SERVICE_WORKER_REGISTRATIONS |
+                 WEBKIT_WEBSITE_DATA_DOM_CACHE | WEBKIT_WEBSITE_DATA_HSTS_CACHE;
     }
     if (caches) types |= WEBKIT_WEBSITE_DATA_DISK_CACHE | WEBKIT_WEBSITE_DATA_MEMORY_CACHE;
+    // The soup cookie jar keeps no modification time, and the engine leaves every cookie in
+    // place when given a span (with a warning): a recent sign-in would survive "last hour".
+    // Cookies asked for go whole, whatever the period; the rest by the span.
+    const bool cookiesAPart = (types & WEBKIT_WEBSITE_DATA_COOKIES) && periode != std::chrono::microseconds::zero();
     struct Attente {
         std::weak_ptr<Etat> etat;
         std::function<void()> fin;
+        int restent;
     };
-    webkit_website_data_manager_clear(
-        webkit_network_session_get_website_data_manager(etat_->session.get()),
-        static_cast<WebKitWebsiteDataTypes>(types), 0, etat_->annulation.get(),
-        [](GObject* source, GAsyncResult* resultat, gpointer donnee) {
-            std::unique_ptr<Attente> attente(static_cast<Attente*>(donnee));
-            GError* brute = nullptr;
-            webkit_website_data_manager_clear_finish(WEBKIT_WEBSITE_DATA_MANAGER(source), resultat, &brute);
-            ErreurG erreur(brute);
-            if (erreur && g_error_matches(erreur.get(), G_IO_ERROR, G_IO_ERROR_CANCELLED)) return;
-            if (!attente->etat.lock()) return;
-            if (attente->fin) attente->fin();
-        },
-        new Attente{etat_, std::move(fin)});
+    auto attente = std::make_shared<Attente>(Attente{etat_, std::move(fin), cookiesAPart ? 2 : 1});
+    auto vider = [this, attente](int genres, std::chrono::microseconds depuis) {
+        webkit_website_data_manager_clear(
+            webkit_network_session_get_website_data_manager(etat_->session.get()),
+            static_cast<WebKitWebsiteDataTypes>(genres), static_cast<GTimeSpan>(depuis.count()),
+            etat_->annulation.get(),
+            [](GObject* source, GAsyncResult* resultat, gpointer donnee) {
+                std::unique_ptr<std::shared_ptr<Attente>> a(static_cast<std::shared_ptr<Attente>*>(donnee));
+                GError* brute = nullptr;
+                webkit_website_data_manager_clear_finish(WEBKIT_WEBSITE_DATA_MANAGER(source), resultat, &brute);
+                ErreurG erreur(brute);
+                if (erreur && g_error_matches(erreur.get(), G_IO_ERROR, G_IO_ERROR_CANCELLED)) return;
+                Attente& attente = **a;
+                if (--attente.restent > 0 || !attente.etat.lock()) return;
+                if (attente.fin) attente.fin();
+            },
+            new std::shared_ptr<Attente>(attente));
+    };
+    if (cookiesAPart) {
+        vider(WEBKIT_WEBSITE_DATA_COOKIES, std::chrono::microseconds::zero());
+        types &= ~WEBKIT_WEBSITE_DATA_COOKIES;
+    }
+    vider(types, periode);
 }
 
 void MoteurWebkit::effacerSite(const std::string& hote, std::function<void()> fin) {

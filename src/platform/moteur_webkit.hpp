@@ -33,7 +33,8 @@ public:
     void charger(const std::string& identifiant, std::function<void(std::shared_ptr<FiltreContenu>)> fin) override;
     void filtres(std::vector<std::shared_ptr<FiltreContenu>> listes) override;
     void apparenceSombre(bool sombre) override;
-    void effacerDonnees(bool cookiesEtStockage, bool caches, std::function<void()> fin) override;
+    void effacerDonnees(bool cookiesEtStockage, bool caches, std::chrono::microseconds periode,
+                        std::function<void()> fin) override;
     void effacerSite(const std::string& hote, std::function<void()> fin) override;
 
     // The WebKit engine behind `moteur`, which must be one.

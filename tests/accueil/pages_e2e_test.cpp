@@ -424,9 +424,15 @@ TEST_F(PagesE2e, ParametresEnvoientLesCommandes) {
         {"document.querySelector('input[name=fond][value=anime]').click()", changer("Fond", "anime")},
         {"document.querySelector('input[name=fond][value=image]').click()", changer("Fond", "image")},
         {"document.getElementById('vpn').click()", changer("Vpn", false)},
-        {"document.getElementById('effacer').click()", {{"type", "effacer"}, {"quoi", {"historique", "cookies", "cache"}}}},
-        {"document.querySelector('input[name=quoi][value=historique]').click(); document.getElementById('effacer').click()",
-         {{"type", "effacer"}, {"quoi", {"cookies", "cache"}}}},
+        // By default the history of the last hour, once confirmed.
+        {"document.getElementById('effacer').click(); document.getElementById('effacerOui').click()",
+         {{"type", "effacer"}, {"quoi", {"historique"}}, {"periode", "heure"}}},
+        {"document.querySelector('input[name=quoi][value=historique]').click();"
+         "document.querySelector('input[name=quoi][value=cookies]').click();"
+         "document.querySelector('input[name=quoi][value=cache]').click();"
+         "document.querySelector('input[name=periode][value=tout]').click();"
+         "document.getElementById('effacer').click(); document.getElementById('effacerOui').click()",
+         {{"type", "effacer"}, {"quoi", {"cookies", "cache"}}, {"periode", "tout"}}},
         {"document.getElementById('majs').click()", {{"type", "majs"}}},
         {"document.getElementById('defaut').click()", {{"type", "defaut"}}},
     };

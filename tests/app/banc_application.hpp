@@ -56,8 +56,9 @@ public:
                                        [this] { ++majsScripts; },
                                        [this] { ++majsBloqueur; },
                                        [this] { ++majsApparence; },
-                                       [this](bool cookies, bool caches, std::function<void()> fin) {
-                                           effacements.push_back({cookies, caches, std::move(fin)});
+                                       [this](bool cookies, bool caches, std::chrono::microseconds periode,
+                                              std::function<void()> fin) {
+                                           effacements.push_back({cookies, caches, periode, std::move(fin)});
                                        },
                                        [this](std::function<void(const std::string&)> fin) {
                                            recherchesMiseAJour.push_back(std::move(fin));
@@ -147,6 +148,7 @@ public:
     int majsScripts = 0, majsBloqueur = 0, majsApparence = 0;
     struct Effacement {
         bool cookies, caches;
+        std::chrono::microseconds periode;
         std::function<void()> fin;
     };
     std::vector<Effacement> effacements;

@@ -95,12 +95,20 @@ TEST_F(MoteurE2e, EffacerLesDonneesDesSites) {
     apres(*vue, 0, "localStorage.setItem('cle', 'valeur'); document.cookie = 'miam=1; max-age=3600'; 0");
     EXPECT_EQ(apres(*vue, 1, "localStorage.getItem('cle') + document.cookie"), "\"valeurmiam=1\"");
     bool fini = false;
-    moteur.effacerDonnees(true, true, [&] { fini = true; });
+    // The last hour holds what was just set.
+    moteur.effacerDonnees(true, true, std::chrono::hours(1), [&] { fini = true; });
     ASSERT_TRUE(attendre([&] { return fini; }, 10s));
     EXPECT_EQ(apres(*vue, 2, "String(localStorage.getItem('cle')) + document.cookie"), "\"null\"");
+    // Everything, again once set anew.
+    apres(*vue, 3, "localStorage.setItem('cle', 'valeur'); document.cookie = 'miam=1; max-age=3600'; 0");
+    EXPECT_EQ(apres(*vue, 4, "localStorage.getItem('cle') + document.cookie"), "\"valeurmiam=1\"");
+    fini = false;
+    moteur.effacerDonnees(true, true, std::chrono::microseconds::zero(), [&] { fini = true; });
+    ASSERT_TRUE(attendre([&] { return fini; }, 10s));
+    EXPECT_EQ(apres(*vue, 5, "String(localStorage.getItem('cle')) + document.cookie"), "\"null\"");
     // Nothing asked: the store still answers.
     fini = false;
-    moteur.effacerDonnees(false, false, [&] { fini = true; });
+    moteur.effacerDonnees(false, false, std::chrono::microseconds::zero(), [&] { fini = true; });
     EXPECT_TRUE(attendre([&] { return fini; }, 10s));
 }
 

@@ -5,6 +5,7 @@
 // when the test says so, in the order they were asked.
 
 #include <deque>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -44,6 +45,7 @@ public:
     struct Effacement {
         bool cookiesEtStockage;
         bool caches;
+        std::chrono::microseconds periode;
         std::function<void()> fin;
     };
     std::vector<Effacement> effacements;
@@ -80,8 +82,9 @@ public:
 
     void apparenceSombre(bool sombre) override { apparences.push_back(sombre); }
 
-    void effacerDonnees(bool cookiesEtStockage, bool caches, std::function<void()> fin) override {
-        effacements.push_back({cookiesEtStockage, caches, std::move(fin)});
+    void effacerDonnees(bool cookiesEtStockage, bool caches, std::chrono::microseconds periode,
+                        std::function<void()> fin) override {
+        effacements.push_back({cookiesEtStockage, caches, periode, std::move(fin)});
     }
     std::vector<std::string> sitesEffaces;
     void effacerSite(const std::string& hote, std::function<void()> fin) override {

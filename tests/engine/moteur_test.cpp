@@ -286,13 +286,15 @@ TEST_F(CoqueMoteur, ApparenceEtEffacementDesDonnees) {
     EXPECT_EQ(web_->apparences, (std::vector<bool>{false, true}));
 
     int fins = 0;
-    moteur->effacerDonnees(true, false, [&] { ++fins; });
-    moteur->effacerDonnees(false, true, [&] { ++fins; });
+    moteur->effacerDonnees(true, false, std::chrono::hours(1), [&] { ++fins; });
+    moteur->effacerDonnees(false, true, std::chrono::microseconds::zero(), [&] { ++fins; });
     ASSERT_EQ(web_->effacements.size(), 2u);
     EXPECT_TRUE(web_->effacements[0].cookiesEtStockage);
     EXPECT_FALSE(web_->effacements[0].caches);
     EXPECT_FALSE(web_->effacements[1].cookiesEtStockage);
     EXPECT_TRUE(web_->effacements[1].caches);
+    EXPECT_EQ(web_->effacements[0].periode, std::chrono::hours(1));
+    EXPECT_EQ(web_->effacements[1].periode, std::chrono::microseconds::zero());
     EXPECT_EQ(fins, 0) << "done when the engine says so";
     web_->effacements[1].fin();
     EXPECT_EQ(fins, 1);

@@ -133,6 +133,29 @@ TEST_F(HistoriqueTest, ForgetRemovesEveryMatchingVisitAndRewritesAtomically) {
     EXPECT_TRUE(tout().empty());
 }
 
+// Clearing a recent period: the visits made before it stay, in order, in the file.
+TEST_F(HistoriqueTest, ForgetSinceRemovesTheVisitsFromThatTimeOn) {
+    fichierDe({{100, "https://a.fr/", "A"}, {199, "https://b.fr/", "B"}, {200, "https://c.fr/", "C"},
+               {150, "https://d.fr/", "D"}, {300, "https://a.fr/", "A2"}});
+    h().oublierDepuis(200);
+    const std::vector<Entree> restent{{100, "https://a.fr/", "A"}, {199, "https://b.fr/", "B"}, {150, "https://d.fr/", "D"}};
+    EXPECT_EQ(tout(), restent);
+    EXPECT_EQ(h().hotes().size(), 3u);  // c.fr went with its only visit
+    EXPECT_FALSE(fs::exists(dossier() / "historique.jsonl.tmp"));
+    relire();
+    EXPECT_EQ(tout(), restent);
+    EXPECT_EQ(lignes().size(), 3u);
+
+    // Nothing that recent: the file is left as it is.
+    DossierTemp::ecrire(fichier(), contenu() + "pas du json\n");
+    relire();
+    h().oublierDepuis(1000);
+    EXPECT_EQ(lignes().size(), 4u);
+    h().oublierDepuis(0);
+    EXPECT_TRUE(tout().empty());
+    EXPECT_EQ(contenu(), "\n");
+}
+
 TEST_F(HistoriqueTest, ClearDeletesTheFileAndTheNextVisitCreatesIt) {
     h().ajouter("https://a.fr/", "A");
     h().effacer();

@@ -30,6 +30,11 @@ Moteur& BancFenetres::moteur() {
 Services BancFenetres::services(Reglages& r, Synchronisation* synchro, ConnexionVpn* vpn) {
     Services s{moteur().fabrique(), r, horlogeSysteme(), studio_, historique(), chemins().fichiers, {}, {}};
     s.pages.majScripts = [this] { moteur().majScripts(); };
+    s.pages.effacerDonnees = [this](bool cookies, bool caches, std::chrono::microseconds periode,
+                                    std::function<void()> fin) {
+        donneesEffacees_.push_back({cookies, caches, periode});
+        moteur().effacerDonnees(cookies, caches, periode, std::move(fin));
+    };
     s.synchro = synchro;
     s.vpn = vpn;
     // One for the settings, as the application has one: windows sharing them hear each other.

@@ -4,6 +4,7 @@
 // those windows and the music-application detector they share. Everything it opened is
 // closed before `BancWebkit` checks that nothing is left alive.
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <string>
@@ -35,6 +36,14 @@ protected:
     // A window on `adresses`, shown.
     Fenetre& ouvrir(const std::vector<std::string>& adresses, const Services& s);
     Fenetre& ouvrir(const std::vector<std::string>& adresses) { return ouvrir(adresses, services()); }
+
+    // What the pages asked the engine to clear, in order (the engine clears it too).
+    struct DonneesEffacees {
+        bool cookies, caches;
+        std::chrono::microseconds periode;
+        friend bool operator==(const DonneesEffacees&, const DonneesEffacees&) = default;
+    };
+    std::vector<DonneesEffacees> donneesEffacees_;
 
     DetecteurDaw studio_;
     std::map<std::tuple<const Reglages*, Synchronisation*, ConnexionVpn*>, std::unique_ptr<CommandesPages>> commandes_;

@@ -3,6 +3,8 @@
 
 #include "window/logique/commandes_pages.hpp"
 
+#include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "settings/permissions_sites.hpp"
 #include "settings/reglages.hpp"
 #include "support/dossier_temp.hpp"
+#include "window/logique/periode_effacement.hpp"
 #include "support/horloge_factice.hpp"
 #include "support/vue_factice.hpp"
 #include "vpn/connexion_vpn.hpp"
@@ -54,7 +57,11 @@ private:
 class CommandesPagesTest : public AvecDossierTemp {
 protected:
     CommandesPagesTest() {
-        actions.effacerDonnees = [this](bool, bool, std::function<void()> fin) { effacements.push_back(std::move(fin)); };
+        actions.effacerDonnees = [this](bool cookies, bool caches, std::chrono::microseconds periode,
+                                        std::function<void()> fin) {
+            effacements.push_back(std::move(fin));
+            donneesEffacees.push_back({cookies, caches, periode});
+        };
         actions.chercherMiseAJour = [this](std::function<void(const std::string&)> fin) {
             recherches.push_back(std::move(fin));
         };
@@ -72,6 +79,12 @@ protected:
     HorlogeFactice horloge;
     ActionsPages actions;
     std::vector<std::function<void()>> effacements;
+    struct DonneesEffacees {
+        bool cookies, caches;
+        std::chrono::microseconds periode;
+        friend bool operator==(const DonneesEffacees&, const DonneesEffacees&) = default;
+    };
+    std::vector<DonneesEffacees> donneesEffacees;
     std::vector<std::function<void(const std::string&)>> recherches;
     std::unique_ptr<CommandesPages> commandes;
     FabriqueFactice fabrique;
@@ -105,6 +118,76 @@ TEST_F(CommandesPagesTest, ChaqueChangementPrevientLesFenetresPuisRepondAuDemand
     EXPECT_EQ(e["couleurs"]["acc"], "60, 130, 245");
     EXPECT_EQ(e["ajouts"]["studio"], "Ableton Live");
     EXPECT_EQ(e["vpn"], "eteint");
+}
+
+TEST(PeriodeEffacement, CommeLaPageLesNomme) {
+    using namespace std::chrono;
+    EXPECT_EQ(dureeEffacement("heure"), microseconds(3'600'000'000));
+    EXPECT_EQ(dureeEffacement("jour"), microseconds(86'400'000'000));
+    EXPECT_EQ(dureeEffacement("semaine"), microseconds(604'800'000'000));
+    // Everything: the engine's zero span, for "tout" and for a page that says nothing known.
+    for (const char* autre : {"tout", "", "Heure", "mois", "heure "}) {
+        EXPECT_EQ(dureeEffacement(autre), microseconds::zero()) << autre;
+    }
+}
+
+// What each choice of the clearing card removes: the visits since the start of its period
+// (the fake clock's now), and the engine's data types over the same span.
+TEST_F(CommandesPagesTest, EffacerSurUnePeriode) {
+    using namespace std::chrono;
+    const auto maintenant = duration_cast<milliseconds>(horloge.maintenant().time_since_epoch()).count();
+    const std::int64_t il_y_a_2_min = maintenant - 2 * 60'000, il_y_a_2_h = maintenant - 2 * 3'600'000,
+                       il_y_a_2_j = maintenant - 2 * 86'400'000, il_y_a_30_j = maintenant - 30LL * 86'400'000;
+    const struct {
+        json message;
+        DonneesEffacees donnees;
+        std::vector<std::int64_t> restent;  // oldest first
+    } cas[] = {
+        {{{"type", "effacer"}, {"quoi", {"historique"}}, {"periode", "heure"}},
+         {false, false, hours(1)},
+         {il_y_a_30_j, il_y_a_2_j, il_y_a_2_h}},
+        {{{"type", "effacer"}, {"quoi", {"historique", "cookies"}}, {"periode", "jour"}},
+         {true, false, hours(24)},
+         {il_y_a_30_j, il_y_a_2_j}},
+        {{{"type", "effacer"}, {"quoi", {"cache", "historique"}}, {"periode", "semaine"}},
+         {false, true, hours(168)},
+         {il_y_a_30_j}},
+        // Not the history: every visit stays whatever the period.
+        {{{"type", "effacer"}, {"quoi", {"cookies", "cache"}}, {"periode", "semaine"}},
+         {true, true, hours(168)},
+         {il_y_a_30_j, il_y_a_2_j, il_y_a_2_h, il_y_a_2_min}},
+        // No period, or one unknown, or not a text: everything, as before periods existed.
+        {{{"type", "effacer"}, {"quoi", {"historique", "cookies", "cache"}}}, {true, true, microseconds::zero()}, {}},
+        {{{"type", "effacer"}, {"quoi", {"historique"}}, {"periode", "siecle"}}, {false, false, microseconds::zero()}, {}},
+        {{{"type", "effacer"}, {"quoi", {"historique"}}, {"periode", 3600}}, {false, false, microseconds::zero()}, {}},
+        {{{"type", "effacer"}, {"quoi", {"historique"}}, {"periode", "tout"}}, {false, false, microseconds::zero()}, {}},
+    };
+    for (const auto& c : cas) {
+        std::string texte;
+        for (const auto t : {il_y_a_30_j, il_y_a_2_j, il_y_a_2_h, il_y_a_2_min}) {
+            texte += json{{"t", t}, {"u", "https://a.fr/" + std::to_string(t)}, {"ti", "A"}}.dump() + "\n";
+        }
+        historique.effacer();
+        DossierTemp::ecrire(historique.fichier(), texte);
+        // A store of its own, which reads the file afresh.
+        Historique aVider{historique.fichier()};
+        CommandesPages effaceur(CommandesPages::Dependances{reglages, aVider, horloge, dossier() / "fichiers", actions});
+        donneesEffacees.clear();
+        effacements.clear();
+        fenetre.reponses.clear();
+        effaceur.recevoir(fenetre, *vue, c.message);
+        ASSERT_EQ(donneesEffacees.size(), 1u) << c.message;
+        EXPECT_EQ(donneesEffacees[0], c.donnees) << c.message;
+        // What stays is what the file holds once read again.
+        std::vector<std::int64_t> restent;
+        Historique apres{historique.fichier()};
+        for (const auto& e : apres.chercher("", 100)) restent.insert(restent.begin(), e.t);
+        EXPECT_EQ(restent, c.restent) << c.message;
+        EXPECT_TRUE(fenetre.reponses.empty()) << c.message;  // not before the engine is done
+        effacements[0]();
+        ASSERT_EQ(fenetre.reponses.size(), 1u);
+        EXPECT_EQ(fenetre.reponses[0], json({{"type", "efface"}}));
+    }
 }
 
 TEST_F(CommandesPagesTest, UneReponseTardiveNeTrouvePlusSaFenetre) {

@@ -2,11 +2,16 @@
 // choices while each choice brings a new snapshot, and an uploaded background is said to be
 // in place only when the browser stored it.
 
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <string>
 
 #include <gtest/gtest.h>
 
+#include "history/historique.hpp"
 #include "support/banc_fenetres.hpp"
+#include "support/dossier_temp.hpp"
 #include "window/fenetre.hpp"
 #include "app/entrees_x11.hpp"  // last: X macros
 
@@ -65,6 +70,44 @@ TEST_F(ParametresE2e, LesFlechesParcourentLesChoixPasAPas) {
                       std::string("\"") + c.groupe + " " + attendu + "\"");
         }
     }
+}
+
+// Clearing through the card's own controls: nothing goes before the confirmation, which names
+// the choice; then the visits of the period go and the older one stays.
+TEST_F(ParametresE2e, EffacerDemandeConfirmationPuisNeRetireQueLaPeriode) {
+    using namespace std::chrono;
+    const auto maintenant = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+    const std::int64_t ancienne = maintenant - 3LL * 86'400'000, recente = maintenant - 60'000;
+    test::DossierTemp::ecrire(historique().fichier(),
+                              "{\"t\":" + std::to_string(ancienne) + ",\"u\":\"https://ancien.localhost/\",\"ti\":\"Ancien\"}\n"
+                              "{\"t\":" + std::to_string(recente) + ",\"u\":\"https://recent.localhost/\",\"ti\":\"Récent\"}\n");
+    ASSERT_EQ(historique().chercher("").size(), 2u);
+    Fenetre& f = fenetre();
+    const std::string question = "document.getElementById('effacerQuestion').textContent";
+    const std::string ouverte = "!document.getElementById('confirmerEffacer').hidden";
+    // Only the history is ticked, for the last hour.
+    EXPECT_EQ(page(f, "[...document.querySelectorAll('input[name=quoi]:checked, input[name=periode]:checked')]"
+                      ".map(c => c.value)"),
+              R"(["heure","historique"])");
+    page(f, "document.querySelector('input[name=periode][value=jour]').click();"
+            "document.querySelector('input[name=quoi][value=cookies]').click();"
+            "document.getElementById('effacer').click()");
+    EXPECT_EQ(page(f, ouverte), "true");
+    EXPECT_EQ(page(f, question), "\"Effacer l'historique et les données des sites des dernières 24 heures, et tous les cookies ?\"");
+    page(f, "document.getElementById('effacerNon').click()");
+    EXPECT_EQ(page(f, ouverte), "false");
+    laisserTourner(200ms);
+    EXPECT_TRUE(donneesEffacees_.empty());
+    EXPECT_EQ(historique().chercher("").size(), 2u);
+
+    page(f, "document.getElementById('effacer').click(); document.getElementById('effacerOui').click()");
+    EXPECT_TRUE(attendre([&] { return page(f, "document.getElementById('efface').textContent") == "\"C'est effacé.\""; }));
+    ASSERT_EQ(donneesEffacees_.size(), 1u);
+    EXPECT_EQ(donneesEffacees_[0], (DonneesEffacees{true, false, hours(24)}));
+    const auto restent = historique().chercher("");
+    ASSERT_EQ(restent.size(), 1u);
+    EXPECT_EQ(restent[0].u, "https://ancien.localhost/");
+    EXPECT_EQ(page(f, ouverte), "false");
 }
 
 // Chosen as a user would (the file input's files), stored, then refused by the folder: the

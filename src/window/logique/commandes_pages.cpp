@@ -9,10 +9,12 @@
 
 #include "account/synchronisation.hpp"
 #include "history/historique.hpp"
+#include "interfaces/horloge.hpp"
 #include "settings/permissions_sites.hpp"
 #include "settings/json_sur.hpp"
 #include "vpn/connexion_vpn.hpp"
 #include "window/logique/favoris.hpp"
+#include "window/logique/periode_effacement.hpp"
 #include "window/logique/permissions.hpp"
 
 namespace sorvenia {
@@ -78,7 +80,7 @@ void CommandesPages::recevoir(ContextePage& contexte, VueWeb& vue, const json& m
     } else if (type == "effacer") {
         static const json vide = json::array();
         const json* quoi = membre(message, "quoi");
-        effacer(contexte, vue, quoi ? *quoi : vide);
+        effacer(contexte, vue, quoi ? *quoi : vide, dureeEffacement(texte(message, "periode")));
     } else if (type == "majs") {
         chercherMiseAJour(contexte, vue);
     } else if (type == "retirerPermission") {
@@ -127,21 +129,31 @@ void CommandesPages::retirerPermission(const json& message) {
     d_.permissions->retirer(texte(message, "site"), *genre);
 }
 
-void CommandesPages::effacer(ContextePage& contexte, VueWeb& vue, const json& quoi) {
+void CommandesPages::effacer(ContextePage& contexte, VueWeb& vue, const json& quoi,
+                             std::chrono::microseconds periode) {
     std::set<std::string> demandes;
     if (quoi.is_array()) {
         for (const auto& q : quoi) {
             if (q.is_string()) demandes.insert(q.get<std::string>());
         }
     }
-    if (demandes.count("historique")) d_.historique.effacer();
+    if (demandes.count("historique")) {
+        if (periode == std::chrono::microseconds::zero()) {
+            d_.historique.effacer();
+        } else {
+            const auto maintenant =
+                std::chrono::duration_cast<std::chrono::milliseconds>(d_.horloge.maintenant().time_since_epoch());
+            d_.historique.oublierDepuis(
+                (maintenant - std::chrono::duration_cast<std::chrono::milliseconds>(periode)).count());
+        }
+    }
     const bool cookies = demandes.count("cookies") > 0;
     const bool caches = demandes.count("cache") > 0;
     VueWeb* v = &vue;
     std::function<void()> fin = pourContexte(contexte, [v](ContextePage& c) { c.repondre(*v, {{"type", "efface"}}); });
     // Asked even with nothing to remove, so the answer comes the same way.
     if (d_.pages.effacerDonnees) {
-        d_.pages.effacerDonnees(cookies, caches, std::move(fin));
+        d_.pages.effacerDonnees(cookies, caches, periode, std::move(fin));
     } else {
         fin();
     }

@@ -4,6 +4,7 @@
 // the web data, the update check and the default browser. One for the run, whichever window
 // a page lives in; the window a command came from is only where its answer goes.
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -87,7 +88,7 @@ public:
 
 private:
     void modifierSites(ContextePage& contexte, VueWeb& vue, const nlohmann::json& operation);
-    void effacer(ContextePage& contexte, VueWeb& vue, const nlohmann::json& quoi);
+    void effacer(ContextePage& contexte, VueWeb& vue, const nlohmann::json& quoi, std::chrono::microseconds periode);
     void chercherMiseAJour(ContextePage& contexte, VueWeb& vue);
     void devenirNavigateurParDefaut(ContextePage& contexte);
     // The settings page takes back a remembered answer ("retirerPermission": "site", "genre").
