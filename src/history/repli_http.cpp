@@ -2,20 +2,12 @@
 
 #include <algorithm>
 
+#include "history/texte.hpp"
 #include "history/url.hpp"
 
 namespace sorvenia {
 
-namespace {
-
-std::string minuscules(std::string texte) {
-    for (char& c : texte) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return texte;
-}
-
-}  // namespace
+using Texte::minusculesAscii;
 
 RepliHttp& RepliHttp::application() {
     static RepliHttp repli;
@@ -29,16 +21,16 @@ bool RepliHttp::replier(bool saisieSansSchema, GenreErreur genre, bool reponseRe
 
 std::optional<std::string> RepliHttp::enHttp(const std::string& adresse) {
     constexpr std::string_view https = "https://";
-    if (adresse.size() <= https.size() || minuscules(adresse.substr(0, https.size())) != https) return std::nullopt;
+    if (adresse.size() <= https.size() || minusculesAscii(adresse.substr(0, https.size())) != https) return std::nullopt;
     return "http://" + adresse.substr(https.size());
 }
 
 std::optional<std::string> RepliHttp::hote(const std::string& adresse) {
     const auto url = Url::analyser(adresse);
     if (!url || !url->hote) return std::nullopt;
-    const std::string schema = minuscules(url->schema);
+    const std::string schema = minusculesAscii(url->schema);
     if (schema != "http" && schema != "https") return std::nullopt;
-    return minuscules(*url->hote);
+    return minusculesAscii(*url->hote);
 }
 
 void RepliHttp::saisie(const std::string& adresse) {
@@ -54,8 +46,8 @@ bool RepliHttp::prendre(const std::string& adresse) {
     return true;
 }
 
-void RepliHttp::retenirHttp(const std::string& h) { http_.insert(minuscules(h)); }
+void RepliHttp::retenirHttp(const std::string& h) { http_.insert(minusculesAscii(h)); }
 
-bool RepliHttp::seulementHttp(const std::string& h) const { return http_.contains(minuscules(h)); }
+bool RepliHttp::seulementHttp(const std::string& h) const { return http_.contains(minusculesAscii(h)); }
 
 }  // namespace sorvenia

@@ -6,22 +6,13 @@
 #include "settings/reglages.hpp"
 
 namespace sorvenia {
-namespace {
-
-std::string minuscules(std::string texte) {
-    for (char& c : texte) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return texte;
-}
-
-}  // namespace
+using Texte::minusculesAscii;
 
 std::string resoudre(const std::string& texte, const Reglages& reglages) {
     const std::string s = Texte::rogner(texte);
 
     if (const auto url = Url::analyser(s)) {
-        const std::string schema = minuscules(url->schema);
+        const std::string schema = minusculesAscii(url->schema);
         if (schema == "http" || schema == "https" || schema == "file") {
             if (url->hote || schema == "file") return s;
         }

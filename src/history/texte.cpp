@@ -10,6 +10,13 @@
 #include <unicode/utf8.h>
 
 namespace sorvenia::Texte {
+
+std::string minusculesAscii(std::string texte) {
+    for (char& c : texte) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return texte;
+}
 namespace {
 
 bool ascii(std::string_view texte) {

@@ -13,6 +13,8 @@ std::string rogner(const std::string& texte);
 
 // Unicode lower case (root locale) of UTF-8 text; ill-formed bytes are kept as they are.
 std::string minuscules(std::string_view texte);
+// ASCII letters only, for schemes and host names.
+std::string minusculesAscii(std::string texte);
 
 // Lower-cased, split at U+0020 only, empty pieces dropped.
 std::vector<std::string> mots(std::string_view texte);

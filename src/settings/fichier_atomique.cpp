@@ -46,6 +46,15 @@ bool ecrireAtomique(const std::filesystem::path& fichier, std::string_view octet
     return true;
 }
 
+std::optional<std::string> lireBorne(const std::filesystem::path& fichier, std::uintmax_t maxOctets) {
+    std::error_code erreur;
+    const auto taille = std::filesystem::file_size(fichier, erreur);
+    if (erreur || taille > maxOctets) return std::nullopt;
+    auto octets = lireTout(fichier);
+    if (!octets || octets->size() > maxOctets) return std::nullopt;  // grown since
+    return octets;
+}
+
 std::optional<std::string> lireTout(const std::filesystem::path& fichier) {
     const int fd = ::open(fichier.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return std::nullopt;

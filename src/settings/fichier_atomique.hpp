@@ -2,6 +2,7 @@
 // Whole-file writes that a crash cannot tear: the bytes go to "<name>.tmp", are flushed to
 // disk, then renamed over the target, and the folder entry is flushed too.
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -15,6 +16,8 @@ bool ecrireAtomique(const std::filesystem::path& fichier, std::string_view octet
 
 // Whole content of a regular file; nothing when it is missing, unreadable or not a file.
 std::optional<std::string> lireTout(const std::filesystem::path& fichier);
+// The same for a file of at most `maxOctets`: nothing for a larger one, which is never read.
+std::optional<std::string> lireBorne(const std::filesystem::path& fichier, std::uintmax_t maxOctets);
 
 // Plain truncating write, for when the atomic one cannot be done. True on success.
 bool ecrireDirect(const std::filesystem::path& fichier, std::string_view octets);

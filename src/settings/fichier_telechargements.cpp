@@ -142,10 +142,7 @@ std::string texteTelechargements(const std::vector<EntreeTelechargement>& entree
 }
 
 std::vector<EntreeTelechargement> chargerTelechargements(const fs::path& fichier) {
-    std::error_code erreur;
-    const auto taille = fs::file_size(fichier, erreur);
-    if (erreur || taille > kMaxOctetsTelechargements) return {};
-    const auto octets = lireTout(fichier);
+    const auto octets = lireBorne(fichier, kMaxOctetsTelechargements);
     if (!octets) return {};
     return lireTelechargements(*octets);
 }

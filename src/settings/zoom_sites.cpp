@@ -27,11 +27,8 @@ bool ZoomSites::cleValide(const std::string& cle) {
 
 ZoomSites::ZoomSites(fs::path fichier) : fichier_(std::move(fichier)) {
     if (fichier_.empty()) return;
-    std::error_code erreur;
-    const auto taille = fs::file_size(fichier_, erreur);
-    if (erreur || taille > kMaxOctets) return;
-    const auto octets = lireTout(fichier_);
-    if (!octets || octets->size() > kMaxOctets) return;
+    const auto octets = lireBorne(fichier_, kMaxOctets);
+    if (!octets) return;
     const auto lu = ordered_json::parse(*octets, nullptr, /*allow_exceptions=*/false);
     if (!lu.is_object()) return;
     const auto sites = lu.find("sites");

@@ -4,6 +4,7 @@
 
 #include <glib.h>
 
+#include "history/url.hpp"
 #include "settings/permissions_sites.hpp"
 #include "window/logique/paliers_zoom.hpp"
 #include "window/logique/permissions.hpp"
@@ -64,11 +65,7 @@ std::optional<InfosSite> composerInfosSite(const std::optional<std::string>& adr
     InfosSite infos;
     infos.titre = site->nom;
     infos.origine = site->origine;
-    GUri* uri = g_uri_parse(adresse->c_str(), G_URI_FLAGS_NONE, nullptr);
-    if (uri) {
-        if (const char* h = g_uri_get_host(uri)) infos.hote = h;
-        g_uri_unref(uri);
-    }
+    if (const auto url = Url::analyser(*adresse); url && url->hote) infos.hote = *url->hote;
     const bool chiffre = site->origine.starts_with("https://");
     infos.sure = chiffre && securite == Securite::sure;
     if (securite == Securite::aucune) {

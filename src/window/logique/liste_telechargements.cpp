@@ -5,6 +5,7 @@
 
 #include <glib.h>
 
+#include "history/url.hpp"
 #include "window/logique/texte_telechargements.hpp"
 
 namespace sorvenia {
@@ -21,12 +22,8 @@ std::int64_t millisecondes(Horloge::Instant t) {
 }
 
 std::string hote(const std::string& adresse) {
-    GUri* uri = g_uri_parse(adresse.c_str(), G_URI_FLAGS_NONE, nullptr);
-    if (!uri) return {};
-    const char* h = g_uri_get_host(uri);
-    std::string resultat = h ? h : "";
-    g_uri_unref(uri);
-    return resultat;
+    const auto url = Url::analyser(adresse);
+    return url && url->hote ? *url->hote : std::string();
 }
 
 bool existe(const fs::path& chemin) {
