@@ -32,6 +32,8 @@ PanneauTelechargements::PanneauTelechargements(ListeTelechargements& liste,
     add_css_class("sorvenia-panneau");
     set_has_arrow(false);
     set_position(Gtk::PositionType::BOTTOM);
+    // Its button sits at the window's right end: the panel opens towards the left, whole.
+    set_halign(Gtk::Align::END);
     set_autohide(true);
     titre_.add_css_class("sorvenia-panneau-titre");
     titre_.set_hexpand(true);
@@ -53,6 +55,7 @@ PanneauTelechargements::PanneauTelechargements(ListeTelechargements& liste,
     defilement_.set_max_content_height(460);
     defilement_.set_min_content_width(380);
     contenu_.set_margin(10);
+    contenu_.set_size_request(400, -1);  // a running line, speed and time left, in full
     contenu_.append(entete_);
     contenu_.append(defilement_);
     contenu_.append(vide_);
