@@ -9,12 +9,18 @@ using namespace sorvenia;
 
 namespace {
 
-// The scheme is compared without case, as addresses do.
+// The scheme is compared without case and the port as a number ("08443" is port 8443 of
+// the same server), as addresses do.
 bool sousTelechargements(const std::string& url) {
     if (url.size() < 8) return false;
     std::string schema = url.substr(0, 8);
     for (char& c : schema) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return schema == "https://" && url.substr(8).starts_with("127.0.0.1:8443/telechargement/");
+    const std::string_view hote = "127.0.0.1:";
+    std::string_view reste = std::string_view(url).substr(8);
+    if (schema != "https://" || !reste.starts_with(hote)) return false;
+    reste.remove_prefix(hote.size());
+    while (reste.starts_with('0')) reste.remove_prefix(1);
+    return reste.starts_with("8443/telechargement/");
 }
 
 }  // namespace
