@@ -390,6 +390,11 @@ void Delegue::installerActions() {
     app.add_action("recharger", sigc::mem_fun(*this, &Delegue::recharger));
     app.add_action("suivant", sigc::mem_fun(*this, &Delegue::suivant));
     app.add_action("precedent", sigc::mem_fun(*this, &Delegue::precedent));
+    for (std::size_t rang = 1; rang <= 9; ++rang) {
+        app.add_action("onglet" + std::to_string(rang), suivi([this, rang] {
+            if (auto* f = active()) f->onglets().ongletNumero(rang);
+        }));
+    }
     app.add_action("pleinEcran", suivi([this] {
         if (auto* f = active()) f->is_fullscreen() ? f->unfullscreen() : f->fullscreen();
     }));

@@ -490,6 +490,10 @@ public:
             {"Ctrl+{", {XK_Control_L, XK_Shift_L, XK_bracketleft}, navigateur, actif("0* 1 2")},
             {"Ctrl+Shift+Tab", {XK_Control_L, XK_Shift_L, XK_Tab}, navigateur, actif("0* 1 2")},
             {"Ctrl+PageUp", {XK_Control_L, XK_Page_Up}, navigateur, actif("0* 1 2")},
+            {"Ctrl+1", {XK_Control_L, XK_1}, navigateur, actif("0* 1 2")},
+            {"Alt+3", {XK_Alt_L, XK_3}, navigateur, actif("0 1 2*")},
+            {"Ctrl+5 past the last tab", {XK_Control_L, XK_5}, navigateur, actif("0 1* 2")},
+            {"Ctrl+9, the last tab", {XK_Control_L, XK_9}, navigateur, actif("0 1 2*")},
             {"Ctrl+Shift+T", {XK_Control_L, XK_Shift_L, XK_t}, navigateur,
              [](Raccourcis&, Fenetre& f) {
                  EXPECT_EQ(f.onglets().decrire(), "0 1 2 3*");
