@@ -6,7 +6,11 @@
 #include <csignal>
 
 #include <glib-unix.h>
+#include <glibmm/main.h>
 #include <gtkmm/application.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "account/service.hpp"
 #include "app/annonce_mise_a_jour.hpp"
@@ -99,6 +103,11 @@ int main(int argc, char** argv) {
             return G_SOURCE_CONTINUE;
         }, application->gobj());
     }
+#ifdef __GLIBC__
+    // Starting leaves free memory scattered through the heap (lists read, the first window
+    // drawn): given back to the system once, when the first page has had time to load.
+    Glib::signal_timeout().connect_seconds_once([] { malloc_trim(0); }, 10, Glib::PRIORITY_LOW);
+#endif
     application->run(argc, argv);
     profil.misesAJour().quandPrete({});
     return 0;
