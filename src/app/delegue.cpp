@@ -263,6 +263,11 @@ void Delegue::nouvelOnglet() {
     }
 }
 
+void Delegue::menuNouvelleFenetre() {
+    // As for a new tab: the keys typed next are for the field.
+    nouvelleFenetre().allerBarreAdresse();
+}
+
 void Delegue::fermerOnglet() {
     if (auto* f = active()) f->onglets().fermerOnglet();
 }

@@ -78,7 +78,7 @@ public:
 
     // Operations, each also a menu command. The addresses are resolved as typed text.
     Fenetre& nouvelleFenetre(const std::vector<std::string>& adresses = {});
-    void menuNouvelleFenetre() { nouvelleFenetre(); }
+    void menuNouvelleFenetre();
     void aPropos();
     void nouvelOnglet();
     void fermerOnglet();

@@ -475,7 +475,12 @@ public:
             {"Ctrl+T", {XK_Control_L, XK_t}, navigateur, actif("0 1 2 3*")},
             {"Ctrl+W", {XK_Control_L, XK_w}, navigateur, actif("0 1*")},
             {"Ctrl+N", {XK_Control_L, XK_n}, navigateur,
-             [](Raccourcis& r, Fenetre&) { EXPECT_EQ(r.fenetres().toutes().size(), 2u); }},
+             [](Raccourcis& r, Fenetre&) {
+                 ASSERT_EQ(r.fenetres().toutes().size(), 2u);
+                 Fenetre& nouvelle = *r.fenetres().toutes()[1];
+                 EXPECT_TRUE(attendre([&] { return nouvelle.is_active(); }));
+                 EXPECT_TRUE(champAuClavier(nouvelle));
+             }},
             {"Ctrl+L", {XK_Control_L, XK_l}, navigateur,
              [](Raccourcis&, Fenetre& f) {
                  EXPECT_TRUE(champAuClavier(f));
