@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <giomm/applicationcommandline.h>
+#include <giomm/simpleaction.h>
 #include <gtkmm/settings.h>
 
 #include "app/logique/arguments.hpp"
@@ -395,6 +396,16 @@ void Delegue::installerActions() {
     app.add_action("recharger", sigc::mem_fun(*this, &Delegue::recharger));
     app.add_action("suivant", sigc::mem_fun(*this, &Delegue::suivant));
     app.add_action("precedent", sigc::mem_fun(*this, &Delegue::precedent));
+    // A desktop notification clicked: the window that showed it brings its tab forward.
+    auto cliquee = Gio::SimpleAction::create("notificationCliquee", Glib::VARIANT_TYPE_STRING);
+    cliquee->signal_activate().connect(suivi([this](const Glib::VariantBase& id) {
+        if (!id.is_of_type(Glib::VARIANT_TYPE_STRING)) return;
+        const auto texte = Glib::VariantBase::cast_dynamic<Glib::Variant<Glib::ustring>>(id).get();
+        for (Fenetre* f : fenetres_.toutes()) {
+            if (f->permissions().notificationCliquee(texte)) break;
+        }
+    }));
+    app.add_action(cliquee);
     for (std::size_t rang = 1; rang <= 9; ++rang) {
         app.add_action("onglet" + std::to_string(rang), suivi([this, rang] {
             if (auto* f = active()) f->onglets().ongletNumero(rang);

@@ -243,8 +243,9 @@ public:
     // page waits. Unheard: refused.
     sigc::signal<void(const std::vector<GenrePermission>& genres, std::function<void(bool)> fin)> permission;
     // The page shows a notification, which the engine lets through only for a site allowed to;
-    // whether it reached the desktop. Unset: not shown.
-    std::function<bool(const std::string& titre, const std::string& corps)> notification;
+    // whether it reached the desktop. `clic` tells the page the user clicked it (harmless once
+    // the page is gone). Unset: not shown.
+    std::function<bool(const std::string& titre, const std::string& corps, std::function<void()> clic)> notification;
     // What the page's site would be answered now, without asking (the page reads it with
     // `navigator.permissions.query`): a remembered yes or no, or nothing when it would be
     // asked. Unset: nothing.

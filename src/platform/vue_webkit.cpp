@@ -371,8 +371,11 @@ struct VueWebkit::Rappels {
     static gboolean notification(WebKitWebView* w, WebKitNotification* n, VueWebkit* v) {
         const char* titre = webkit_notification_get_title(n);
         const char* corps = webkit_notification_get_body(n);
+        // Held by the click: the page may have closed it, or gone, by then.
+        auto tenue = std::make_shared<GObjet<WebKitNotification>>(GObjet<WebKitNotification>::retenir(n));
+        auto clic = [tenue] { webkit_notification_clicked(tenue->get()); };
         const bool montree = !v->interne(webkit_web_view_get_uri(w)) && v->notification &&
-                             v->notification(titre ? titre : "", corps ? corps : "");
+                             v->notification(titre ? titre : "", corps ? corps : "", clic);
         if (!montree) webkit_notification_close(n);
         return TRUE;
     }

@@ -107,6 +107,11 @@ Fenetre::Fenetre(Fenetres& liste, const std::vector<std::string>& adresses, cons
         onglets_.nouvelOnglet();
         allerBarreAdresse();  // as Ctrl+T
     });
+    // A click on one of its pages' notifications on the desktop.
+    permissions_.montrerOnglet = [this](VueWeb& vue) {
+        if (auto* o = onglets_.onglet(vue)) onglets_.activer(*o);
+        present();
+    };
 
     construireBarre();
     construireRecherche();
