@@ -36,4 +36,24 @@ std::string sansIdentifiants(const std::string& adresse) {
     return adresse.substr(0, debut) + adresse.substr(arobase + 1);
 }
 
+std::string site(const std::string& adresse) {
+    GUri* uri = g_uri_parse(adresse.c_str(), G_URI_FLAGS_NONE, nullptr);
+    if (!uri) return {};
+    std::string resultat;
+    if (const char* h = g_uri_get_host(uri); h && *h) {
+        resultat = h;
+        for (char& c : resultat) c = g_ascii_tolower(c);
+        if (resultat.starts_with("www.") && resultat.size() > 4) resultat.erase(0, 4);
+        if (resultat.find(':') != std::string::npos) resultat = "[" + resultat + "]";  // IPv6
+        // The scheme's own port written out is the same site.
+        const std::string schema = g_uri_get_scheme(uri);
+        const int port = g_uri_get_port(uri);
+        if (port > 0 && !(port == 80 && schema == "http") && !(port == 443 && schema == "https")) {
+            resultat += ":" + std::to_string(port);
+        }
+    }
+    g_uri_unref(uri);
+    return resultat;
+}
+
 }  // namespace sorvenia::Url

@@ -1,0 +1,57 @@
+#include "history/page_historique.hpp"
+
+#include <glib.h>
+
+#include "history/url.hpp"
+
+namespace sorvenia {
+
+using nlohmann::json;
+
+std::string jourLocal(std::int64_t ms) {
+    // Rounded down, so that a time before 1970 falls on its own day.
+    const std::int64_t secondes = ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000);
+    GDateTime* d = g_date_time_new_from_unix_local(secondes);
+    if (!d) return {};
+    char texte[16];
+    g_snprintf(texte, sizeof texte, "%04d-%02d-%02d", g_date_time_get_year(d), g_date_time_get_month(d),
+               g_date_time_get_day_of_month(d));
+    g_date_time_unref(d);
+    return texte;
+}
+
+std::vector<GroupeVisites> grouper(const std::vector<Historique::Entree>& entrees, const JourDe& jour) {
+    std::vector<GroupeVisites> groupes;
+    for (const auto& e : entrees) {
+        std::string site = Url::site(e.u);
+        std::string j = jour(e.t);
+        if (!groupes.empty() && !site.empty() && groupes.back().site == site && groupes.back().jour == j) {
+            ++groupes.back().nombre;
+        } else {
+            groupes.push_back(GroupeVisites{std::move(site), std::move(j), 1});
+        }
+    }
+    return groupes;
+}
+
+json reponseHistorique(Historique& historique, const std::string& q, std::optional<std::uint64_t> avant,
+                       std::size_t nombre, const JourDe& jour) {
+    auto page = historique.page(q, avant, nombre);
+    json groupes = json::array();
+    for (auto& g : grouper(page.entrees, jour)) {
+        groupes.push_back(json{{"site", std::move(g.site)}, {"jour", std::move(g.jour)}, {"nombre", g.nombre}});
+    }
+    json entrees = json::array();
+    for (std::size_t i = 0; i < page.entrees.size(); ++i) {
+        auto& e = page.entrees[i];
+        entrees.push_back(json{{"t", e.t}, {"u", std::move(e.u)}, {"ti", std::move(e.ti)}, {"n", page.numeros[i]}});
+    }
+    return json{{"type", "historique"},
+                {"q", q},
+                {"avant", avant ? json(*avant) : json()},
+                {"entrees", std::move(entrees)},
+                {"groupes", std::move(groupes)},
+                {"suite", page.suite ? json(*page.suite) : json()}};
+}
+
+}  // namespace sorvenia
