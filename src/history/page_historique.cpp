@@ -55,11 +55,9 @@ json reponseHistorique(Historique& historique, const std::string& q, std::option
     for (auto& g : grouper(page.entrees, jour)) {
         groupes.push_back(json{{"site", std::move(g.site)}, {"jour", std::move(g.jour)}, {"nombre", g.nombre}});
     }
+    // The visits as they always were sent: the page needs no number but where to go on.
     json entrees = json::array();
-    for (std::size_t i = 0; i < page.entrees.size(); ++i) {
-        auto& e = page.entrees[i];
-        entrees.push_back(json{{"t", e.t}, {"u", std::move(e.u)}, {"ti", std::move(e.ti)}, {"n", page.numeros[i]}});
-    }
+    for (auto& e : page.entrees) entrees.push_back(json{{"t", e.t}, {"u", std::move(e.u)}, {"ti", std::move(e.ti)}});
     return json{{"type", "historique"},
                 {"q", q},
                 {"avant", avant ? json(*avant) : json()},

@@ -31,7 +31,7 @@ std::string jourLocal(std::int64_t ms);
 // The runs of `entrees` in their order; their sizes add up to the number of visits.
 std::vector<GroupeVisites> grouper(const std::vector<Historique::Entree>& entrees, const JourDe& jour = jourLocal);
 
-// {"type": "historique", "q", "avant", "entrees": [{"t", "u", "ti", "n"}], "groupes":
+// {"type": "historique", "q", "avant", "entrees": [{"t", "u", "ti"}], "groupes":
 // [{"site", "jour", "nombre"}], "suite"}: a page of `Historique::page`, "suite" the "avant" of
 // the next one or null. A run may go on in the next page.
 nlohmann::json reponseHistorique(Historique& historique, const std::string& q, std::optional<std::uint64_t> avant,

@@ -167,7 +167,8 @@ TEST_F(PageHistoriqueTest, ReponseDonneLesVisitesLeursSuitesEtOuReprendre) {
     EXPECT_EQ(premiere["entrees"][0]["ti"], "A3");
     EXPECT_EQ(premiere["groupes"], json::parse(R"([{"site":"a.fr","jour":"j2","nombre":2}])"));
     ASSERT_TRUE(premiere["suite"].is_number_unsigned());
-    EXPECT_EQ(premiere["suite"], premiere["entrees"][1]["n"]);
+    EXPECT_EQ(premiere["suite"], h().page("", std::nullopt, 2).numeros[1]);
+    EXPECT_EQ(premiere["entrees"][1], json({{"t", 2200}, {"u", "https://a.fr/2"}, {"ti", "A2"}}));  // nothing more
 
     // The run goes on in the next page, with the same site and day for the page to join them.
     const json seconde = reponseHistorique(h(), "", premiere["suite"].get<std::uint64_t>(), 2, jour);

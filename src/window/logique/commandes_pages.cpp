@@ -67,10 +67,14 @@ void CommandesPages::recevoir(ContextePage& contexte, VueWeb& vue, const json& m
         // Without "avant" and "nombre" (a page from an earlier version), the newest 600.
         const json* avant = membre(message, "avant");
         std::optional<std::uint64_t> curseur;
-        if (avant && avant->is_number()) curseur = static_cast<std::uint64_t>(std::max<std::int64_t>(entier(message, "avant"), 0));
+        if (avant && avant->is_number()) {
+            curseur = static_cast<std::uint64_t>(std::max<std::int64_t>(entier(message, "avant"), 0));
+        }
         const json* nombre = membre(message, "nombre");
-        const auto taille = nombre && nombre->is_number() ? std::clamp<std::int64_t>(entier(message, "nombre"), 1, 600) : 600;
-        contexte.repondre(vue, reponseHistorique(d_.historique, texte(message, "q"), curseur, static_cast<std::size_t>(taille)));
+        const std::int64_t taille =
+            nombre && nombre->is_number() ? std::clamp<std::int64_t>(entier(message, "nombre"), 1, 600) : 600;
+        contexte.repondre(vue, reponseHistorique(d_.historique, texte(message, "q"), curseur,
+                                                 static_cast<std::size_t>(taille)));
     } else if (type == "oublier") {
         d_.historique.oublier(entier(message, "t"), texte(message, "u"));
     } else if (type == "oublierSite") {
