@@ -260,7 +260,8 @@ TEST_F(PagesFenetresE2e, HistoriqueChargeLesPlusAnciennesEtOublieUnSite) {
     historique().ajouter("https://chats.example/b", "Chats B");
     historique().ajouter("https://chats.example/c", "Chats C");
     VueWeb& page = fenetre(Fenetre::pageHistorique);
-    ASSERT_TRUE(vaut(page, "document.querySelectorAll('.visite').length", "600"));
+    // A screenful drawn of the first page received; the rest as the list's end nears.
+    ASSERT_TRUE(vaut(page, "document.querySelectorAll('.visite').length", "100"));
     EXPECT_TRUE(vaut(page,
                      "[document.querySelectorAll('.groupe').length, document.querySelector('.groupe .deplier').textContent,"
                      " document.querySelector('.groupe .membres').hidden, document.getElementById('plus').hidden]",
@@ -270,8 +271,9 @@ TEST_F(PagesFenetresE2e, HistoriqueChargeLesPlusAnciennesEtOublieUnSite) {
                      R"("sorvenia://icones/?page=https%3A%2F%2Fchats.example%2Fc&taille=16")"));
     EXPECT_TRUE(vaut(page, "document.querySelector('.pastille img').hidden", "true"));
 
-    ASSERT_TRUE(evaluer(page, "window.scrollTo(0, document.body.scrollHeight); 1"));
-    ASSERT_TRUE(vaut(page, "[document.querySelectorAll('.visite').length, document.getElementById('plus').hidden]", "[655,true]"));
+    // Scrolled to the end again and again, as a user would, until nothing older is left.
+    ASSERT_TRUE(vaut(page, "window.scrollTo(0, document.body.scrollHeight),"
+                           " [document.querySelectorAll('.visite').length, document.getElementById('plus').hidden]", "[655,true]"));
     EXPECT_TRUE(vaut(page, "new Set(Array.from(document.querySelectorAll('.visite a')).map(function (a) { return a.href; })).size",
                      "655"));
     EXPECT_TRUE(vaut(page, "Array.from(document.querySelectorAll('.visite a')).slice(-2).map(function (a) { return a.textContent; })",
@@ -291,7 +293,7 @@ TEST_F(PagesFenetresE2e, HistoriqueChargeLesPlusAnciennesEtOublieUnSite) {
     EXPECT_NE(fichier.find("notchats.example"), std::string::npos);
     // The page shows the history as it now is, from the newest.
     EXPECT_TRUE(vaut(page, "[document.querySelectorAll('.groupe').length, document.querySelectorAll('.visite').length,"
-                           " document.querySelector('.visite a').textContent]", R"([0,600,"Page 649"])"));
+                           " document.querySelector('.visite a').textContent]", R"([0,100,"Page 649"])"));
 }
 
 }  // namespace
