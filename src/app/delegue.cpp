@@ -97,8 +97,18 @@ void Delegue::terminerLancement() {
     pret_ = true;
     trace::marque("première fenêtre : début");
     synchro_.demarrer();
-    fenetreAvec(liensEnAttente_);
+    Fenetre& premiere = fenetreAvec(liensEnAttente_);
     trace::marque("première fenêtre : montrée");
+    if (lancement_.premierePageChargee) {
+        auto& onglets = premiere.onglets();
+        premierePage_ = onglets.change.connect([this, &onglets](const ModificationOnglets& m) {
+            if (m.genre != ModificationOnglets::Genre::modifie || m.aspect != ModificationOnglets::Aspect::chargement) return;
+            if (m.index >= onglets.onglets().size() || onglets.onglets()[m.index]->charge) return;
+            premierePage_.disconnect();
+            trace::marque("première page chargée");
+            lancement_.premierePageChargee();
+        });
+    }
     liensEnAttente_.clear();
     if (lancement_.reglages.b("MisesAJour") && lancement_.chercherMiseAJour) {
         lancement_.chercherMiseAJour();
