@@ -101,9 +101,15 @@ void Delegue::terminerLancement() {
     trace::marque("première fenêtre : montrée");
     if (lancement_.premierePageChargee) {
         auto& onglets = premiere.onglets();
-        premierePage_ = onglets.change.connect([this, &onglets](const ModificationOnglets& m) {
+        // A load seen to start, then to end (loaded or failed).
+        premierePage_ = onglets.change.connect([this, &onglets, commencee = false](const ModificationOnglets& m) mutable {
             if (m.genre != ModificationOnglets::Genre::modifie || m.aspect != ModificationOnglets::Aspect::chargement) return;
-            if (m.index >= onglets.onglets().size() || onglets.onglets()[m.index]->charge) return;
+            if (m.index >= onglets.onglets().size()) return;
+            if (onglets.onglets()[m.index]->charge) {
+                commencee = true;
+                return;
+            }
+            if (!commencee) return;
             premierePage_.disconnect();
             trace::marque("première page chargée");
             lancement_.premierePageChargee();
