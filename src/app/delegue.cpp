@@ -101,8 +101,10 @@ void Delegue::terminerLancement() {
     trace::marque("première fenêtre : montrée");
     if (lancement_.premierePageChargee) {
         auto& onglets = premiere.onglets();
-        // A load seen to start, then to end (loaded or failed).
-        premierePage_ = onglets.change.connect([this, &onglets, commencee = false](const ModificationOnglets& m) mutable {
+        // A load seen to start (it may have before this), then to end, loaded or failed.
+        bool enCours = false;
+        for (const auto& o : onglets.onglets()) enCours = enCours || o->charge;
+        premierePage_ = onglets.change.connect([this, &onglets, commencee = enCours](const ModificationOnglets& m) mutable {
             if (m.genre != ModificationOnglets::Genre::modifie || m.aspect != ModificationOnglets::Aspect::chargement) return;
             if (m.index >= onglets.onglets().size()) return;
             if (onglets.onglets()[m.index]->charge) {
