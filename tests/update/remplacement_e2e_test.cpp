@@ -150,8 +150,13 @@ TEST(RemplacementE2e, NavigateurInstalleSeMetAJourEnQuittant) {
     const GPid lanceur = demarrer(exe, env, temp.chemin(), trace2);
     ASSERT_GT(lanceur, 0);
     int statut = -1;
-    ::waitpid(lanceur, &statut, 0);
-    EXPECT_TRUE(WIFEXITED(statut) && WEXITSTATUS(statut) == 0) << DossierTemp::lire(trace2);
+    // Ends once the trial went well; a failed one would go back and run on as the browser.
+    const bool fini = attendre([&] { return ::waitpid(lanceur, &statut, WNOHANG) == lanceur; }, 120s);
+    if (!fini) {
+        ::kill(lanceur, SIGKILL);
+        ::waitpid(lanceur, &statut, 0);
+    }
+    EXPECT_TRUE(fini && WIFEXITED(statut) && WEXITSTATUS(statut) == 0) << DossierTemp::lire(trace2);
     EXPECT_NE(DossierTemp::lire(trace2).find("première page chargée"), std::string::npos) << DossierTemp::lire(trace2);
     EXPECT_TRUE(fs::is_symlink(app));
     EXPECT_EQ(fs::read_symlink(app), fs::path("sorvenia-versions/99.0.0"));
