@@ -98,8 +98,26 @@ void Delegue::terminerLancement() {
     pret_ = true;
     trace::marque("première fenêtre : début");
     synchro_.demarrer();
-    fenetreAvec(liensEnAttente_);
+    Fenetre& premiere = fenetreAvec(liensEnAttente_);
     trace::marque("première fenêtre : montrée");
+    if (lancement_.premierePageChargee) {
+        auto& onglets = premiere.onglets();
+        // A load seen to start (it may have before this), then to end, loaded or failed.
+        bool enCours = false;
+        for (const auto& o : onglets.onglets()) enCours = enCours || o->charge;
+        premierePage_ = onglets.change.connect([this, &onglets, commencee = enCours](const ModificationOnglets& m) mutable {
+            if (m.genre != ModificationOnglets::Genre::modifie || m.aspect != ModificationOnglets::Aspect::chargement) return;
+            if (m.index >= onglets.onglets().size()) return;
+            if (onglets.onglets()[m.index]->charge) {
+                commencee = true;
+                return;
+            }
+            if (!commencee) return;
+            premierePage_.disconnect();
+            trace::marque("première page chargée");
+            lancement_.premierePageChargee();
+        });
+    }
     liensEnAttente_.clear();
     if (lancement_.reglages.b("MisesAJour") && lancement_.chercherMiseAJour) {
         lancement_.chercherMiseAJour();

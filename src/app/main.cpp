@@ -26,12 +26,22 @@
 #include "platform/rendu.hpp"
 #include "platform/moteur_webkit.hpp"
 #include "platform/relais_webkit.hpp"
+#include "update/bascule.hpp"
 #include "update/version.hpp"
 #include "window/fenetre.hpp"
 
 int main(int argc, char** argv) {
     using namespace sorvenia;
     trace::marque("main");
+    // Before anything else: an update on trial is finished, undone or started from here.
+    std::error_code e;
+    const auto disposition = MiseAJour::disposition(std::filesystem::read_symlink("/proc/self/exe", e), versionDuNavigateur());
+    MiseAJour::Demarrage demarrage;
+    if (disposition) {
+        demarrage = MiseAJour::demarrer(*disposition, std::vector<std::string>(argv + 1, argv + argc), horlogeSysteme(),
+                                        MiseAJour::processusReels(), MiseAJour::disqueReel());
+        if (!demarrage.continuer) return 0;  // the new version carries this launch on
+    }
     Rendu::choisirAvantGtk();
     auto application =
         Gtk::Application::create("fr.sorvenia.Navigateur", Gio::Application::Flags::HANDLES_OPEN);
@@ -42,6 +52,7 @@ int main(int argc, char** argv) {
                         std::chrono::seconds(15), [&profil] { return MoteurWebkit::de(profil.moteur().plateforme()).session(); });
     // The engine is reached only once the proxy changes: start-up creates it first.
     RelaisWebkit relais([&profil] { return MoteurWebkit::de(profil.moteur().plateforme()).session(); });
+    Fenetres* fenetres = nullptr;  // the delegate's, once it exists
     Delegue delegue(application,
                     Delegue::Lancement{
                         [&profil](Fenetres& fenetres) -> FabriqueVues& {
@@ -88,7 +99,15 @@ int main(int argc, char** argv) {
                         &profil.zoom(),
                         &profil.permissions(),
                         &profil.telechargements(),
+                        // Health for the version on trial; the return told once, on the first window.
+                        [&fenetres, &disposition, &demarrage] {
+                            if (demarrage.enEssai) MiseAJour::signalerSante(*disposition, MiseAJour::disqueReel());
+                            if (!demarrage.retour.empty() && fenetres && annoncerRetour(*fenetres, demarrage.retour)) {
+                                MiseAJour::oublierRetour(*disposition, MiseAJour::disqueReel());
+                            }
+                        },
                     });
+    fenetres = &delegue.fenetres();
     // The staged version is announced on the oldest window; restarting quits the normal way.
     profil.misesAJour().quandPrete([&delegue, &profil, application](const std::string& version) {
         annoncerVersionPrete(delegue.fenetres(), version, [&profil, application] {

@@ -11,9 +11,11 @@
 #include "interfaces/trace.hpp"
 #include "platform/mise_a_jour_empreinte.hpp"
 #include "platform/mise_a_jour_reseau.hpp"
-#include "update/remplacement.hpp"
 #include "settings/chemins.hpp"
+#include "update/bascule.hpp"
+#include "update/etat_versions.hpp"
 #include "update/installation.hpp"
+#include "update/remplacement.hpp"
 #include "update/manifeste.hpp"
 #include "update/version.hpp"
 
@@ -125,7 +127,9 @@ void Gestionnaire::chercher(bool silencieux, std::function<void(const std::strin
             conclure(Issue::manifesteRefuse);
             return;
         }
-        if (!plusRecente(m->version, cadre_.version)) {
+        // A version that failed its trial here is not offered again.
+        const auto d = disposition(cadre_.executable, cadre_.version);
+        if (!plusRecente(m->version, cadre_.version) || (d && m->version == versionRefusee(*d))) {
             conclure(Issue::aJour);
             return;
         }
@@ -137,12 +141,13 @@ void Gestionnaire::telechargerEtInstaller(const Manifeste& m) {
     const Cadre c = cadre_;
     // Beside the staging folder, which the unpacking empties first.
     const fs::path archive = c.etape.parent_path() / (c.etape.filename().string() + ".zip");
-    const auto dossier = dossierApplication(c.executable);
-    if (!dossier) {  // the folder went away since the check began
+    const auto d = disposition(c.executable, c.version);
+    if (!d) {  // the folder went away since the check began
         conclure(Issue::erreur);
         return;
     }
-    const fs::path nom = dossier->filename();
+    // Named like the path the user launches.
+    const fs::path nom = d->stable.filename();
     std::error_code e;
     fs::create_directories(c.etape.parent_path(), e);
     telecharger(m.url, archive, vivant_.garder([this, c, m, archive, nom](bool recu) {
@@ -169,11 +174,13 @@ void Gestionnaire::telechargerEtInstaller(const Manifeste& m) {
 
 void Gestionnaire::remplacerEnPartant(bool rouvrir) {
     if (!nouvelleApp_ || lance_) return;
-    const auto application = dossierApplication(cadre_.executable);
-    if (!application) return;
+    const auto d = disposition(cadre_.executable, cadre_.version);
+    // The version names the folder it goes to: nothing but digits and dots, and never the one in use.
+    if (!d || !prete_ || !versionValide(*prete_) || !plusRecente(*prete_, d->version)) return;
     lance_ = true;
-    const auto arguments = commandeRemplacement(::getpid(), application->string(), nouvelleApp_->string(),
-                                                cadre_.etape.string(), rouvrir, kAttenteMaxSecondes);
+    const auto arguments =
+        commandeRemplacement(::getpid(), d->versions.string(), *prete_, nouvelleApp_->string(), cadre_.etape.string(),
+                             rouvrir, kAttenteMaxSecondes, d->stable.string());
     std::vector<gchar*> argv;
     for (const auto& a : arguments) argv.push_back(const_cast<gchar*>(a.c_str()));
     argv.push_back(nullptr);

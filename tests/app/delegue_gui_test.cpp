@@ -353,6 +353,27 @@ TEST_F(Delegue_, VerificationAuLancement) {
     EXPECT_EQ(verificationsMiseAJour, 1);
 }
 
+// The health of a new version on trial: its first window's first page, loaded or failed, once.
+TEST_F(Delegue_, PremierePageChargeeUneFois) {
+    lancer();
+    auto& premiere = *fenetres().toutes().front();
+    auto& autre = delegue.nouvelleFenetre({"https://b.test/"});
+    const auto charger = [&](Fenetre& f) {
+        auto& vue = BancApplication::vue(onglet(f, 0));
+        vue.poserChargement(true);
+        vue.poserChargement(false);
+        laisser();
+    };
+    // Not before a load has ended there, nor for another window's page.
+    EXPECT_EQ(premieresPages, 0);
+    charger(autre);
+    EXPECT_EQ(premieresPages, 0);
+    charger(premiere);
+    EXPECT_EQ(premieresPages, 1);
+    charger(premiere);
+    EXPECT_EQ(premieresPages, 1);
+}
+
 TEST_F(Delegue_, MenuDeFenetreListeLesFenetres) {
     lancer();
     auto& seconde = delegue.nouvelleFenetre({"https://b.test/"});
