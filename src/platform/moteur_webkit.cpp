@@ -72,6 +72,11 @@ WebKitSettings* nouveauxReglages(const std::string& suffixeAgent, bool gestes, b
     webkit_settings_set_enable_fullscreen(s, TRUE);
     webkit_settings_set_enable_developer_extras(s, outils);
     webkit_settings_set_enable_back_forward_navigation_gestures(s, gestes);
+    // Never on, whatever the engine's default: with the VPN on, a name looked up ahead of a
+    // link or an address offered to a peer would leave outside the relay. (The setter is
+    // deprecated; the property is what the engine still reads.)
+    g_object_set(s, "enable-dns-prefetching", FALSE, nullptr);
+    webkit_settings_set_enable_webrtc(s, FALSE);
     if (!Rendu::avecGl()) webkit_settings_set_hardware_acceleration_policy(s, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
     if (!suffixeAgent.empty()) {
         const char* agent = webkit_settings_get_user_agent(s);
