@@ -122,8 +122,8 @@ TEST_F(RelaisE2e, LesPagesPassentParLeRelaisPasLeServiceEtPlusRienUneFoisRetire)
     EXPECT_EQ(relais.journal(), avant);
 }
 
-// Posed on a relay that is down or whose certificate is not trusted, the page fails and the
-// server never hears of it.
+// Posed on a relay that is down or whose certificate is not trusted, the page fails with our
+// VPN page and the server never hears of it.
 TEST_F(RelaisE2e, UnRelaisInjoignableOuNonFiableFermeTout) {
     ASSERT_NE(std::getenv("SORVENIA_TEST_CA"), nullptr) << "run through scripts/isole.sh";
     auto arrete = std::make_unique<RelaisLocal>();
@@ -143,6 +143,7 @@ TEST_F(RelaisE2e, UnRelaisInjoignableOuNonFiableFermeTout) {
         const auto avant = requetesPage();
         EXPECT_EQ(ouvrir(serveur_.adresse(std::string("/page.html?") + c.nom)).find("contenu de la page"),
                   std::string::npos);
+        EXPECT_EQ(titre(), "\"Le VPN SORVENIA ne répond pas\"");
         EXPECT_EQ(requetesPage(), avant) << "went direct";
         EXPECT_EQ(c.relais->journal().find(cible()), std::string::npos);
     }
@@ -215,7 +216,7 @@ TEST_F(RelaisE2e, RelaisCoupeLesPagesAttendentEtSeulLUtilisateurEteint) {
 // server in the test's namespace hears every look-up and which program made it: the relay
 // looks up the hosts it is asked to reach, nothing else may. Without the VPN the same page has
 // the engine look a name up itself, so that silence with it means something.
-TEST_F(RelaisE2e, VpnAllumeAucunNomNEstCherchéHorsDuRelais) {
+TEST_F(RelaisE2e, VpnAllumeAucunNomNEstChercheHorsDuRelais) {
     test::ResolveurTemoin resolveur;
     ASSERT_EQ(resolveur.panne(), "");
     auto indices = [](const std::string& marque) {
