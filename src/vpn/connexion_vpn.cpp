@@ -18,7 +18,7 @@ const char* const kActif = "VPN actif : les sites te voient en Allemagne, par le
 const char* const kEteint = "VPN éteint : tu navigues avec ta propre connexion.";
 const char* const kMeConnecter = "Me connecter";
 const char* const kResteAllume =
-    " Le VPN reste allumé : tes pages attendent le relais plutôt que de passer par ta propre connexion.";
+    " Tes pages attendent le VPN, sans passer par ta connexion.";
 }  // namespace
 
 const char* texte(EtatVpn etat) {

@@ -28,7 +28,7 @@ const std::string kActif = "VPN actif : les sites te voient en Allemagne, par le
 const std::string kEteint = "VPN éteint : tu navigues avec ta propre connexion.";
 const std::string kCompte = "https://compte.localhost:8443/compte";
 const std::string kResteAllume =
-    " Le VPN reste allumé : tes pages attendent le relais plutôt que de passer par ta propre connexion.";
+    " Tes pages attendent le VPN, sans passer par ta connexion.";
 
 // Stands for a window: what it was told, while it lives.
 struct Appelant {
