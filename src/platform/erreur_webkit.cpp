@@ -63,6 +63,9 @@ bool relaisEnCause(const GError* erreur) {
     if (!erreur) return false;
     if (erreur->domain == G_IO_ERROR) {
         switch (erreur->code) {
+        // A relay that drops every packet: the engine gives the connection up after 10 s with
+        // this code (a load the user stopped or replaced carries the engine's own).
+        case G_IO_ERROR_CANCELLED:
         case G_IO_ERROR_CONNECTION_REFUSED:
         case G_IO_ERROR_TIMED_OUT:
         case G_IO_ERROR_NETWORK_UNREACHABLE:

@@ -683,10 +683,9 @@ void VueWebkit::montrerErreur(const std::string& adresse, const std::string& htm
 }
 
 bool VueWebkit::echouer(const std::string& adresse, const GError* erreur) {
-    const auto genre = genreErreur(erreur, redirections_);
     // A page of ours that failed keeps the engine's page: ours would be shown under an internal
     // address, which the bridge trusts.
-    if (!genre || interne(adresse.c_str())) return FALSE;
+    if (interne(adresse.c_str())) return FALSE;
     pageVpn_.reset();
     if (echecDuRelais(adresse, erreur)) {
         // The VPN is on and its relay is out of reach: the pages wait for it, none goes
@@ -697,6 +696,8 @@ bool VueWebkit::echouer(const std::string& adresse, const GError* erreur) {
         pageVpn_ = std::move(page);
         return TRUE;
     }
+    const auto genre = genreErreur(erreur, redirections_);
+    if (!genre) return FALSE;
     const bool saisie = repli_ && *repli_ == adresse;
     repli_.reset();
     if (RepliHttp::replier(saisie, *genre, engage_)) {

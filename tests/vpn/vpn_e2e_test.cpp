@@ -122,8 +122,43 @@ TEST_F(RelaisE2e, LesPagesPassentParLeRelaisPasLeServiceEtPlusRienUneFoisRetire)
     EXPECT_EQ(relais.journal(), avant);
 }
 
-// Posed on a relay that is down or whose certificate is not trusted, the page fails with our
-// VPN page and the server never hears of it.
+// A port that accepts nothing and refuses nothing: a listener whose queue is full drops new
+// connection attempts, which then wait as they would for a silent host.
+class PortMuet {
+public:
+    PortMuet() {
+        ecoute_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t l = sizeof a;
+        ::bind(ecoute_, reinterpret_cast<sockaddr*>(&a), l);
+        ::listen(ecoute_, 0);
+        ::getsockname(ecoute_, reinterpret_cast<sockaddr*>(&a), &l);
+        port_ = ntohs(a.sin_port);
+        // Fill the queue until an attempt is left hanging.
+        for (int i = 0; i < 16; ++i) {
+            const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            remplissage_.push_back(s);
+            ::connect(s, reinterpret_cast<sockaddr*>(&a), l);
+            pollfd p{s, POLLOUT, 0};
+            if (::poll(&p, 1, 200) == 0) break;
+        }
+    }
+    ~PortMuet() {
+        for (int s : remplissage_) ::close(s);
+        ::close(ecoute_);
+    }
+    unsigned port() const { return port_; }
+
+private:
+    int ecoute_ = -1;
+    unsigned port_ = 0;
+    std::vector<int> remplissage_;
+};
+
+// Posed on a relay that is down, silent or whose certificate is not trusted, the page fails
+// with our VPN page and the server never hears of it.
 TEST_F(RelaisE2e, UnRelaisInjoignableOuNonFiableFermeTout) {
     ASSERT_NE(std::getenv("SORVENIA_TEST_CA"), nullptr) << "run through scripts/isole.sh";
     auto arrete = std::make_unique<RelaisLocal>();
@@ -133,19 +168,24 @@ TEST_F(RelaisE2e, UnRelaisInjoignableOuNonFiableFermeTout) {
     auto etranger = std::make_unique<RelaisLocal>();  // signed by a CA of its own
     ::setenv("SORVENIA_TEST_CA", ca.c_str(), 1);
 
+    PortMuet muet;  // drops every connection attempt, as a blocked relay does
+    const std::string silencieux = "https://127.0.0.1:" + std::to_string(muet.port());
+
     struct Cas {
         const char* nom;
-        RelaisLocal* relais;
+        RelaisLocal* relais;  // none: the silent port
     };
-    for (const Cas& c : {Cas{"down", arrete.get()}, Cas{"untrusted", etranger.get()}}) {
+    for (const Cas& c : {Cas{"down", arrete.get()}, Cas{"untrusted", etranger.get()}, Cas{"silent", nullptr}}) {
         SCOPED_TRACE(c.nom);
-        relais().poser(c.relais->adresse());
+        relais().poser(c.relais ? c.relais->adresse() : silencieux);
         const auto avant = requetesPage();
         EXPECT_EQ(ouvrir(serveur_.adresse(std::string("/page.html?") + c.nom)).find("contenu de la page"),
                   std::string::npos);
         EXPECT_EQ(titre(), "\"Le VPN SORVENIA ne répond pas\"");
         EXPECT_EQ(requetesPage(), avant) << "went direct";
-        EXPECT_EQ(c.relais->journal().find(cible()), std::string::npos);
+        if (c.relais) {
+            EXPECT_EQ(c.relais->journal().find(cible()), std::string::npos);
+        }
     }
 }
 
@@ -367,41 +407,6 @@ void RelaisE2e::avantPendantApres() {
     std::fflush(stderr);
     std::_Exit(fautes.empty() ? 0 : 1);  // the engine is not torn down in this throwaway process
 }
-
-// A port that accepts nothing and refuses nothing: a listener whose queue is full drops new
-// connection attempts, which then wait as they would for a silent host.
-class PortMuet {
-public:
-    PortMuet() {
-        ecoute_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t l = sizeof a;
-        ::bind(ecoute_, reinterpret_cast<sockaddr*>(&a), l);
-        ::listen(ecoute_, 0);
-        ::getsockname(ecoute_, reinterpret_cast<sockaddr*>(&a), &l);
-        port_ = ntohs(a.sin_port);
-        // Fill the queue until an attempt is left hanging.
-        for (int i = 0; i < 16; ++i) {
-            const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
-            remplissage_.push_back(s);
-            ::connect(s, reinterpret_cast<sockaddr*>(&a), l);
-            pollfd p{s, POLLOUT, 0};
-            if (::poll(&p, 1, 200) == 0) break;
-        }
-    }
-    ~PortMuet() {
-        for (int s : remplissage_) ::close(s);
-        ::close(ecoute_);
-    }
-    unsigned port() const { return port_; }
-
-private:
-    int ecoute_ = -1;
-    unsigned port_ = 0;
-    std::vector<int> remplissage_;
-};
 
 TEST_F(RelaisE2e, LaSondeRepondUneFoisSelonLePort) {
     PortMuet muet;
