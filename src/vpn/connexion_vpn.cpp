@@ -17,8 +17,7 @@ constexpr auto kPremierEssai = std::chrono::seconds(15);
 const char* const kActif = "VPN actif : les sites te voient en Allemagne, par le serveur SORVENIA.";
 const char* const kEteint = "VPN éteint : tu navigues avec ta propre connexion.";
 const char* const kMeConnecter = "Me connecter";
-const char* const kResteAllume =
-    " Tes pages attendent le VPN, sans passer par ta connexion.";
+const char* const kResteAllume = " Tes pages attendent le VPN, sans passer par ta connexion.";
 }  // namespace
 
 const char* texte(EtatVpn etat) {
