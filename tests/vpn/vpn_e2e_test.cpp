@@ -157,8 +157,8 @@ private:
     std::vector<int> remplissage_;
 };
 
-// Posed on a relay that is down, silent or whose certificate is not trusted, the page fails
-// with our VPN page and the server never hears of it.
+// Posed on a relay that is down, silent, whose certificate is not trusted or whose address
+// cannot be read, the page fails with our VPN page and the server never hears of it.
 TEST_F(RelaisE2e, UnRelaisInjoignableOuNonFiableFermeTout) {
     ASSERT_NE(std::getenv("SORVENIA_TEST_CA"), nullptr) << "run through scripts/isole.sh";
     auto arrete = std::make_unique<RelaisLocal>();
@@ -173,13 +173,20 @@ TEST_F(RelaisE2e, UnRelaisInjoignableOuNonFiableFermeTout) {
 
     struct Cas {
         const char* nom;
-        RelaisLocal* relais;  // none: the silent port
+        std::string adresse;
+        RelaisLocal* relais;  // its log, when it is one
     };
-    for (const Cas& c : {Cas{"down", arrete.get()}, Cas{"untrusted", etranger.get()}, Cas{"silent", nullptr}}) {
+    const Cas cas[] = {
+        {"down", arrete->adresse(), arrete.get()},
+        {"untrusted", etranger->adresse(), etranger.get()},
+        {"silent", silencieux, nullptr},
+        {"unreadable (a settings file edited by hand)", "https://relais.example", nullptr},
+    };
+    for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
-        relais().poser(c.relais ? c.relais->adresse() : silencieux);
+        relais().poser(c.adresse);
         const auto avant = requetesPage();
-        EXPECT_EQ(ouvrir(serveur_.adresse(std::string("/page.html?") + c.nom)).find("contenu de la page"),
+        EXPECT_EQ(ouvrir(serveur_.adresse("/page.html?" + std::to_string(&c - cas))).find("contenu de la page"),
                   std::string::npos);
         EXPECT_EQ(titre(), "\"Le VPN SORVENIA ne répond pas\"");
         EXPECT_EQ(requetesPage(), avant) << "went direct";
