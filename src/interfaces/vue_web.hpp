@@ -216,6 +216,9 @@ public:
     // The user's own click asked for a link (http, https or file) elsewhere than in this
     // view, which did not follow it.
     sigc::signal<void(const std::string& adresse, DispositionLien)> lienAilleurs;
+    // The user's own press on "Désactiver le VPN" on the page the view showed for a load the
+    // VPN's relay failed; the view then loads that address again.
+    sigc::signal<void()> desactivationVpn;
     // The page asks to be printed (`window.print()`): whether its dialog may open. Unset:
     // refused.
     std::function<bool()> impressionDemandee;

@@ -1,6 +1,7 @@
 #include "platform/moteur_webkit.hpp"
 
 #include <algorithm>
+#include <memory>
 #include <string_view>
 
 #include <gtk/gtk.h>
@@ -72,6 +73,17 @@ WebKitSettings* nouveauxReglages(const std::string& suffixeAgent, bool gestes, b
     webkit_settings_set_enable_fullscreen(s, TRUE);
     webkit_settings_set_enable_developer_extras(s, outils);
     webkit_settings_set_enable_back_forward_navigation_gestures(s, gestes);
+    // Never on, whatever the engine's defaults: with the VPN on, the names a page's
+    // `<link rel=dns-prefetch>` asks for would be looked up by the network process itself,
+    // outside the relay (the old DNS prefetching setting no longer does anything), and the
+    // addresses WebRTC offers to a peer would leave outside it too.
+    webkit_settings_set_enable_webrtc(s, FALSE);
+    const std::unique_ptr<WebKitFeatureList, decltype(&webkit_feature_list_unref)> fonctions(
+        webkit_settings_get_all_features(), webkit_feature_list_unref);
+    for (gsize i = 0; i < webkit_feature_list_get_length(fonctions.get()); ++i) {
+        WebKitFeature* f = webkit_feature_list_get(fonctions.get(), i);
+        if (g_str_equal(webkit_feature_get_identifier(f), "LinkDNSPrefetch")) webkit_settings_set_feature_enabled(s, f, FALSE);
+    }
     if (!Rendu::avecGl()) webkit_settings_set_hardware_acceleration_policy(s, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
     if (!suffixeAgent.empty()) {
         const char* agent = webkit_settings_get_user_agent(s);

@@ -302,6 +302,9 @@ void Fenetre::placerVue(VueWeb& vue) {
     permissions_.suivre(vue);
     // The tab shows that its page films, records or shares the screen.
     vue.captureChange.connect(sigc::mem_fun(bandeau_, &Bandeau::redessiner));
+    vue.desactivationVpn.connect([this] {
+        if (services_.vpn) services_.vpn->eteindre(demandeurVpn());
+    });
     suivreMenuContextuel(vue);
 }
 

@@ -389,6 +389,14 @@ TEST_F(PagesE2e, ParametresMontrentLEtat) {
     Moteur::envoyer(*v, {{"type", "efface"}});
     EXPECT_TRUE(attendre([&] { return js(*v, "document.getElementById('efface').textContent") == "C'est effacé."; }, 5s));
 
+    // The relay out of reach: still on, and said.
+    etat["vpn"] = "injoignable";
+    nourrir(*v, etat);
+    EXPECT_TRUE(attendre([&] {
+        return js(*v, "[document.getElementById('vpn').checked, document.getElementById('vpnEtat').textContent]") ==
+               json({true, "Le relais ne répond pas"});
+    }, 5s));
+
     etat["ajouts"]["studio"] = nullptr;
     etat["vpn"] = "eteint";
     nourrir(*v, etat);
