@@ -213,7 +213,7 @@ TEST_F(MiseAJourE2e, ArchivesRefuseesNePreparentRien) {
 }
 
 TEST_F(MiseAJourE2e, CopieNonInstalleeNeDemandeRien) {
-    for (const fs::path exe : {fs::path(SORVENIA_BINARY_DIR) / "sorvenia", temp_ / "ailleurs" / "bin" / "sorvenia"}) {
+    for (const fs::path& exe : {fs::path(SORVENIA_BINARY_DIR) / "sorvenia", temp_ / "ailleurs" / "bin" / "sorvenia"}) {
         Cadre c = cadre();
         c.executable = exe;
         configurer(c);
