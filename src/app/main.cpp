@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
                             },
                             [&profil] {
                                 return EtatMiseAJour{versionDuNavigateur(), profil.misesAJour().installable(),
-                                                     profil.misesAJour().prete()};
+                                                     profil.misesAJour().prete(), profil.misesAJour().refus()};
                             },
                             devenirNavigateurParDefaut,
                             [&profil](const std::string& hote, std::function<void()> fin) {
