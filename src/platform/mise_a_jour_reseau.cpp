@@ -13,7 +13,6 @@ namespace sorvenia::MiseAJour {
 namespace {
 
 constexpr std::uint64_t kManifesteMax = 1 << 20;
-constexpr std::chrono::milliseconds kDelaiManifeste = std::chrono::minutes(1);
 
 SoupSession* session() {
     // Lives as long as the process, as the update's state does.
@@ -29,7 +28,8 @@ struct Travail {
 
 }  // namespace
 
-void lire(const std::string& url, const std::string& origine, std::function<void(std::optional<std::string>)> fin) {
+void lire(const std::string& url, const std::string& origine, std::function<void(std::optional<std::string>)> fin,
+          std::chrono::milliseconds delai) {
     SoupMessage* message = soup_message_new("GET", url.c_str());
     if (!message) {
         fin(std::nullopt);
@@ -37,7 +37,7 @@ void lire(const std::string& url, const std::string& origine, std::function<void
     }
     auto corps = std::make_shared<std::string>();
     echanger(session(), GObjet<SoupMessage>::adopter(message), nullptr, Redirections::dansLOrigine, origine,
-             Bornes{kManifesteMax, kDelaiManifeste},
+             Bornes{kManifesteMax, delai},
              [corps](const char* d, std::size_t n) {
                  corps->append(d, n);
                  return true;

@@ -13,8 +13,9 @@
 
 namespace sorvenia::MiseAJour {
 
-// The body of a 2xx answer to a GET (at most 1 MiB, within a minute), or none.
-void lire(const std::string& url, const std::string& origine, std::function<void(std::optional<std::string>)> fin);
+// The body of a 2xx answer to a GET (at most 1 MiB, within `delai`), or none.
+void lire(const std::string& url, const std::string& origine, std::function<void(std::optional<std::string>)> fin,
+          std::chrono::milliseconds delai = std::chrono::minutes(1));
 
 // A GET written to `fichier` (replaced); true when a 2xx answer of exactly `taille` bytes
 // arrived within `delai`. The download stops as soon as it would go past that size.
