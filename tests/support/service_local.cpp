@@ -79,7 +79,8 @@ ServiceLocal::ServiceLocal(fs::path archives, std::string relais) {
         if (l.rfind("service ", 0) == 0) port_ = static_cast<unsigned>(std::stoul(l.substr(8)));
         if (l.rfind("controle ", 0) == 0) controle_ = static_cast<unsigned>(std::stoul(l.substr(9)));
         if (l.rfind("signature ", 0) == 0) {
-            const auto cles = MiseAJour::lireListeCles(l.substr(10));
+            ligneCle_ = l.substr(10);
+            const auto cles = MiseAJour::lireListeCles(ligneCle_);
             if (!cles.empty()) cle_ = cles.front();
         }
     }

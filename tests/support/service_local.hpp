@@ -42,6 +42,8 @@ public:
     // The key its manifests are signed with, made when it started: what a build under test
     // is given to trust.
     const MiseAJour::CleSignature& cle() const { return cle_; }
+    // The same as a line of a key list ("NOM BASE64"), for a browser started by a test.
+    const std::string& ligneCle() const { return ligneCle_; }
 
     // Control channel. `mode`: "normal", "401", "403", "500", "rien" (connection closed without
     // an answer), "lent MS" (every answer held back MS ms), "sans-port" (relay without port).
@@ -74,6 +76,7 @@ private:
     unsigned controle_ = 0;
     std::string jeton_;
     MiseAJour::CleSignature cle_;
+    std::string ligneCle_;
     SoupSession* session_ = nullptr;
 };
 

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/cle_essai.hpp"
+#include "support/dossier_temp.hpp"
 #include "update/manifeste.hpp"
 
 namespace sorvenia::MiseAJour {
@@ -253,6 +254,18 @@ TEST(Manifeste, ListeDeCles) {
     // The shipped list reads whole; the test keys are never in it.
     EXPECT_GE(clesIntegrees().size(), 2u);
     EXPECT_FALSE(trouverCle(clesIntegrees(), "essai"));
+}
+
+// Only the test build reads a key file named by the environment: the shipped program does
+// not even hold the variable's name.
+TEST(Manifeste, SeulLeProgrammeDeTestLitDesClesEnPlus) {
+    const auto contient = [](const char* executable) {
+        const std::string octets = test::DossierTemp::lire(executable);
+        EXPECT_GT(octets.size(), 0u) << executable;
+        return octets.find("SORVENIA_CLES_ESSAI") != std::string::npos;
+    };
+    EXPECT_FALSE(contient(SORVENIA_EXECUTABLE));
+    EXPECT_TRUE(contient(SORVENIA_EXECUTABLE_ESSAI));
 }
 
 TEST(Manifeste, MemeOrigine) {
