@@ -84,7 +84,13 @@ int main(int argc, char** argv) {
                         applicationsBureau(),
                         [&profil](const std::string& u, const std::string& ti) { profil.historique().ajouter(u, ti); },
                         {},
-                        [&profil] { profil.misesAJour().chercher(true, [](const std::string&) {}); },
+                        // A refused offer is told to the settings pages already open.
+                        [&profil, &delegue] {
+                            profil.misesAJour().chercher(true, [&profil, &delegue](const std::string&) {
+                                if (!profil.misesAJour().refus()) return;
+                                for (Fenetre* f : delegue.fenetres().toutes()) f->envoyerEtatAuxPagesInternes();
+                            });
+                        },
                         ActionsPages{
                             [&profil] { profil.moteur().majScripts(); },
                             [&profil] { profil.moteur().majBloqueur(); },
