@@ -264,7 +264,8 @@ void CompteWebkit::appeler(const std::string& methode, const std::string& chemin
     std::erase_if(e.appels, [](const std::weak_ptr<Appel>& a) { return a.expired(); });
     e.appels.push_back(appel);
 
-    // No redirection is followed: an API answer comes from the address asked, or is none.
+    // No redirection is followed: a 3xx is the answer, so the token and the body never go on to
+    // another address.
     auto corpsRecu = std::make_shared<std::string>();
     GCancellable* annulation = appel->annulation.get();
     echanger(e.session.get(), GObjet<SoupMessage>::retenir(brut), annulation, Redirections::aucune, {},
