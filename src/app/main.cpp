@@ -30,6 +30,35 @@
 #include "update/version.hpp"
 #include "window/fenetre.hpp"
 
+#ifdef SORVENIA_CLES_ESSAI
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#endif
+
+namespace {
+
+sorvenia::Profil profilDuLancement() {
+    using namespace sorvenia;
+    const Chemins chemins = Chemins::depuisEnvironnement();
+#ifdef SORVENIA_CLES_ESSAI
+    // The test build alone (tests/CMakeLists.txt) also trusts the update keys of the file
+    // $SORVENIA_CLES_ESSAI names: a test's stand-in makes its key when it starts. The shipped
+    // executable is compiled without this.
+    MiseAJour::Cadre cadre = MiseAJour::cadreParDefaut(chemins.dossier);
+    if (const char* fichier = std::getenv("SORVENIA_CLES_ESSAI")) {
+        std::ostringstream texte;
+        texte << std::ifstream(fichier).rdbuf();
+        for (auto& cle : MiseAJour::lireListeCles(texte.str())) cadre.cles.push_back(std::move(cle));
+    }
+    return Profil(chemins, std::move(cadre));
+#else
+    return Profil(chemins);
+#endif
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     using namespace sorvenia;
     trace::marque("main");
@@ -46,7 +75,7 @@ int main(int argc, char** argv) {
     auto application =
         Gtk::Application::create("fr.sorvenia.Navigateur", Gio::Application::Flags::HANDLES_OPEN);
     // Outlives everything below: the windows, the account and the relay use its parts.
-    Profil profil(Chemins::depuisEnvironnement());
+    Profil profil = profilDuLancement();
     // Both outlive the delegate, so the windows go before the account and relay they call.
     CompteWebkit compte([&profil]() -> FabriqueVues& { return profil.moteur().fabrique(); }, std::chrono::seconds(10),
                         std::chrono::seconds(15), [&profil] { return MoteurWebkit::de(profil.moteur().plateforme()).session(); });
@@ -70,7 +99,13 @@ int main(int argc, char** argv) {
                         applicationsBureau(),
                         [&profil](const std::string& u, const std::string& ti) { profil.historique().ajouter(u, ti); },
                         {},
-                        [&profil] { profil.misesAJour().chercher(true, [](const std::string&) {}); },
+                        // A refused offer is told to the settings pages already open.
+                        [&profil, &delegue] {
+                            profil.misesAJour().chercher(true, [&profil, &delegue](const std::string&) {
+                                if (!profil.misesAJour().refus()) return;
+                                for (Fenetre* f : delegue.fenetres().toutes()) f->envoyerEtatAuxPagesInternes();
+                            });
+                        },
                         ActionsPages{
                             [&profil] { profil.moteur().majScripts(); },
                             [&profil] { profil.moteur().majBloqueur(); },
@@ -84,7 +119,7 @@ int main(int argc, char** argv) {
                             },
                             [&profil] {
                                 return EtatMiseAJour{versionDuNavigateur(), profil.misesAJour().installable(),
-                                                     profil.misesAJour().prete()};
+                                                     profil.misesAJour().prete(), profil.misesAJour().refus()};
                             },
                             devenirNavigateurParDefaut,
                             [&profil](const std::string& hote, std::function<void()> fin) {

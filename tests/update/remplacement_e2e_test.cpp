@@ -88,6 +88,8 @@ TEST(RemplacementE2e, NavigateurInstalleSeMetAJourEnQuittant) {
     DossierTemp temp;
     const fs::path app = temp / "Mes Applis $x" / "sorvenia";
     ASSERT_EQ(installer(app), 0);
+    // The test build of the program, which may be told to trust the stand-in's key.
+    fs::copy_file(SORVENIA_EXECUTABLE_ESSAI, app / "bin" / "sorvenia", fs::copy_options::overwrite_existing);
     // The newer build: the same folder, its marker at a higher version.
     const fs::path neuve = temp / "neuve";
     ASSERT_EQ(installer(neuve), 0);
@@ -100,6 +102,8 @@ TEST(RemplacementE2e, NavigateurInstalleSeMetAJourEnQuittant) {
     const gchar* argv[] = {exe.c_str(), nullptr};
     gchar** env = g_get_environ();
     env = g_environ_setenv(env, "SORVENIA_SERVICE", service.base().c_str(), TRUE);
+    DossierTemp::ecrire(temp / "cles.txt", service.ligneCle() + "\n");
+    env = g_environ_setenv(env, "SORVENIA_CLES_ESSAI", (temp / "cles.txt").c_str(), TRUE);
     // Its trace says when the staged version has reached the main loop.
     env = g_environ_setenv(env, "SORVENIA_TRACE", "1", TRUE);
     for (const char* v : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"}) {
