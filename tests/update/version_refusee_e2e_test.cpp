@@ -39,7 +39,7 @@ TEST(VersionRefuseeE2e, InstallVersionneeNeReprendPasUneVersionRefusee) {
         SCOPED_TRACE(c.refusee);
         ASSERT_TRUE(ecrireEtat(versions, EtatVersions{"1.0", "", "", 0, 0, c.refusee, ""}, disqueReel()));
         const fs::path etape = temp / ("profil-" + std::string(c.refusee)) / "mise-a-jour";
-        Gestionnaire maj(Cadre{service.base(), etape, versions / "1.0" / "bin" / "sorvenia", "1.0", {}});
+        Gestionnaire maj(Cadre{service.base(), etape, versions / "1.0" / "bin" / "sorvenia", "1.0", {}, {service.cle()}});
         const std::string avant = service.journal();
         std::optional<std::string> issue;
         maj.chercher(true, [&](const std::string& r) { issue = r; });
