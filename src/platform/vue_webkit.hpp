@@ -107,6 +107,8 @@ public:
     void basculerInspecteur() override;
     bool inspecteurOuvert() const override;
     std::optional<CertificatServeur> certificat() const override;
+    // The engine's favicon, reduced on a worker as it comes; none until then.
+    IconeSite icone() const override { return icone_; }
     // The same two, without developer tools, for while the page is one of ours.
     void reglagesInternes(WebKitSettings* horsEcran, WebKitSettings* aLEcran);
     // The items of the last context menu made, as the engine shows them, and how many menus
@@ -142,6 +144,8 @@ private:
     // A failed main-frame load: our page, or the same address over HTTP when it was typed
     // without a scheme and the server does not speak HTTPS. False: nothing to show.
     bool echouer(const std::string& adresse, const GError* erreur);
+    // The engine's favicon changed: reduced, then told; a newer one supersedes it.
+    void majIcone();
     // A press on one of the certificate page's own links ("sorvenia-erreur:...").
     void agir(const char* cible, bool geste);
 
@@ -199,6 +203,8 @@ private:
     bool questionOuverte_ = false;   // the page's leave-page question is with the user
     std::chrono::milliseconds delaiDepart_{1500};
     bool interaction_ = false;  // the user pressed or typed on the page shown since it came
+    IconeSite icone_;
+    std::uint64_t icones_ = 0;  // favicons the engine gave so far
     Vivant vivant_;  // what the menu's items hold
     std::vector<std::shared_ptr<void>> jetons_;  // last: released first
 };
