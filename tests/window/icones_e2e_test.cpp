@@ -166,5 +166,28 @@ TEST_F(IconesE2e, LAdresseDesIconesServitLesPagesInternesSeulement) {
               "\"refus\"");
 }
 
+TEST_F(IconesE2e, LesTuilesDeLAccueilMontrentLIconeConnueSinonLaLettre) {
+    const std::string rouge = serveur_.adresse("/rouge.html");
+    auto& web = ouvrir({rouge});
+    Onglet& o = page(web);
+    ASSERT_TRUE(chargee(o, "Page rouge"));
+    ASSERT_TRUE(attendre([&] { return o.icone != nullptr; }));
+    reglages().poser("Raccourcis", R"([{"nom": "Rouge", "url": ")" + rouge + R"("},
+                                       {"nom": "Sans", "url": ")" + serveur_.adresse("/sans.html") + R"("}])");
+
+    auto& interne = ouvrir({Fenetre::accueil});
+    Onglet& accueil = page(interne);
+    ASSERT_TRUE(attendre([&] { return accueil.vue && !accueil.charge; }));
+    const std::string tuiles =
+        "Array.from(document.querySelectorAll('#tuiles a.ouvrir .pastille')).map(function (p) {"
+        " var i = p.querySelector('img'); return i ? 'icone ' + i.naturalWidth : p.textContent; }).join(',')";
+    const std::string attendu = "\"icone 28,S\"";  // 28 pixels at scale 1
+    std::optional<std::string> vu;
+    EXPECT_TRUE(attendre([&] {
+        vu = evaluer(*accueil.vue, tuiles);
+        return vu == attendu;
+    })) << vu.value_or("rien");
+}
+
 }  // namespace
 }  // namespace sorvenia
