@@ -124,6 +124,8 @@ private:
                      std::function<void(std::optional<std::string>)> fin);
 
     bool interne(const char* adresse) const;
+    // The engine's favicon changed: reduced, then told; a newer one supersedes it.
+    void majIcone();
     // The settings for the page now shown (internal or not) and whether the view is realized.
     void appliquerReglages(bool aLEcran);
     // The browser itself is about to load `adresse` (when internal): its navigation passes.
@@ -144,8 +146,6 @@ private:
     // A failed main-frame load: our page, or the same address over HTTP when it was typed
     // without a scheme and the server does not speak HTTPS. False: nothing to show.
     bool echouer(const std::string& adresse, const GError* erreur);
-    // The engine's favicon changed: reduced, then told; a newer one supersedes it.
-    void majIcone();
     // A press on one of the certificate page's own links ("sorvenia-erreur:...").
     void agir(const char* cible, bool geste);
 

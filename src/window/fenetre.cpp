@@ -43,7 +43,7 @@ Glib::ustring icone(const char* symbole) { return Glib::ustring(std::string(nomI
 
 TuileOnglet tuile(const Onglet& o, const Onglet* actif) {
     // The browser's own pages keep their symbols, whatever icon the engine remembers.
-    return {o.url,     o.titre, o.charge, o.decharge, &o == actif, o.vue && o.vue->capture(),
+    return {o.url, o.titre, o.charge, o.decharge, &o == actif, o.vue && o.vue->capture(),
             Fenetre::estInterne(o.url) ? nullptr : o.icone};
 }
 
@@ -284,7 +284,9 @@ void Fenetre::ongletChange(const ModificationOnglets& m) {
             if (m.visibleDansLeBandeau()) bandeau_.redessinerOnglet(m.index);
             if (m.aspect == ModificationOnglets::Aspect::icone && m.index < onglets_.onglets().size()) {
                 const Onglet& o = *onglets_.onglets()[m.index];
-                if (!estInterne(o.url)) adresse_.apprendreIcone(o.url, o.icone);
+                // Only an icon: the engine drops the old page's as the next one comes, which
+                // says nothing of the old page.
+                if (o.icone && !estInterne(o.url)) adresse_.apprendreIcone(o.url, o.icone);
             }
             if (m.index < onglets_.onglets().size() && onglets_.onglets()[m.index].get() == onglets_.actif()) {
                 afficher();

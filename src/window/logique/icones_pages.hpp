@@ -22,7 +22,7 @@ public:
     // Asks the engine for a page's icon; the answer may come at once, later or never.
     using Demandeur = std::function<void(const std::string& page, std::function<void(IconeSite)> fin)>;
 
-    static constexpr std::size_t kCapacite = 256;
+    static constexpr std::size_t kCapacite = 128;  // at most 2 MiB of icons
     explicit IconesPages(Demandeur demander, std::size_t capacite = kCapacite);
     ~IconesPages();
     IconesPages(const IconesPages&) = delete;
