@@ -14,6 +14,7 @@
 #include <sigc++/sigc++.h>
 
 #include "interfaces/genre_permission.hpp"
+#include "interfaces/icone_site.hpp"
 #include "interfaces/menu_contextuel.hpp"
 #include "interfaces/vivant.hpp"
 
@@ -266,6 +267,13 @@ public:
     virtual void basculerInspecteur() {}
     virtual bool inspecteurOuvert() const { return false; }
 
+    // --- The site's icon ---
+    // The icon the page shown declared (or the site's usual one), once the engine has it;
+    // none before, for pages without one, or when the view cannot tell. `iconeChange` tells
+    // when it changed.
+    virtual IconeSite icone() const { return nullptr; }
+    sigc::signal<void()> iconeChange;
+
     // --- The site panel ---
     // The certificate the page shown came with, over https; none otherwise or when the view
     // cannot tell.
@@ -278,6 +286,10 @@ class FabriqueVues {
 public:
     virtual ~FabriqueVues() = default;
     virtual std::unique_ptr<VueWeb> creer(VueWeb* apparentee = nullptr) = 0;
+    // The icon the engine keeps for a visited page (an http or https address), asked without
+    // blocking: `fin` is called once, with none when it knows none, or never when the maker is
+    // gone first. Makers that keep no icons answer none at once.
+    virtual void iconePage(const std::string& /*page*/, std::function<void(IconeSite)> fin) { fin(nullptr); }
 };
 
 }  // namespace sorvenia

@@ -10,6 +10,8 @@
 #include "interfaces/gobjet.hpp"
 #include "engine/logique/donnees_site.hpp"
 #include "engine/logique/orthographe.hpp"
+#include "engine/logique/adresse_icone.hpp"
+#include "platform/favicons_webkit.hpp"
 #include "platform/menu_contextuel_webkit.hpp"
 #include "platform/rendu.hpp"
 #include "platform/saisie.hpp"
@@ -38,10 +40,22 @@ struct LibererScript {
 using ScriptWebkit = std::unique_ptr<WebKitUserScript, LibererScript>;
 
 using Repondeur = std::function<std::optional<ReponseSchema>(const std::string&)>;
+// What answers the internal scheme: the shipped pages' files, and the icons from the store.
+struct Schemas {
+    Repondeur repondre;
+    std::string schema;
+    std::function<WebKitNetworkSession*()> session;  // null once the engine is gone
+    GObjet<GCancellable> annulation;
+};
 
 void repondreSchema(WebKitURISchemeRequest* requete, gpointer donnee) {
-    const Repondeur& repondre = *static_cast<Repondeur*>(donnee);
+    const Schemas& schemas = *static_cast<Schemas*>(donnee);
+    const Repondeur& repondre = schemas.repondre;
     const char* adresse = webkit_uri_scheme_request_get_uri(requete);
+    if (adresse && estAdresseIcone(adresse, schemas.schema)) {
+        servirIcone(requete, schemas.schema, schemas.session(), schemas.annulation.get());
+        return;
+    }
     std::optional<ReponseSchema> reponse;
     if (repondre && adresse) reponse = repondre(adresse);
     if (!reponse) {
@@ -223,9 +237,15 @@ MoteurWebkit::MoteurWebkit(Configuration configuration) : etat_(std::make_shared
         e.languesOrthographe = languesOrthographe(noms);
     }
     if (!configuration.schema.empty()) {
-        webkit_web_context_register_uri_scheme(e.contexte.get(), configuration.schema.c_str(), repondreSchema,
-                                               new Repondeur(std::move(configuration.repondre)),
-                                               [](gpointer r) { delete static_cast<Repondeur*>(r); });
+        std::weak_ptr<Etat> faible = etat_;
+        auto* schemas = new Schemas{std::move(configuration.repondre), configuration.schema,
+                                    [faible]() -> WebKitNetworkSession* {
+                                        auto etat = faible.lock();
+                                        return etat ? etat->session.get() : nullptr;
+                                    },
+                                    GObjet<GCancellable>::retenir(e.annulation.get())};
+        webkit_web_context_register_uri_scheme(e.contexte.get(), configuration.schema.c_str(), repondreSchema, schemas,
+                                               [](gpointer s) { delete static_cast<Schemas*>(s); });
         // The browser's own pages are out of reach of web content: display-isolated, so no
         // page of another scheme (http, file, data) may load, embed, fetch or redirect to
         // them. Navigations left over are checked by each view's policy. Not "local" as well:
@@ -241,6 +261,7 @@ MoteurWebkit::MoteurWebkit(Configuration configuration) : etat_(std::make_shared
     e.session = GObjet<WebKitNetworkSession>::adopter(
         webkit_network_session_new(configuration.donnees.c_str(), configuration.cache.c_str()));
     e.telechargementDemarre = ConnexionG(e.session.get(), "download-started", Etat::surTelechargement, &e);
+    activerFavicons(e.session.get());
     // Sign-ins given to sites are kept in memory for the run, never in the desktop's keyring.
     webkit_network_session_set_persistent_credential_storage_enabled(e.session.get(), FALSE);
 
@@ -360,6 +381,10 @@ void MoteurWebkit::scripts(const std::vector<ScriptPage>& scripts) {
         e.scripts.emplace_back(script);
     }
     for (VueWebkit* v : e.vues) e.appliquer(v->contenu());
+}
+
+void MoteurWebkit::iconePage(const std::string& page, std::function<void(IconeSite)> fin) {
+    iconeStockee(etat_->session.get(), page, etat_->annulation.get(), std::move(fin));
 }
 
 MoteurWebkit& MoteurWebkit::de(MoteurWeb& moteur) { return dynamic_cast<MoteurWebkit&>(moteur); }

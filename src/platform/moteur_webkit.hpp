@@ -25,6 +25,8 @@ public:
     // A new view with the shared context, session, settings, scripts and rule list. When
     // `apparentee` is given (a page asked for a window), the new view is related to it.
     std::unique_ptr<VueWeb> creer(VueWeb* apparentee = nullptr) override;
+    // From the engine's favicon store, reduced on a worker.
+    void iconePage(const std::string& page, std::function<void(IconeSite)> fin) override;
 
     // MoteurWeb's operations; a rule list handed to `filtres` must come from this engine.
     void scripts(const std::vector<ScriptPage>& scripts) override;

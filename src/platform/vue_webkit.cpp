@@ -18,6 +18,7 @@
 #include "interfaces/trace.hpp"
 #include "platform/garde_dialogue.hpp"
 #include "platform/erreur_webkit.hpp"
+#include "platform/icone_webkit.hpp"
 #include "platform/liens_webkit.hpp"
 #include "platform/menu_contextuel_webkit.hpp"
 #include "platform/relais_webkit.hpp"
@@ -121,6 +122,7 @@ struct VueWebkit::Rappels {
     static void titre(GObject*, GParamSpec*, VueWebkit* v) { v->titreChange.emit(); }
     static void adresse(GObject*, GParamSpec*, VueWebkit* v) { v->adresseChange.emit(); }
     static void chargement(GObject*, GParamSpec*, VueWebkit* v) { v->chargementChange.emit(); }
+    static void favicon(GObject*, GParamSpec*, VueWebkit* v) { v->majIcone(); }
     static void historique(WebKitBackForwardList*, WebKitBackForwardListItem*, gpointer, VueWebkit* v) {
         v->reculChange.emit();
     }
@@ -512,6 +514,7 @@ VueWebkit::VueWebkit(GObjet<WebKitWebView> vue, GObjet<WebKitUserContentManager>
     connexions_.emplace_back(v, "notify::title", Rappels::titre, this);
     connexions_.emplace_back(v, "notify::uri", Rappels::adresse, this);
     connexions_.emplace_back(v, "notify::is-loading", Rappels::chargement, this);
+    connexions_.emplace_back(v, "notify::favicon", Rappels::favicon, this);
     connexions_.emplace_back(webkit_web_view_get_back_forward_list(v), "changed", Rappels::historique, this);
     connexions_.emplace_back(v, "load-changed", Rappels::etape, this);
     connexions_.emplace_back(v, "load-failed", Rappels::echec, this);
@@ -553,6 +556,22 @@ VueWebkit::~VueWebkit() {
     // not cost. Pop-ups share their opener's process: only the last view of it ends it.
     if (*muette_ || processus_.use_count() == 1) webkit_web_view_terminate_web_process(vue_.get());
     else webkit_web_view_stop_loading(vue_.get());
+}
+
+void VueWebkit::majIcone() {
+    const std::uint64_t n = ++icones_;
+    GdkTexture* texture = webkit_web_view_get_favicon(vue_.get());
+    if (!texture) {
+        if (!icone_) return;
+        icone_ = nullptr;
+        iconeChange.emit();
+        return;
+    }
+    reduireIcone(texture, vivant_.garder([this, n](IconeSite icone) {
+        if (n != icones_) return;
+        icone_ = std::move(icone);
+        iconeChange.emit();
+    }));
 }
 
 std::optional<std::uint64_t> VueWebkit::gesteRecent(std::chrono::milliseconds delai) const {

@@ -107,6 +107,8 @@ public:
     void basculerInspecteur() override;
     bool inspecteurOuvert() const override;
     std::optional<CertificatServeur> certificat() const override;
+    // The engine's favicon, reduced on a worker as it comes; none until then.
+    IconeSite icone() const override { return icone_; }
     // The same two, without developer tools, for while the page is one of ours.
     void reglagesInternes(WebKitSettings* horsEcran, WebKitSettings* aLEcran);
     // The items of the last context menu made, as the engine shows them, and how many menus
@@ -122,6 +124,8 @@ private:
                      std::function<void(std::optional<std::string>)> fin);
 
     bool interne(const char* adresse) const;
+    // The engine's favicon changed: reduced, then told; a newer one supersedes it.
+    void majIcone();
     // The settings for the page now shown (internal or not) and whether the view is realized.
     void appliquerReglages(bool aLEcran);
     // The browser itself is about to load `adresse` (when internal): its navigation passes.
@@ -208,6 +212,8 @@ private:
     bool questionOuverte_ = false;   // the page's leave-page question is with the user
     std::chrono::milliseconds delaiDepart_{1500};
     bool interaction_ = false;  // the user pressed or typed on the page shown since it came
+    IconeSite icone_;
+    std::uint64_t icones_ = 0;  // favicons the engine gave so far
     Vivant vivant_;  // what the menu's items hold
     std::vector<std::shared_ptr<void>> jetons_;  // last: released first
 };

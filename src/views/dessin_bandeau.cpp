@@ -12,6 +12,7 @@ using namespace bandeau;
 using peinture::Graisse;
 
 constexpr int tailleSymbole = 14;
+constexpr int tailleIconeSite = 16;
 // What cameras and microphones light while they record, whatever the accent.
 constexpr Couleur kRougeCapture{235, 64, 52};
 
@@ -24,6 +25,8 @@ void dessinerIcone(const Cairo::RefPtr<Cairo::Context>& cr, const SceneBandeau& 
         peinture::ovale(cr, boite.retreci(4, 4));
         peinture::couleur(cr, s.teintes.braiseClaire);
         cr->fill();
+    } else if (s.icones && t.icone) {
+        s.icones->dessiner(cr, t.icone, boite, tailleIconeSite, s.echelle);
     } else if (s.icones) {
         s.icones->dessiner(cr, symbole(t.url), boite, tailleSymbole, DA::cendre, s.echelle);
     }

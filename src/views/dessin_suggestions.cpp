@@ -14,6 +14,7 @@ namespace {
 
 using peinture::Graisse;
 constexpr int tailleSymbole = 14;
+constexpr int tailleIconeSite = 16;
 constexpr double opaciteSecondaire = 0.6;
 
 Pango::Attribute couleurPango(const Couleur& c, unsigned debut, unsigned fin) {
@@ -79,7 +80,9 @@ void dessinerSuggestions(const Cairo::RefPtr<Cairo::Context>& cr, const SceneSug
             cr->fill();
             peinture::remplir(cr, suggestions::barre(r), s.teintes.braise);
         }
-        if (s.icones) {
+        if (s.icones && s.lignes[i].icone) {
+            s.icones->dessiner(cr, s.lignes[i].icone, suggestions::symbole(r), tailleIconeSite, s.echelle);
+        } else if (s.icones) {
             // The first row is what the typed text itself does: its symbol at full strength.
             cr->push_group();
             s.icones->dessiner(cr, s.lignes[i].symbole, suggestions::symbole(r), tailleSymbole, DA::brume, s.echelle);

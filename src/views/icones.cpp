@@ -1,5 +1,6 @@
 #include "views/icones.hpp"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -34,6 +35,8 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 17> table{{
 }};
 
 constexpr std::size_t tailleCache = 64;  // a few symbols × sizes × tints; never reached in practice
+// Every tab's icon and a list of suggestions, at two sizes; beyond, the oldest goes.
+constexpr std::size_t tailleReduites = 128;
 
 }  // namespace
 
@@ -99,6 +102,54 @@ Cairo::RefPtr<Cairo::ImageSurface> Icones::image(std::string_view symbole, int t
         }
     }
     cache_.emplace(cle, surface);
+    return surface;
+}
+
+void Icones::dessiner(const Cairo::RefPtr<Cairo::Context>& cr, const IconeSite& icone, const Rectangle& boite,
+                      int taille, int echelle) {
+    if (!icone || taille <= 0) return;
+    echelle = std::max(1, echelle);
+    auto img = image(icone, taille * echelle, echelle);
+    if (!img) return;
+    cr->save();
+    cr->set_source(img, boite.milieuX() - taille / 2.0, boite.milieuY() - taille / 2.0);
+    cr->paint();
+    cr->restore();
+}
+
+Cairo::RefPtr<Cairo::ImageSurface> Icones::image(const IconeSite& icone, int pixels, int echelle) {
+    for (const auto& r : reduites_) {
+        if (r.pixels == pixels && !r.icone.owner_before(icone) && !icone.owner_before(r.icone)) return r.surface;
+    }
+    const ImageIcone& i = *icone;
+    if (i.largeur <= 0 || i.hauteur <= 0 ||
+        i.pixels.size() != static_cast<std::size_t>(i.largeur) * static_cast<std::size_t>(i.hauteur)) {
+        return {};
+    }
+    // Cairo only reads a source: the shared pixels stay as they are.
+    auto source = Cairo::ImageSurface::create(
+        reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(i.pixels.data())), Cairo::Surface::Format::ARGB32,
+        i.largeur, i.hauteur, i.largeur * 4);
+    // Fitted to the square, its proportions kept, enlarged or reduced.
+    const int grand = std::max(i.largeur, i.hauteur);
+    const Dimensions cible{std::max(1, i.largeur * pixels / grand), std::max(1, i.hauteur * pixels / grand)};
+    auto surface = Cairo::ImageSurface::create(Cairo::Surface::Format::ARGB32, pixels, pixels);
+    {
+        auto c = Cairo::Context::create(surface);
+        c->translate((pixels - cible.largeur) / 2.0, (pixels - cible.hauteur) / 2.0);
+        c->scale(static_cast<double>(cible.largeur) / i.largeur, static_cast<double>(cible.hauteur) / i.hauteur);
+        c->set_source(source, 0, 0);
+        auto motif = c->get_source();
+        cairo_pattern_set_filter(motif->cobj(), CAIRO_FILTER_GOOD);
+        cairo_pattern_set_extend(motif->cobj(), CAIRO_EXTEND_PAD);
+        c->rectangle(0, 0, i.largeur, i.hauteur);
+        c->fill();
+    }
+    surface->flush();
+    cairo_surface_set_device_scale(surface->cobj(), echelle, echelle);
+    std::erase_if(reduites_, [](const Reduite& r) { return r.icone.expired(); });
+    if (reduites_.size() >= tailleReduites) reduites_.erase(reduites_.begin());
+    reduites_.push_back({icone, pixels, surface});
     return surface;
 }
 

@@ -63,6 +63,16 @@ void Suggestions::montrer(std::vector<Ligne> lignes, const Rectangle& champ) {
     queue_draw();
 }
 
+void Suggestions::poserIcone(const std::string& url, const IconeSite& icone) {
+    bool change = false;
+    for (auto& l : lignes_) {
+        if (l.url != url || l.icone == icone) continue;
+        l.icone = icone;
+        change = true;
+    }
+    if (change) queue_draw();
+}
+
 void Suggestions::accrocher(const Rectangle& champ) {
     const Rectangle c = suggestions::cadre(champ, lignes_.size());
     if (c == cadre_) return;

@@ -37,6 +37,8 @@ public:
     // highlight; hides the list when there are none.
     void montrer(std::vector<Ligne> lignes, const Rectangle& champ);
     void cacher();
+    // The rows opening `url` now show this icon (a late answer): redrawn, nothing else moves.
+    void poserIcone(const std::string& url, const IconeSite& icone);
     // Follows the field after a layout: the frame only, rows and highlight kept.
     void accrocher(const Rectangle& champ);
     bool visible() const { return get_visible(); }

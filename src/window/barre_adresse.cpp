@@ -10,6 +10,7 @@
 #include "history/repli_http.hpp"
 #include "history/resolution.hpp"
 #include "history/texte.hpp"
+#include "interfaces/vue_web.hpp"
 #include "window/fenetre.hpp"
 #include "window/logique/suggestions.hpp"
 #include "window/plan.hpp"
@@ -22,9 +23,16 @@ constexpr std::chrono::milliseconds kDelaiMasquage{200};
 }  // namespace
 
 BarreAdresse::BarreAdresse(Fenetre& fenetre, Champ& champ, Suggestions& suggestions, Plan& racine, Horloge& horloge,
-                           Historique& historique)
+                           Historique& historique, FabriqueVues& fabrique)
     : fenetre_(fenetre), champ_(champ), suggestions_(suggestions), racine_(racine), horloge_(horloge),
-      historique_(historique) {
+      historique_(historique),
+      icones_([&fabrique](const std::string& page, std::function<void(IconeSite)> fin) {
+          fabrique.iconePage(page, std::move(fin));
+      }) {
+    // An answer after the list changed lands on whatever rows still open that page.
+    icones_.arrivee.connect(vivant_.garder([this](const std::string& page) {
+        if (suggestions_.visible()) suggestions_.poserIcone(page, icones_.icone(page));
+    }));
     // Only what the user types: the window writes the active tab's address while the field
     // is not edited, and that must not open the list.
     // Every handler below is tied to this object: the field outlives it by a moment.
@@ -74,6 +82,9 @@ void BarreAdresse::proposer() {
     if (lignes.empty()) {
         suggestions_.cacher();
         return;
+    }
+    for (auto& l : lignes) {
+        if (l.symbole == "clock") l.icone = icones_.icone(l.url);
     }
     graphene_rect_t r;
     if (!gtk_widget_compute_bounds(GTK_WIDGET(champ_.gobj()), racine_.gobj(), &r)) return;

@@ -14,9 +14,11 @@
 #include "interfaces/vivant.hpp"
 #include "views/champ.hpp"
 #include "views/suggestions.hpp"
+#include "window/logique/icones_pages.hpp"
 
 namespace sorvenia {
 
+class FabriqueVues;
 class Fenetre;
 class Historique;
 class Plan;
@@ -25,13 +27,16 @@ class BarreAdresse {
 public:
     // `racine` holds both the toolbar (with the field) and the list.
     BarreAdresse(Fenetre& fenetre, Champ& champ, Suggestions& suggestions, Plan& racine, Horloge& horloge,
-                 Historique& historique);
+                 Historique& historique, FabriqueVues& fabrique);
     ~BarreAdresse();
     BarreAdresse(const BarreAdresse&) = delete;
     BarreAdresse& operator=(const BarreAdresse&) = delete;
 
     // Keeps a shown list under the field after a layout.
     void placer();
+    // A tab's page now shows this icon: its history rows show it too.
+    void apprendreIcone(const std::string& url, const IconeSite& icone) { icones_.apprendre(url, icone); }
+    const IconesPages& icones() const { return icones_; }
 
 private:
     void proposer();
@@ -58,6 +63,7 @@ private:
     Plan& racine_;
     Horloge& horloge_;
     Historique& historique_;
+    IconesPages icones_;  // of the history rows
     std::unique_ptr<Minuterie> masquage_;  // the hide after the field lost the keyboard
     CompletionEnLigne completion_;
     sigc::connection completer_;  // the completion waiting for the field to settle the key

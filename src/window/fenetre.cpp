@@ -42,7 +42,9 @@ const DefBouton kBoutons[] = {
 Glib::ustring icone(const char* symbole) { return Glib::ustring(std::string(nomIcone(symbole))); }
 
 TuileOnglet tuile(const Onglet& o, const Onglet* actif) {
-    return {o.url, o.titre, o.charge, o.decharge, &o == actif, o.vue && o.vue->capture()};
+    // The browser's own pages keep their symbols, whatever icon the engine remembers.
+    return {o.url, o.titre, o.charge, o.decharge, &o == actif, o.vue && o.vue->capture(),
+            Fenetre::estInterne(o.url) ? nullptr : o.icone};
 }
 
 // A view hidden or removed while it holds the keyboard is kept by GTK (4.8) until the window
@@ -285,6 +287,12 @@ void Fenetre::ongletChange(const ModificationOnglets& m) {
             break;
         case Genre::modifie:
             if (m.visibleDansLeBandeau()) bandeau_.redessinerOnglet(m.index);
+            if (m.aspect == ModificationOnglets::Aspect::icone && m.index < onglets_.onglets().size()) {
+                const Onglet& o = *onglets_.onglets()[m.index];
+                // Only an icon: the engine drops the old page's as the next one comes, which
+                // says nothing of the old page.
+                if (o.icone && !estInterne(o.url)) adresse_.apprendreIcone(o.url, o.icone);
+            }
             if (m.index < onglets_.onglets().size() && onglets_.onglets()[m.index].get() == onglets_.actif()) {
                 afficher();
             }

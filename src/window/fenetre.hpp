@@ -190,7 +190,8 @@ private:
     std::map<std::string, std::unique_ptr<Gtk::Button>> boutons_;
     Dialogues dialogues_{*this, zone_, services_.horloge};
     DemandesPermission permissions_{zone_, services_.permissions};
-    BarreAdresse adresse_{*this, champ_, suggestions_, racine_, services_.horloge, services_.historique};
+    BarreAdresse adresse_{*this, champ_, suggestions_, racine_, services_.horloge, services_.historique,
+                          services_.fabrique};
     BarreRecherche recherche_;
     AnneauTelechargements* anneau_ = nullptr;  // the button's child, which owns it
     std::unique_ptr<PanneauTelechargements> telechargements_;  // before the buttons go: it hangs off one

@@ -222,3 +222,19 @@ VueFactice* FabriqueFactice::derniere() const {
 }
 
 }  // namespace sorvenia::test
+
+namespace sorvenia::test {
+
+void FabriqueFactice::repondreIcone(const std::string& page) {
+    const auto it = icones.find(page);
+    const IconeSite icone = it == icones.end() ? nullptr : it->second;
+    std::vector<std::function<void(IconeSite)>> fins;
+    std::erase_if(questionsIcones, [&](auto& q) {
+        if (q.first != page) return false;
+        fins.push_back(std::move(q.second));
+        return true;
+    });
+    for (auto& fin : fins) fin(icone);
+}
+
+}  // namespace sorvenia::test

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -190,6 +191,13 @@ public:
         capte = enCours;
         captureChange.emit();
     }
+    // The engine has the page's icon (none: it has gone, a new page loads).
+    IconeSite iconeFactice;
+    IconeSite icone() const override { return iconeFactice; }
+    void poserIcone(IconeSite icone) {
+        iconeFactice = std::move(icone);
+        iconeChange.emit();
+    }
     // Starts a download from this view; the object outlives the view, as the engine's does.
     // As the engine: a download from this view, `geste` being the press that started it.
     TelechargementFactice& telecharger(const std::string& nomSuggere,
@@ -217,6 +225,15 @@ class FabriqueFactice : public FabriqueVues {
 public:
     FabriqueFactice();
     std::unique_ptr<VueWeb> creer(VueWeb* apparentee = nullptr) override;
+
+    // The engine's icons of visited pages: each question waits in `questionsIcones` until
+    // `repondreIcone` answers every one for that page with `icones[page]` (none if absent).
+    std::map<std::string, IconeSite> icones;
+    std::vector<std::pair<std::string, std::function<void(IconeSite)>>> questionsIcones;
+    void iconePage(const std::string& page, std::function<void(IconeSite)> fin) override {
+        questionsIcones.emplace_back(page, std::move(fin));
+    }
+    void repondreIcone(const std::string& page);
 
     bool refuser = false;     // makes no view, as an engine that failed
     std::size_t creees = 0;   // views made so far

@@ -4,6 +4,7 @@
 
 #include "settings/da.hpp"
 #include "views/dessin_bandeau.hpp"
+#include "views/icones.hpp"
 #include "views/logique/geometrie_bandeau.hpp"
 #include "views/pixels.hpp"
 
@@ -159,6 +160,51 @@ TEST_F(DessinBandeau, NarrowTabsDrawNoCrossAndManyTabsRunPastTheEdge) {
     const Geometrie vingt(1000, 40, 20);
     EXPECT_TRUE(proche(plusClair(s, boiteCroix(vingt.onglet(3))), DA::fond));
     EXPECT_TRUE(pixelEst(s, vingt.onglet(3).x + 6, 36, DA::fond));
+}
+
+}  // namespace
+}  // namespace sorvenia
+
+namespace sorvenia {
+namespace {
+
+// A solid icon of `l` × `h` pixels in `c`, opaque.
+IconeSite iconePleine(int l, int h, const Couleur& c) {
+    auto i = std::make_shared<ImageIcone>();
+    i->largeur = l;
+    i->hauteur = h;
+    i->pixels.assign(static_cast<std::size_t>(l) * static_cast<std::size_t>(h),
+                     0xff000000u | (std::uint32_t(c.r) << 16) | (std::uint32_t(c.g) << 8) | c.b);
+    return i;
+}
+
+TEST_F(DessinBandeau, LIconeDuSitePrendLaPlaceDuSymboleAChaqueEchelle) {
+    const Couleur vert{20, 200, 40};
+    Icones sansTheme{[](const std::string&, int) { return std::string{}; }};
+    for (int echelle : {1, 2}) {
+        SceneBandeau s = trois();
+        s.icones = &sansTheme;
+        s.echelle = echelle;
+        // A large icon, a small one and a loading tab's: the last shows its disc.
+        s.tuiles[0].icone = iconePleine(64, 64, vert);
+        s.tuiles[1].icone = iconePleine(8, 8, vert);
+        s.tuiles[2].icone = iconePleine(64, 64, vert);
+        s.tuiles[2].charge = true;
+        auto surface = Cairo::ImageSurface::create(Cairo::Surface::Format::ARGB32, 1000 * echelle, 60 * echelle);
+        auto cr = Cairo::Context::create(surface);
+        cr->scale(echelle, echelle);
+        dessinerBandeau(cr, s);
+        for (std::size_t i : {0u, 1u, 2u}) {
+            const Rectangle b = boiteIcone(g.onglet(i));
+            // 16 points wide around the box's centre, in device pixels.
+            const int y = static_cast<int>(b.milieuY() * echelle);
+            const int gauche = static_cast<int>((b.milieuX() - 7) * echelle);
+            const int droite = static_cast<int>((b.milieuX() + 7) * echelle);
+            for (int x : {gauche, static_cast<int>(b.milieuX() * echelle), droite}) {
+                EXPECT_EQ(test::proche(lire(surface, x, y), vert, 3), i != 2) << "tab " << i << " scale " << echelle;
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -90,3 +90,27 @@ TEST_F(DessinSuggestions, UnTitreDePageResteDuTexteSurUneLigne) {
 
 }  // namespace
 }  // namespace sorvenia
+
+namespace sorvenia {
+namespace {
+
+TEST_F(DessinSuggestions, UneLigneDHistoriqueMontreLIconeDuSiteEnEntier) {
+    const Couleur vert{20, 200, 40};
+    auto icone = std::make_shared<ImageIcone>();
+    icone->largeur = icone->hauteur = 32;
+    icone->pixels.assign(32 * 32, 0xff000000u | (20u << 16) | (200u << 8) | 40u);
+    LigneSuggestion avec{"A", "https://a.fr/x", "https://a.fr/x", "clock"};
+    avec.icone = icone;
+    auto s = peindre({{"Aller à a.fr", "", "https://a.fr", "globe"}, avec,
+                      {"B", "https://b.fr/", "https://b.fr/", "clock"}},
+                     -1);
+    const Rectangle b1 = suggestions::symbole(suggestions::ligne(1, 600));
+    const Rectangle b2 = suggestions::symbole(suggestions::ligne(2, 600));
+    // In its own colours at full strength, where a symbol would be dimmed.
+    EXPECT_TRUE(test::pixelEst(s, static_cast<int>(b1.milieuX()), static_cast<int>(b1.milieuY()), vert));
+    EXPECT_TRUE(test::pixelEst(s, static_cast<int>(b2.milieuX()), static_cast<int>(b2.milieuY()),
+                               test::melange(DA::brume, 0.6, DA::fond), 2));
+}
+
+}  // namespace
+}  // namespace sorvenia

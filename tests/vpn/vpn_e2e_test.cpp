@@ -379,7 +379,8 @@ void RelaisE2e::avantPendantApres() {
     const std::string hote = "127.0.0.1:" + std::to_string(serveur_.port());
     auto parLeSysteme = [&] {
         std::size_t n = 0;
-        for (const auto& r : systeme.requetes()) n += r.hote == hote;
+        // The pages only: the engine also asks the site for its icon.
+        for (const auto& r : systeme.requetes()) n += r.hote == hote && r.chemin.rfind("/page.html", 0) == 0;
         return n;
     };
 

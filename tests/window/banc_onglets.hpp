@@ -46,6 +46,7 @@ inline std::string decrire(const ModificationOnglets& m) {
                          : m.aspect == A::adresse    ? "adresse"
                          : m.aspect == A::chargement ? "chargement"
                          : m.aspect == A::historique ? "historique"
+                         : m.aspect == A::icone      ? "icone"
                                                      : "decharge";
     return "modifie " + i + " " + aspect;
 }

@@ -104,6 +104,36 @@ TEST_F(Session, RestaurerDitChaqueOngletPuisLActif) {
     EXPECT_EQ(hote.changements, (std::vector<std::string>{"insere 1", "insere 2", "active 1"}));
 }
 
+TEST_F(Session, LesOngletsRestauresMontrentLIconeQueLeMoteurGarde) {
+    auto icone = [](int cote) {
+        auto i = std::make_shared<ImageIcone>();
+        i->largeur = i->hauteur = cote;
+        i->pixels.assign(static_cast<std::size_t>(cote * cote), 0xff000000u);
+        return IconeSite(i);
+    };
+    reglages.poser("Session", json::parse(R"([{"Url":"https://a.test/"},{"Url":"https://b.test/"},
+                                              {"Url":"https://c.test/"},{"Url":"sorvenia://accueil/index.html"}])"));
+    reglages.poser("SessionActif", 0);
+    ASSERT_TRUE(onglets.restaurerSession());
+    std::vector<std::string> demandees;
+    for (const auto& q : fabrique.questionsIcones) demandees.push_back(q.first);
+    // Every web tab asks, the internal page never.
+    EXPECT_EQ(demandees, (std::vector<std::string>{"https://a.test/", "https://b.test/", "https://c.test/"}));
+
+    const IconeSite a = icone(16), b = icone(32), parLaVue = icone(8);
+    fabrique.icones["https://a.test/"] = a;
+    fabrique.icones["https://b.test/"] = b;
+    fabrique.icones["https://c.test/"] = b;
+    vue(0).poserIcone(parLaVue);  // the shown tab's page told first: its own icon stays
+    onglet(2).url = "https://ailleurs.test/";  // went elsewhere meanwhile: the answer is stale
+    hote.changements.clear();
+    for (const char* p : {"https://a.test/", "https://b.test/", "https://c.test/"}) fabrique.repondreIcone(p);
+    EXPECT_EQ(onglet(0).icone, parLaVue);
+    EXPECT_EQ(onglet(1).icone, b);
+    EXPECT_EQ(onglet(2).icone, nullptr);
+    EXPECT_EQ(hote.changements, std::vector<std::string>{"modifie 1 icone"});
+}
+
 TEST_F(Session, UnOngletJamaisMontreEstResauveTelQuel) {
     reglages.poser("Session", json::parse(R"([{"Url":"https://a.test/","Titre":"A"},{"Url":"https://b.test/","Titre":"B"}])"));
     reglages.poser("SessionActif", 1);

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "interfaces/icone_site.hpp"
+
 namespace sorvenia {
 
 struct LigneSuggestion {
@@ -10,6 +12,7 @@ struct LigneSuggestion {
     std::string detail;   // an address shown dimmed after it; may be empty
     std::string url;      // what choosing the row opens
     std::string symbole;  // "magnifyingglass", "globe", "star" or "clock"
+    IconeSite icone;      // the site's, drawn in place of the symbol when known
     friend bool operator==(const LigneSuggestion&, const LigneSuggestion&) = default;
 };
 

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "interfaces/icone_site.hpp"
+
 namespace sorvenia {
 
 struct TuileOnglet {
@@ -12,6 +14,7 @@ struct TuileOnglet {
     bool decharge = false;  // unloaded: no web view
     bool actif = false;
     bool capture = false;   // its page uses the camera, the microphone or the screen
+    IconeSite icone;        // its site's; none: the symbol of its address
 };
 
 }  // namespace sorvenia

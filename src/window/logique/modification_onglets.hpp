@@ -20,6 +20,7 @@ struct ModificationOnglets {
         chargement,  // started or ended
         historique,  // whether it can go back or forward
         decharge,    // its view dropped until it is shown again
+        icone,       // its site's icon came or went
     };
 
     Genre genre;

@@ -27,6 +27,7 @@ struct Onglet {
     std::unique_ptr<GardeChargement> garde;
     std::string url;              // absolute; follows the page, survives unloading
     std::string titre = "Nouvel onglet";
+    IconeSite icone;        // as the view last gave it; survives unloading
     bool charge = false;    // the page is loading
     bool decharge = false;  // no view; loads `url` when shown
     // When last hidden; the far future while shown or never hidden.

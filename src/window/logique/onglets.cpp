@@ -201,11 +201,23 @@ bool Onglets::restaurerSession() {
         onglet->url = std::move(s.url);
         onglet->titre = std::move(s.titre);
         onglet->decharge = true;
+        demanderIcone(onglet);
         onglets_.push_back(std::move(onglet));
         change.emit(ModificationOnglets::insertion(onglets_.size() - 1));
     }
     activer(*onglets_[premier + lue->actif]);
     return true;
+}
+
+void Onglets::demanderIcone(const std::shared_ptr<Onglet>& onglet) {
+    if (onglet->url.empty() || estInterne(onglet->url)) return;
+    std::weak_ptr<Onglet> faible = onglet;
+    services_.fabrique.iconePage(onglet->url, vivant_.garder([this, faible, url = onglet->url](IconeSite icone) {
+        auto o = faible.lock();
+        if (!o || !icone || o->icone || o->url != url) return;  // a view told first, or it moved on
+        o->icone = std::move(icone);
+        signaler(*o, ModificationOnglets::Aspect::icone);
+    }));
 }
 
 void Onglets::libererVues() {

@@ -136,6 +136,9 @@ private:
     // Tells that `aspect` of the tab changed, if it is still one of ours.
     void signaler(const Onglet& onglet, ModificationOnglets::Aspect aspect);
     void enregistrerVisite(const std::shared_ptr<Onglet>& onglet);
+    // An unloaded tab brought back shows the icon the engine keeps for its page, until a view
+    // gives one.
+    void demanderIcone(const std::shared_ptr<Onglet>& onglet);
     void oublierVue(Onglet& onglet);
     std::shared_ptr<Onglet> partage(const Onglet& onglet) const;
     void suivreLiens(const std::shared_ptr<Onglet>& onglet);

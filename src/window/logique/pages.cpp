@@ -48,6 +48,12 @@ void Onglets::observer(const std::shared_ptr<Onglet>& onglet) {
         o->charge = o->vue->enChargement();
         signaler(*o, ModificationOnglets::Aspect::chargement);
     }));
+    obs.push_back(vue.iconeChange.connect([this, faible] {
+        auto o = faible.lock();
+        if (!o || !o->vue) return;
+        o->icone = o->vue->icone();
+        signaler(*o, ModificationOnglets::Aspect::icone);
+    }));
     obs.push_back(vue.securiteChange.connect([this, faible] {
         if (auto o = faible.lock()) signaler(*o, ModificationOnglets::Aspect::adresse);
     }));

@@ -53,6 +53,7 @@ void Onglets::remplir(FenetreFermee fenetre) {
         onglet->titre = std::move(f.titre);
         onglet->etat = std::move(f.etat);
         onglet->decharge = true;
+        demanderIcone(onglet);
         onglets_.push_back(std::move(onglet));
         change.emit(ModificationOnglets::insertion(onglets_.size() - 1));
     }
