@@ -74,6 +74,9 @@ public:
         });
     }
 
+    // The shipped store holds nothing here.
+    MagasinFiltres& livres() override { return livres_; }
+
     void filtres(std::vector<std::shared_ptr<FiltreContenu>> listes) override {
         std::vector<std::string> identifiants;
         for (const auto& l : listes) identifiants.push_back(dynamic_cast<const FiltreFactice&>(*l).identifiant);
@@ -124,8 +127,21 @@ private:
         return f;
     }
 
+    struct Vide final : MagasinFiltres {
+        explicit Vide(MoteurFactice& m) : moteur(m) {}
+        void compiler(const std::string&, const std::string&,
+                      std::function<void(std::shared_ptr<FiltreContenu>, IssueCompilation)> fin) override {
+            moteur.attente_.push_back([fin] { fin(nullptr, IssueCompilation::echec); });
+        }
+        void charger(const std::string&, std::function<void(std::shared_ptr<FiltreContenu>)> fin) override {
+            moteur.attente_.push_back([fin] { fin(nullptr); });
+        }
+        MoteurFactice& moteur;
+    };
+
     MagasinFactice& magasin_;
     std::deque<std::function<void()>> attente_;
+    Vide livres_{*this};
 };
 
 }  // namespace sorvenia::test
