@@ -6,6 +6,7 @@
 #include "engine/logique/preparation_bloqueur.hpp"
 #include "engine/logique/schema.hpp"
 #include "engine/magasin_bloqueur.hpp"
+#include "interfaces/trace.hpp"
 #include "settings/chemins.hpp"
 #include "settings/da.hpp"
 #include "settings/permissions_sites.hpp"
@@ -112,7 +113,10 @@ void Moteur::majScripts() {
 
 void Moteur::majBloqueur() {
     web_->filtres({});
-    if (!reglages_.b("Bloqueur")) return;
+    if (!reglages_.b("Bloqueur")) {
+        web_->retenir(false);
+        return;
+    }
     if (!regles_.empty()) {
         web_->filtres(regles_);
         return;
@@ -120,6 +124,9 @@ void Moteur::majBloqueur() {
     // One preparation at a time: its end attaches the lists if still wanted.
     if (preparation_->enCours()) return;
     // The preparation ends before the engine does (see the members' order).
+    trace::marque("bloqueur : début");
+    // Pages wait for lists a store holds; not for a compilation, which takes seconds.
+    web_->retenir(true);
     preparation_->lancer(
         lireTexte(pages_ / "pubs.txt"),
         [this](PreparationBloqueur::Resultat resultat) {
@@ -132,13 +139,16 @@ void Moteur::majBloqueur() {
                 provisoires_ = false;
             }
             if (!regles_.empty() && reglages_.b("Bloqueur")) web_->filtres(regles_);
+            web_->retenir(false);
             bloqueurCompile.emit(!regles_.empty() && !provisoires_);
         },
         [this](std::vector<std::string> identifiants) {
             regles_ = magasinLivre_->prendre(identifiants);
             provisoires_ = !regles_.empty();
             if (provisoires_ && reglages_.b("Bloqueur")) web_->filtres(regles_);
+            web_->retenir(false);
         });
+    trace::marque("bloqueur : lancé");
 }
 
 std::size_t Moteur::listesCompilees() const { return preparation_->compilations(); }

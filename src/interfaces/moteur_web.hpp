@@ -100,6 +100,11 @@ public:
     // Attaches exactly these rule lists, which this engine made, to every view (none:
     // detaches them all), now and for views made later.
     virtual void filtres(std::vector<std::shared_ptr<FiltreContenu>> listes) = 0;
+    // While on, every view's navigations to anything but the internal pages wait, neither
+    // followed nor refused; off carries them out. For the few milliseconds the rule lists
+    // take to load at start: the first page's first request then meets them. Never longer
+    // than a few seconds, whatever the caller does.
+    virtual void retenir(bool retenir) = 0;
 
     // Pages that follow the system appearance render dark or light (all views at once).
     virtual void apparenceSombre(bool sombre) = 0;

@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include <glib.h>
 #include <unistd.h>
 
 namespace sorvenia::trace {
@@ -78,6 +79,27 @@ void premiere(std::string_view etape) {
         if (!e.vues.emplace(etape).second) return;
     }
     marque(etape);
+}
+
+void surveillerBoucle() {
+    const char* valeur = std::getenv("SORVENIA_TRACE_BOUCLE");
+    if (!active() || !valeur || !*valeur) return;
+    static double dernier = 0;
+    dernier = maintenantMs(CLOCK_MONOTONIC);
+    g_timeout_add_full(
+        G_PRIORITY_HIGH, 1,
+        [](gpointer) -> gboolean {
+            const double maintenant = maintenantMs(CLOCK_MONOTONIC);
+            const double ecart = maintenant - dernier;
+            dernier = maintenant;
+            if (ecart >= 8) {
+                char texte[64];
+                std::snprintf(texte, sizeof texte, "boucle arrêtée %.1f ms", ecart);
+                marque(texte);
+            }
+            return G_SOURCE_CONTINUE;
+        },
+        nullptr, nullptr);
 }
 
 }  // namespace sorvenia::trace

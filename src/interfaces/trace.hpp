@@ -13,4 +13,10 @@ void marque(std::string_view etape);
 // The same, only the first time this step is marked (a step reached once per view, say).
 void premiere(std::string_view etape);
 
+// With SORVENIA_TRACE_BOUCLE set as well, a timer of the main context's highest priority
+// ticks every millisecond from now on, and each gap of 8 ms or more between two ticks is
+// marked "boucle arrêtée <ms> ms" as it ends: the main loop's stalls, each at its end. The
+// timer itself wakes the loop a thousand times a second, so it is never on otherwise.
+void surveillerBoucle();
+
 }  // namespace sorvenia::trace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
 
 #include <gtk/gtk.h>
 #include <webkit/webkit.h>
@@ -86,6 +87,10 @@ struct MoteurWebkit::Etat {
     ScriptWebkit suiviSaisie;  // always there, whatever `scripts` holds
     ScriptWebkit suiviSelection;  // the same
     std::vector<std::shared_ptr<FiltreContenu>> filtres;
+    // Navigations waiting for the rule lists, and the bound on that wait.
+    bool retenue = false;
+    std::vector<GObjet<WebKitPolicyDecision>> retenues;
+    guint borneRetenue = 0;
     std::vector<VueWebkit*> vues;
     std::vector<std::unique_ptr<TelechargementWebkit>> telechargements;
     std::string schema;  // the internal one
@@ -118,6 +123,14 @@ struct MoteurWebkit::Etat {
         for (const auto& f : filtres) {
             webkit_user_content_manager_add_filter(contenu, static_cast<const FiltreWebkit&>(*f).get());
         }
+    }
+
+    void relacher() {
+        retenue = false;
+        if (borneRetenue) g_source_remove(std::exchange(borneRetenue, 0));
+        auto liste = std::move(retenues);
+        retenues.clear();
+        for (const auto& decision : liste) webkit_policy_decision_use(decision.get());
     }
 
     static void surTelechargement(WebKitNetworkSession*, WebKitDownload* telechargement, Etat* etat);
@@ -226,6 +239,8 @@ MoteurWebkit::MoteurWebkit(Configuration configuration) : etat_(std::make_shared
 }
 
 MoteurWebkit::~MoteurWebkit() {
+    if (etat_->borneRetenue) g_source_remove(std::exchange(etat_->borneRetenue, 0));
+    etat_->retenues.clear();  // their views go with the engine
     g_cancellable_cancel(etat_->annulation.get());
     etat_->magasin.reset();  // their completions end with the engine
     etat_->livres.reset();
@@ -239,6 +254,26 @@ WebKitWebContext* MoteurWebkit::contexte() const { return etat_->contexte.get();
 WebKitNetworkSession* MoteurWebkit::session() const { return etat_->session.get(); }
 
 namespace {
+
+// Holds a view's navigations while the engine says so. Connected after the view's own
+// policy, so it sees only what that policy lets the engine follow.
+struct Retenue {
+    std::weak_ptr<MoteurWebkit::Etat> etat;
+    ConnexionG connexion;
+
+    static gboolean politique(WebKitWebView*, WebKitPolicyDecision* d, WebKitPolicyDecisionType type, Retenue* r) {
+        if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
+        auto e = r->etat.lock();
+        if (!e || !e->retenue) return FALSE;
+        WebKitNavigationAction* action =
+            webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(d));
+        const char* cible = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+        const char* schema = cible ? g_uri_peek_scheme(cible) : nullptr;  // interned
+        if (schema && !e->schema.empty() && e->schema == schema) return FALSE;
+        e->retenues.push_back(GObjet<WebKitPolicyDecision>::retenir(d));
+        return TRUE;
+    }
+};
 
 // Runs `retirer` when the view that keeps it goes (and only then: not copyable).
 class Inscription {
@@ -288,6 +323,10 @@ std::unique_ptr<VueWeb> MoteurWebkit::creer(VueWeb* apparentee) {
                                  message(*brute, corps);
                              });
     }
+    auto retenue = std::make_shared<Retenue>();
+    retenue->etat = etat_;
+    retenue->connexion = ConnexionG(widget, "decide-policy", Retenue::politique, retenue.get());
+    vue->garder(retenue);
     e.vues.push_back(brute);
     vue->garder(std::make_shared<Inscription>([faible, brute] {
         if (auto etat = faible.lock()) std::erase(etat->vues, brute);
@@ -337,6 +376,24 @@ void MoteurWebkit::charger(const std::string& identifiant, std::function<void(st
 }
 
 MagasinFiltres& MoteurWebkit::livres() { return *etat_->livres; }
+
+void MoteurWebkit::retenir(bool retenir) {
+    Etat& e = *etat_;
+    if (!retenir) {
+        e.relacher();
+        return;
+    }
+    e.retenue = true;
+    if (e.borneRetenue) return;
+    // Pages wait for the lists a few milliseconds; a store that never answers costs them
+    // no more than this.
+    e.borneRetenue = g_timeout_add_seconds(3, [](gpointer d) -> gboolean {
+        auto* etat = static_cast<Etat*>(d);
+        etat->borneRetenue = 0;
+        etat->relacher();
+        return G_SOURCE_REMOVE;
+    }, &e);
+}
 
 void MoteurWebkit::apparenceSombre(bool sombre) {
     // WebKitGTK reads the display's GTK setting for prefers-color-scheme.

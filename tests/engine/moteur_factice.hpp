@@ -83,6 +83,9 @@ public:
         filtresPoses.push_back(identifiants);
     }
 
+    std::vector<bool> retenues;  // each call of `retenir`
+    void retenir(bool r) override { retenues.push_back(r); }
+
     void apparenceSombre(bool sombre) override { apparences.push_back(sombre); }
 
     void effacerDonnees(bool cookiesEtStockage, bool caches, std::chrono::microseconds periode,

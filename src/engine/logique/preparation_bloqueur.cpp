@@ -107,12 +107,16 @@ void PreparationBloqueur::reprendre(const std::shared_ptr<Travail>& travail, Reg
 }
 
 void PreparationBloqueur::remplacants(const std::shared_ptr<Travail>& travail) {
-    if (!travail->livre || !travail->enAttendant || travail->remplacantsDemandes) return;
+    if (!travail->enAttendant || travail->remplacantsDemandes) return;
     travail->remplacantsDemandes = true;
+    if (!travail->livre) {
+        travail->enAttendant({});
+        return;
+    }
     chargerTout(*livres_, travail, *travail->livre, [](const std::shared_ptr<Travail>& t, bool tout) {
-        if (!tout || t->fini) return;
-        trace::marque("bloqueur : listes livrées en attendant");
-        t->enAttendant(t->livre->identifiants);
+        if (t->fini) return;
+        if (tout) trace::marque("bloqueur : listes livrées en attendant");
+        t->enAttendant(tout ? t->livre->identifiants : std::vector<std::string>{});
     });
 }
 

@@ -45,9 +45,10 @@ public:
 
     // Starts getting the lists of the "pubs.txt" text `texte`, unless a start is still
     // running. `fin` gets the outcome once, from a completion of the store; never after this
-    // object is gone (which abandons the work where it stands). `enAttendant`, when the lists
-    // must be got from the profile's store, gets the shipped store's lists that stand in
-    // until then (their identifiers, in order), before `fin` or never.
+    // object is gone (which abandons the work where it stands). `enAttendant` is called, at
+    // most once and before `fin`, when some list must be compiled: with the shipped store's
+    // lists that stand in until then (their identifiers, in order), or with none when there
+    // are none to stand in. A run that only loads lists never calls it.
     void lancer(const std::string& texte, std::function<void(Resultat)> fin,
                 std::function<void(std::vector<std::string>)> enAttendant = {});
     bool enCours() const { return travail_ != nullptr; }
@@ -58,7 +59,7 @@ private:
     struct Travail;
     void depuisProfil(const std::shared_ptr<Travail>& travail);
     void reprendre(const std::shared_ptr<Travail>& travail, RegistreBloqueur registre);
-    // Hands the shipped lists to `enAttendant` once loaded, at most once a run.
+    // Hands the shipped lists, once loaded, or none to `enAttendant`, at most once a run.
     void remplacants(const std::shared_ptr<Travail>& travail);
     // Loads every list `registre` names from `magasin`; `fin(true)` once all are in.
     void chargerTout(MagasinListes& magasin, const std::shared_ptr<Travail>& travail, const RegistreBloqueur& registre,
