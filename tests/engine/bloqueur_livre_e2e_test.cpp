@@ -148,6 +148,23 @@ TEST_F(BloqueurLivreE2e, MagasinLivreIllisibleCompileDansLeProfil) {
     EXPECT_EQ(atteints(*vue, "p2"), (Hotes{"autre.localhost"}));
 }
 
+// Held navigations neither load nor fail: an internal page, which never waits, loads in
+// another view meanwhile; let go, the held one reaches its server and loads.
+TEST_F(BloqueurLivreE2e, NavigationsRetenuesPartentAuFeuVert) {
+    reglages().poser("Bloqueur", false);
+    DossierTemp::ecrire(pages() / "essai.html", "<!doctype html><title>essai</title>");
+    Moteur moteur(reglages(), chemins());
+    moteur.plateforme().retenir(true);
+    auto retenue = moteur.fabrique().creer();
+    retenue->charger(serveur_.adresse("/p1/page.html"));
+    auto interne = moteur.fabrique().creer();
+    ASSERT_TRUE(charger(*interne, "sorvenia://accueil/essai.html"));
+    EXPECT_FALSE(serveur_.atteint("127.0.0.1", "/p1"));
+    moteur.plateforme().retenir(false);
+    EXPECT_TRUE(attendre([&] { return serveur_.atteint("libre.localhost", "/p1"); }, 10s));
+    EXPECT_TRUE(serveur_.atteint("127.0.0.1", "/p1/page.html"));
+}
+
 // The build's own shipped store goes with the list shipped beside it: a fresh profile on the
 // build's pages compiles nothing.
 TEST_F(BloqueurLivreE2e, LeMagasinDeLaConstructionVaAvecSaListe) {

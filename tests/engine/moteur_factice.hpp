@@ -83,8 +83,9 @@ public:
         filtresPoses.push_back(identifiants);
     }
 
-    std::vector<bool> retenues;  // each call of `retenir`
-    void retenir(bool r) override { retenues.push_back(r); }
+    // Each call of `retenir`, with how many calls of `filtres` came before it.
+    std::vector<std::pair<bool, std::size_t>> retenues;
+    void retenir(bool r) override { retenues.emplace_back(r, filtresPoses.size()); }
 
     void apparenceSombre(bool sombre) override { apparences.push_back(sombre); }
 
