@@ -109,14 +109,18 @@ def une_course(args, serveur, profil, env, attente=60, jusqua=None):
     p = subprocess.Popen([args.binaire] + adresses, env=env, stdout=subprocess.DEVNULL,
                          stderr=subprocess.PIPE, text=True, start_new_session=True)
     traces = []
-    arrets = []  # (end, length) of each main-loop stall, s
+    arrets = []  # (end, length) of each main-loop stall once the loop runs, s
+    avant_boucle = []  # from main() to the loop's first turn, s
 
     def lire():
         for ligne in p.stderr:
             m = re.match(r"sorvenia trace:\s+([\d.]+) ms (.*)", ligne)
             if m:
                 a = re.match(r"boucle arrêtée ([\d.]+) ms", m.group(2))
-                if a:
+                premier = re.match(r"boucle : premier tour après ([\d.]+) ms", m.group(2))
+                if premier:
+                    avant_boucle.append(float(premier.group(1)) / 1000)
+                elif a:
                     arrets.append((float(m.group(1)) / 1000, float(a.group(1)) / 1000))
                 else:
                     traces.append((m.group(2).strip(), float(m.group(1)) / 1000))
@@ -161,7 +165,7 @@ def une_course(args, serveur, profil, env, attente=60, jusqua=None):
     with serveur.verrou:
         if serveur.demandes:
             traces["(page demandée au serveur)"] = min(serveur.demandes.values()) - debut
-    return fin, parts, nweb, traces, arrets
+    return fin, parts, nweb, traces, arrets, (avant_boucle or [None])[0]
 
 
 def mediane(valeurs):
@@ -241,7 +245,8 @@ def main():
         print("  %-28s %.3f s" % (nom, mediane([c[3].get(nom) for c in courses])))
     if args.boucle:
         plus_longs = [max(c[4], default=(0, "")) for c in courses]
-        print("  longest main-loop stall %.1f ms median, %.1f ms max" % (
+        print("  main() -> loop's first turn %.1f ms median" % (1000 * (mediane([c[5] for c in courses]) or 0)))
+        print("  longest main-loop stall once running %.1f ms median, %.1f ms max" % (
             1000 * mediane([a[0] for a in plus_longs]), 1000 * max(a[0] for a in plus_longs)))
         # Every stall of 16 ms or more, by the step it followed: the longest, and in how many runs.
         par_etape = {}

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <utility>
 
 #include <glib.h>
 #include <unistd.h>
@@ -92,7 +93,13 @@ void surveillerBoucle() {
             const double maintenant = maintenantMs(CLOCK_MONOTONIC);
             const double ecart = maintenant - dernier;
             dernier = maintenant;
-            if (ecart >= 8) {
+            static bool premier = true;
+            if (std::exchange(premier, false)) {
+                // From here to the loop's first turn: the start-up before the loop runs.
+                char texte[64];
+                std::snprintf(texte, sizeof texte, "boucle : premier tour après %.1f ms", ecart);
+                marque(texte);
+            } else if (ecart >= 8) {
                 char texte[64];
                 std::snprintf(texte, sizeof texte, "boucle arrêtée %.1f ms", ecart);
                 marque(texte);

@@ -16,7 +16,8 @@ void premiere(std::string_view etape);
 // With SORVENIA_TRACE_BOUCLE set as well, a timer of the main context's highest priority
 // ticks every millisecond from now on, and each gap of 8 ms or more between two ticks is
 // marked "boucle arrêtée <ms> ms" as it ends: the main loop's stalls, each at its end. The
-// timer itself wakes the loop a thousand times a second, so it is never on otherwise.
+// first tick is marked "boucle : premier tour après <ms> ms", the start-up before the loop
+// ran. The timer itself wakes the loop a thousand times a second, so it is never on otherwise.
 void surveillerBoucle();
 
 }  // namespace sorvenia::trace
