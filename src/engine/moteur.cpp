@@ -6,6 +6,7 @@
 #include "engine/logique/preparation_bloqueur.hpp"
 #include "engine/logique/schema.hpp"
 #include "engine/magasin_bloqueur.hpp"
+#include "interfaces/boucle.hpp"
 #include "interfaces/trace.hpp"
 #include "settings/chemins.hpp"
 #include "settings/da.hpp"
@@ -70,7 +71,8 @@ Moteur::Moteur(Reglages& reglages, const Chemins& chemins, const FabriqueMoteurW
     web_ = fabrique(std::move(c));
     magasin_ = std::make_unique<MagasinBloqueur>(*web_, filtres);
     magasinLivre_ = std::make_unique<MagasinBloqueur>(web_->livres(), filtresLivres);
-    preparation_ = std::make_unique<PreparationBloqueur>(*magasin_, magasinLivre_.get());
+    preparation_ = std::make_unique<PreparationBloqueur>(
+        *magasin_, magasinLivre_.get(), [](std::function<void()> tache) { surLaBoucle(std::move(tache)); });
 
     majScripts();
     majBloqueur();

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include <glib.h>
 #include <nlohmann/json.hpp>
 
 #include "interfaces/moteur_web.hpp"
@@ -113,15 +114,23 @@ public:
         return tout;
     }
 
-    // Answers the compilations and loads asked so far, and those they set off, in order.
+    // Answers the compilations and loads asked so far, and those they set off, in order,
+    // with the main loop's pending turns between them (the shell defers some of its work).
     void repondre() {
-        while (!attente_.empty()) {
+        for (;;) {
+            tourner();
+            if (attente_.empty()) return;
             auto suite = std::move(attente_.front());
             attente_.pop_front();
             suite();
         }
     }
     std::size_t enAttente() const { return attente_.size(); }
+    // Runs the main loop's pending turns, answering nothing.
+    static void tourner() {
+        while (g_main_context_iteration(nullptr, FALSE)) {
+        }
+    }
 
 private:
     std::shared_ptr<FiltreContenu> liste(const std::string& identifiant) const {

@@ -150,6 +150,7 @@ TEST_F(CoqueMoteur, BloqueurCompileUneFoisEtSeCoupeSansRecompiler) {
     EXPECT_EQ(web_->filtresEnPlace(), std::vector<std::string>{});
     EXPECT_FALSE(moteur->bloqueurPret());
     moteur->majBloqueur();
+    web_->tourner();  // the first list is handed over on a turn of its own
     EXPECT_EQ(web_->enAttente(), 1u);
     web_->repondre();
     EXPECT_EQ(compiles_, std::vector<bool>{true});

@@ -207,6 +207,43 @@ TEST(PreparationBloqueur, MoteurQuiRefuseToutesLesReglesNeSeRuinePas) {
     EXPECT_FALSE(magasin.registre);
 }
 
+// With a loop to defer to, `lancer` only reads the text: the hosts and the first list each
+// come on a later turn of their own, and a run abandoned meanwhile leaves them nothing to do.
+TEST(PreparationBloqueur, LeTravailLourdVientSurDesToursSuivants) {
+    std::deque<std::function<void()>> tours;
+    const auto plusTard = [&tours](std::function<void()> f) { tours.push_back(std::move(f)); };
+    const auto tour = [&tours] {
+        auto f = std::move(tours.front());
+        tours.pop_front();
+        f();
+    };
+    const std::string t = texte(3);  // 140 kB: read in two slices
+    MagasinFactice magasin;
+    std::optional<PreparationBloqueur::Resultat> resultat;
+    PreparationBloqueur preparation(magasin, nullptr, plusTard);
+    preparation.lancer(t, [&resultat](PreparationBloqueur::Resultat r) { resultat = std::move(r); });
+    std::size_t n = 0;
+    while (preparation.compilations() == 0) {
+        ASSERT_EQ(tours.size(), 1u) << n;
+        tour();
+        ++n;
+    }
+    EXPECT_EQ(n, 3u);  // two slices of text, then the first list
+    magasin.repondre();
+    EXPECT_TRUE(tours.empty());
+    ASSERT_TRUE(resultat);
+    EXPECT_TRUE(resultat->complet);
+    EXPECT_EQ(magasin.contenu(resultat->identifiants), filtres(t));
+
+    MagasinFactice autre;
+    {
+        PreparationBloqueur abandonnee(autre, nullptr, plusTard);
+        abandonnee.lancer(t, [](PreparationBloqueur::Resultat) { ADD_FAILURE() << "abandoned"; });
+    }
+    while (!tours.empty()) tour();
+    EXPECT_FALSE(autre.occupe());
+}
+
 // A start with the store the build shipped, compiled from `livree`: what it hands out, in
 // the meantime and at the end, and what it costs the profile's store.
 TEST(PreparationBloqueur, MagasinLivre) {

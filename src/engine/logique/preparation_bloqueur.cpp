@@ -1,6 +1,9 @@
 #include "engine/logique/preparation_bloqueur.hpp"
 
+#include <algorithm>
 #include <deque>
+#include <iterator>
+#include <string_view>
 #include <optional>
 #include <utility>
 
@@ -19,6 +22,8 @@ struct PreparationBloqueur::Travail {
     RegistreBloqueur registre;  // what the profile's store holds so far
     // Lists still to compile, each with the rank of the list of the file it comes from.
     std::deque<std::pair<std::size_t, std::vector<std::string>>> restants;
+    std::vector<std::string> hotes;  // read from `texte` so far
+    std::size_t lu = 0;              // how much of `texte` that is
     std::size_t refuses = 0;  // hosts dropped, alone, by the engine
     bool repris = false;
     bool depuisLivres = false;
@@ -66,7 +71,21 @@ void PreparationBloqueur::depuisProfil(const std::shared_ptr<Travail>& travail) 
         reprendre(travail, std::move(*enregistre));
         return;
     }
-    poursuivre(travail, RegistreBloqueur{travail->empreinte});
+    // Compiling for sure: what stands in meanwhile is asked for first.
+    remplacants(travail);
+    ensuite(travail, [this](const std::shared_ptr<Travail>& t) { poursuivre(t, RegistreBloqueur{t->empreinte}); });
+}
+
+void PreparationBloqueur::ensuite(const std::shared_ptr<Travail>& travail,
+                                  std::function<void(const std::shared_ptr<Travail>&)> etape) {
+    if (!plusTard_) {
+        etape(travail);
+        return;
+    }
+    std::weak_ptr<Travail> faible = travail;
+    plusTard_([faible, etape = std::move(etape)] {
+        if (auto t = faible.lock()) etape(t);
+    });
 }
 
 void PreparationBloqueur::chargerTout(MagasinListes& magasin, const std::shared_ptr<Travail>& travail,
@@ -121,21 +140,45 @@ void PreparationBloqueur::remplacants(const std::shared_ptr<Travail>& travail) {
 }
 
 void PreparationBloqueur::poursuivre(const std::shared_ptr<Travail>& t, RegistreBloqueur registre) {
-    if (!registre.complet() || registre.lotsFaits == 0) {
-        auto lots = Bloqueur::lots(Bloqueur::hotes(t->texte), Bloqueur::reglesParListe);
-        if (registre.lotsFaits > 0 && registre.lotsTotal != lots.size()) {
-            registre = RegistreBloqueur{registre.empreinte};  // not what we wrote: start again
-        }
-        // The lists about to be overwritten no longer match any record.
-        if (registre.lotsFaits == 0) magasin_.effacerRegistre();
-        registre.lotsTotal = lots.size();
-        for (std::size_t rang = registre.lotsFaits; rang < lots.size(); ++rang) {
-            t->restants.emplace_back(rang, std::move(lots[rang]));
-        }
-    }
     t->registre = std::move(registre);
-    if (!t->restants.empty()) remplacants(t);
-    suivante(t);
+    if (t->registre.complet() && t->registre.lotsFaits > 0) {
+        suivante(t);
+        return;
+    }
+    t->hotes.clear();
+    t->lu = 0;
+    lire(t);
+}
+
+void PreparationBloqueur::lire(const std::shared_ptr<Travail>& t) {
+    // About a millisecond of reading per turn, cut at a line's end.
+    constexpr std::size_t tranche = 128 * 1024;
+    const std::string_view texte = t->texte;
+    std::size_t fin = std::min(texte.size(), t->lu + tranche);
+    if (fin < texte.size()) {
+        const std::size_t ligne = texte.find('\n', fin);
+        fin = ligne == std::string_view::npos ? texte.size() : ligne + 1;
+    }
+    auto hotes = Bloqueur::hotes(texte.substr(t->lu, fin - t->lu));
+    t->hotes.insert(t->hotes.end(), std::make_move_iterator(hotes.begin()), std::make_move_iterator(hotes.end()));
+    t->lu = fin;
+    if (t->lu < texte.size()) {
+        ensuite(t, [this](const std::shared_ptr<Travail>& travail) { lire(travail); });
+        return;
+    }
+    auto lots = Bloqueur::lots(std::move(t->hotes), Bloqueur::reglesParListe);
+    RegistreBloqueur& registre = t->registre;
+    if (registre.lotsFaits > 0 && registre.lotsTotal != lots.size()) {
+        registre = RegistreBloqueur{registre.empreinte};  // not what we wrote: start again
+    }
+    // The lists about to be overwritten no longer match any record.
+    if (registre.lotsFaits == 0) magasin_.effacerRegistre();
+    registre.lotsTotal = lots.size();
+    for (std::size_t rang = registre.lotsFaits; rang < lots.size(); ++rang) {
+        t->restants.emplace_back(rang, std::move(lots[rang]));
+    }
+    remplacants(t);
+    ensuite(t, [this](const std::shared_ptr<Travail>& travail) { suivante(travail); });
 }
 
 void PreparationBloqueur::suivante(const std::shared_ptr<Travail>& t) {

@@ -37,9 +37,15 @@ public:
     // would cost two compilations per host: the work stops as for any other failure.
     static constexpr std::size_t refusesMax = 8;
 
+    // Runs a task on a later turn of the loop. Reading a long host list into hosts takes
+    // about 10 ms, handing a list to the engine as much: the reading is done a slice per turn
+    // and each list on a turn of its own, none of it in `lancer`.
+    using PlusTard = std::function<void(std::function<void()>)>;
+
     // `livres`, when given, is the shipped store, only ever read; it must outlive this object.
-    explicit PreparationBloqueur(MagasinListes& magasin, MagasinListes* livres = nullptr)
-        : magasin_(magasin), livres_(livres) {}
+    // Without `plusTard`, everything runs at once.
+    explicit PreparationBloqueur(MagasinListes& magasin, MagasinListes* livres = nullptr, PlusTard plusTard = {})
+        : magasin_(magasin), livres_(livres), plusTard_(std::move(plusTard)) {}
     PreparationBloqueur(const PreparationBloqueur&) = delete;
     PreparationBloqueur& operator=(const PreparationBloqueur&) = delete;
 
@@ -65,12 +71,17 @@ private:
     void chargerTout(MagasinListes& magasin, const std::shared_ptr<Travail>& travail, const RegistreBloqueur& registre,
                      std::function<void(const std::shared_ptr<Travail>&, bool)> fin);
     void poursuivre(const std::shared_ptr<Travail>& travail, RegistreBloqueur registre);
+    // Reads the hosts a slice of the text per turn, then cuts them into the lists to compile.
+    void lire(const std::shared_ptr<Travail>& travail);
     void suivante(const std::shared_ptr<Travail>& travail);
     void recevoir(const std::shared_ptr<Travail>& travail, const std::string& identifiant, IssueCompilation issue);
     void terminer(const std::shared_ptr<Travail>& travail, bool complet);
+    // `etape`, later when there is a `plusTard_`, unless the work is abandoned by then.
+    void ensuite(const std::shared_ptr<Travail>& travail, std::function<void(const std::shared_ptr<Travail>&)> etape);
 
     MagasinListes& magasin_;
     MagasinListes* livres_;
+    PlusTard plusTard_;
     std::shared_ptr<Travail> travail_;  // what completions hold weakly
     std::size_t compilations_ = 0;
 };
