@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <deque>
 #include <iterator>
-#include <string_view>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 #include "engine/logique/bloqueur.hpp"
