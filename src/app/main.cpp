@@ -28,7 +28,6 @@
 int main(int argc, char** argv) {
     using namespace sorvenia;
     trace::marque("main");
-    trace::surveillerBoucle();
     Rendu::choisirAvantGtk();
     auto application =
         Gtk::Application::create("fr.sorvenia.Navigateur", Gio::Application::Flags::HANDLES_OPEN);
