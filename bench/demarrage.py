@@ -4,6 +4,7 @@ and memory (PSS of the whole process tree) once loaded.
 
 Run it inside scripts/isole.sh (loopback only, own Xvfb and session bus):
   scripts/isole.sh python3 bench/demarrage.py [--runs 7] [--pages 1] [--lourde] [--binaire build/sorvenia]
+                                              [--boucle] [--frais]
 
 One throwaway profile per series (one warm-up run, not counted, that lasts until the blocker's
 lists are compiled, then --runs measured runs, so caches are warm as a user's are). Each page's load handler calls back the local server; the
@@ -108,12 +109,21 @@ def une_course(args, serveur, profil, env, attente=60, jusqua=None):
     p = subprocess.Popen([args.binaire] + adresses, env=env, stdout=subprocess.DEVNULL,
                          stderr=subprocess.PIPE, text=True, start_new_session=True)
     traces = []
+    arrets = []  # (end, length) of each main-loop stall once the loop runs, s
+    avant_boucle = []  # from main() to the loop's first turn, s
 
     def lire():
         for ligne in p.stderr:
             m = re.match(r"sorvenia trace:\s+([\d.]+) ms (.*)", ligne)
             if m:
-                traces.append((m.group(2).strip(), float(m.group(1)) / 1000))
+                a = re.match(r"boucle arrêtée ([\d.]+) ms", m.group(2))
+                premier = re.match(r"boucle : premier tour après ([\d.]+) ms", m.group(2))
+                if premier:
+                    avant_boucle.append(float(premier.group(1)) / 1000)
+                elif a:
+                    arrets.append((float(m.group(1)) / 1000, float(a.group(1)) / 1000))
+                else:
+                    traces.append((m.group(2).strip(), float(m.group(1)) / 1000))
     lecteur = threading.Thread(target=lire, daemon=True)
     lecteur.start()
     fin = None
@@ -146,11 +156,16 @@ def une_course(args, serveur, profil, env, attente=60, jusqua=None):
         pass
     p.wait()
     lecteur.join(2)
+    # Each stall with the last step marked before it began (the start-up's first one runs
+    # from main() to the loop's first turn).
+    etapes = sorted(traces, key=lambda e: e[1])
+    arrets = [(duree, ([n for n, t in etapes if t <= fin_arret - duree] or ["main"])[-1])
+              for fin_arret, duree in arrets]
     traces = dict(traces)
     with serveur.verrou:
         if serveur.demandes:
             traces["(page demandée au serveur)"] = min(serveur.demandes.values()) - debut
-    return fin, parts, nweb, traces
+    return fin, parts, nweb, traces, arrets, (avant_boucle or [None])[0]
 
 
 def mediane(valeurs):
@@ -168,6 +183,8 @@ def main():
     ap.add_argument("--env", action="append", default=[])
     ap.add_argument("--reglage", action="append", default=[], help="KEY=JSON written in the profile's settings first")
     ap.add_argument("--session", type=int, default=0, help="start on a saved session of this many tabs, the last one active")
+    ap.add_argument("--boucle", action="store_true", help="measure the main loop's stalls (SORVENIA_TRACE_BOUCLE)")
+    ap.add_argument("--frais", action="store_true", help="every run on a fresh profile, no warm-up")
     args = ap.parse_args()
 
     serveur = Serveur(args.lourde)
@@ -179,6 +196,8 @@ def main():
     for kv in args.env:
         nom, _, valeur = kv.partition("=")
         env[nom] = valeur
+    if args.boucle:
+        env["SORVENIA_TRACE_BOUCLE"] = "1"
     env.update(SORVENIA_TRACE="1", XDG_CONFIG_HOME=profil + "/config", XDG_DATA_HOME=profil + "/data",
                XDG_CACHE_HOME=profil + "/cache", XDG_STATE_HOME=profil + "/state")
     reglages = {k: json.loads(v) for k, _, v in (r.partition("=") for r in args.reglage)}
@@ -197,17 +216,22 @@ def main():
                 json.dump(reglages, f)
     try:
         poser_reglages()
-        une_course(args, serveur, profil, env, jusqua="bloqueur")  # warm-up: a fresh profile
+        if not args.frais:
+            une_course(args, serveur, profil, env, jusqua="bloqueur")  # warm-up: a fresh profile
         courses = []
         for _ in range(args.runs):
+            if args.frais:
+                for sous in ("config", "data", "cache", "state"):
+                    shutil.rmtree(os.path.join(profil, sous), ignore_errors=True)
             poser_reglages()
             courses.append(une_course(args, serveur, profil, env))
     finally:
         shutil.rmtree(profil, ignore_errors=True)
 
     rates = sum(1 for c in courses if c[0] is None)
-    print("start-up: %s%s, %d runs (%d failed), env %s%s" %
+    print("start-up: %s%s%s, %d runs (%d failed), env %s%s" %
           ("a saved session of %d tabs" % args.session if args.session else "%d page(s)" % args.pages,
+           ", fresh profile each run" if args.frais else "",
            " (heavy)" if args.lourde else "", len(courses), rates, " ".join(args.env) or "defaults",
             ", settings " + " ".join(args.reglage) if args.reglage else ""))
     print("  launch -> loaded     %.3f s (min %.3f, max %.3f)" % (
@@ -219,6 +243,19 @@ def main():
                 etapes.append(nom)
     for nom in sorted(etapes, key=lambda n: mediane([c[3].get(n) for c in courses]) or 0):
         print("  %-28s %.3f s" % (nom, mediane([c[3].get(nom) for c in courses])))
+    if args.boucle:
+        plus_longs = [max(c[4], default=(0, "")) for c in courses]
+        print("  main() -> loop's first turn %.1f ms median" % (1000 * (mediane([c[5] for c in courses]) or 0)))
+        print("  longest main-loop stall once running %.1f ms median, %.1f ms max" % (
+            1000 * mediane([a[0] for a in plus_longs]), 1000 * max(a[0] for a in plus_longs)))
+        # Every stall of 16 ms or more, by the step it followed: the longest, and in how many runs.
+        par_etape = {}
+        for c in courses:
+            for duree, etape in c[4]:
+                if duree >= 0.016:
+                    par_etape.setdefault(etape, []).append(duree)
+        for etape, durees in sorted(par_etape.items(), key=lambda e: -max(e[1])):
+            print("    stall >= 16 ms after %-28s %3d time(s), longest %.1f ms" % (etape, len(durees), 1000 * max(durees)))
     for cle in ("UI", "web", "reseau", "autres"):
         print("  PSS %-16s %.1f MiB" % (cle, mediane([c[1][cle] for c in courses]) / 1024))
     print("  PSS total            %.1f MiB (web processes: %s)" % (

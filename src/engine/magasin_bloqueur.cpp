@@ -5,7 +5,7 @@
 
 namespace sorvenia {
 
-MagasinBloqueur::MagasinBloqueur(MoteurWeb& moteur, std::filesystem::path dossier)
+MagasinBloqueur::MagasinBloqueur(MagasinFiltres& moteur, std::filesystem::path dossier)
     : moteur_(moteur), registre_(std::move(dossier) / Bloqueur::fichierRegistre) {}
 
 void MagasinBloqueur::compiler(const std::string& identifiant, const std::string& json,

@@ -16,8 +16,8 @@ namespace sorvenia {
 
 class MagasinBloqueur final : public MagasinListes {
 public:
-    // `dossier` is the store's folder; the engine must outlive this object.
-    MagasinBloqueur(MoteurWeb& moteur, std::filesystem::path dossier);
+    // `dossier` is the store's folder; `magasin` must outlive this object.
+    MagasinBloqueur(MagasinFiltres& magasin, std::filesystem::path dossier);
 
     void compiler(const std::string& identifiant, const std::string& json,
                   std::function<void(IssueCompilation)> fin) override;
@@ -31,7 +31,7 @@ public:
 
 private:
     using Obtenues = std::map<std::string, std::shared_ptr<FiltreContenu>>;
-    MoteurWeb& moteur_;
+    MagasinFiltres& moteur_;
     std::filesystem::path registre_;
     std::shared_ptr<Obtenues> obtenues_ = std::make_shared<Obtenues>();  // held weakly by completions
 };

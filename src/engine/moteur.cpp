@@ -6,6 +6,8 @@
 #include "engine/logique/preparation_bloqueur.hpp"
 #include "engine/logique/schema.hpp"
 #include "engine/magasin_bloqueur.hpp"
+#include "interfaces/boucle.hpp"
+#include "interfaces/trace.hpp"
 #include "settings/chemins.hpp"
 #include "settings/da.hpp"
 #include "settings/permissions_sites.hpp"
@@ -42,6 +44,8 @@ Moteur::Moteur(Reglages& reglages, const Chemins& chemins, const FabriqueMoteurW
     c.donnees = web / "donnees";
     c.cache = web / "cache";
     c.filtres = web / "filtres";
+    // Beside the pages, as the build and the installation put them.
+    c.filtresLivres = chemins.pages.parent_path() / "filtres";
     c.suffixeAgent = suffixeAgent;
     c.schema = "sorvenia";
     // The scheme handler may outlive the engine (views keep the context): it holds the
@@ -63,9 +67,12 @@ Moteur::Moteur(Reglages& reglages, const Chemins& chemins, const FabriqueMoteurW
         return o;
     };
     const fs::path filtres = c.filtres;
+    const fs::path filtresLivres = c.filtresLivres;
     web_ = fabrique(std::move(c));
     magasin_ = std::make_unique<MagasinBloqueur>(*web_, filtres);
-    preparation_ = std::make_unique<PreparationBloqueur>(*magasin_);
+    magasinLivre_ = std::make_unique<MagasinBloqueur>(web_->livres(), filtresLivres);
+    preparation_ = std::make_unique<PreparationBloqueur>(
+        *magasin_, magasinLivre_.get(), [](std::function<void()> tache) { surLaBoucle(std::move(tache)); });
 
     majScripts();
     majBloqueur();
@@ -108,7 +115,10 @@ void Moteur::majScripts() {
 
 void Moteur::majBloqueur() {
     web_->filtres({});
-    if (!reglages_.b("Bloqueur")) return;
+    if (!reglages_.b("Bloqueur")) {
+        web_->retenir(false);
+        return;
+    }
     if (!regles_.empty()) {
         web_->filtres(regles_);
         return;
@@ -116,12 +126,31 @@ void Moteur::majBloqueur() {
     // One preparation at a time: its end attaches the lists if still wanted.
     if (preparation_->enCours()) return;
     // The preparation ends before the engine does (see the members' order).
-    preparation_->lancer(lireTexte(pages_ / "pubs.txt"), [this](PreparationBloqueur::Resultat resultat) {
-        repris_ = resultat.repris;
-        regles_ = magasin_->prendre(resultat.identifiants);
-        if (!regles_.empty() && reglages_.b("Bloqueur")) web_->filtres(regles_);
-        bloqueurCompile.emit(!regles_.empty());
-    });
+    trace::marque("bloqueur : début");
+    // Pages wait for lists a store holds; not for a compilation, which takes seconds.
+    web_->retenir(true);
+    preparation_->lancer(
+        lireTexte(pages_ / "pubs.txt"),
+        [this](PreparationBloqueur::Resultat resultat) {
+            repris_ = resultat.repris;
+            livre_ = resultat.livre;
+            auto listes = (resultat.livre ? *magasinLivre_ : *magasin_).prendre(resultat.identifiants);
+            // Lists that stand in are better than none when the profile's store failed.
+            if (!listes.empty() || !provisoires_) {
+                regles_ = std::move(listes);
+                provisoires_ = false;
+            }
+            if (!regles_.empty() && reglages_.b("Bloqueur")) web_->filtres(regles_);
+            web_->retenir(false);
+            bloqueurCompile.emit(!regles_.empty() && !provisoires_);
+        },
+        [this](std::vector<std::string> identifiants) {
+            regles_ = magasinLivre_->prendre(identifiants);
+            provisoires_ = !regles_.empty();
+            if (provisoires_ && reglages_.b("Bloqueur")) web_->filtres(regles_);
+            web_->retenir(false);
+        });
+    trace::marque("bloqueur : lancé");
 }
 
 std::size_t Moteur::listesCompilees() const { return preparation_->compilations(); }

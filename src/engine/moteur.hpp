@@ -58,9 +58,10 @@ public:
     // afterwards get them.
     void majScripts();
     // Attaches or detaches the compiled rule lists according to "Bloqueur"; gets them (once
-    // per run) the first time they are needed: from the store when an earlier run compiled
-    // the same host list, compiled otherwise. A long host list is compiled as several lists
-    // ("sorvenia-pubs", "sorvenia-pubs-2", ...) one after the other. When the store fails
+    // per run) the first time they are needed: from the shipped store when the build compiled
+    // the same host list, from the profile's store when an earlier run did, compiled
+    // otherwise, with the shipped lists in force until then. A long host list is compiled as
+    // several lists ("sorvenia-pubs", "sorvenia-pubs-2", ...) one after the other. When the store fails
     // (a full disk, say), the lists got until then are kept for the run and the next start
     // goes on from there; with none got, the next call tries again.
     void majBloqueur();
@@ -78,9 +79,13 @@ public:
 
     // Notice after each compilation of the rule list: compiled or not. For tests and figures.
     sigc::signal<void(bool)> bloqueurCompile;
-    bool bloqueurPret() const { return !regles_.empty(); }
-    // True when this run's lists all came from the store, as earlier runs compiled them.
+    bool bloqueurPret() const { return !regles_.empty() && !provisoires_; }
+    // True when this run's lists all came from a store, as earlier runs or the build compiled them.
     bool bloqueurRepris() const { return repris_; }
+    // True when they are those compiled from the shipped host list when the application was built.
+    bool bloqueurLivre() const { return livre_; }
+    // True while the shipped lists stand in for those of an edited host list.
+    bool bloqueurProvisoire() const { return provisoires_; }
     // Rule lists this run handed to the engine's compiler.
     std::size_t listesCompilees() const;
 
@@ -101,9 +106,12 @@ private:
     std::unique_ptr<MoteurWeb> web_;
     // Each uses the one declared before it, and so goes first.
     std::unique_ptr<MagasinBloqueur> magasin_;
+    std::unique_ptr<MagasinBloqueur> magasinLivre_;  // the shipped store, only read
     std::unique_ptr<PreparationBloqueur> preparation_;
     std::vector<std::shared_ptr<FiltreContenu>> regles_;
+    bool provisoires_ = false;  // `regles_` are the shipped lists standing in
     bool repris_ = false;
+    bool livre_ = false;
     std::optional<std::string> scriptGoogle_;
 };
 

@@ -1,5 +1,5 @@
 #pragma once
-// The web engine as the engine shell drives it: page scripts, the store of compiled rule
+// The web engine as the engine shell drives it: page scripts, the stores of compiled rule
 // lists and the lists attached to every view, the pages' appearance, clearing web data, and
 // the views themselves. The WebKit one lives in the platform layer; tests fake it.
 
@@ -55,6 +55,7 @@ struct ConfigurationMoteurWeb {
     std::filesystem::path donnees;  // cookies, storage: kept across runs
     std::filesystem::path cache;
     std::filesystem::path filtres;  // the compiled rule lists
+    std::filesystem::path filtresLivres;  // those compiled from the shipped host list (read only)
     std::string suffixeAgent;       // appended to the engine's user agent
     // The internal scheme and what answers it (nothing: fail the request). Called on the
     // main thread; must not refer to anything that may die before the views.
@@ -69,22 +70,41 @@ struct ConfigurationMoteurWeb {
     std::function<OriginesNotifications()> notifications;
 };
 
-class MoteurWeb : public FabriqueVues {
+// A store of compiled rule lists: one folder, lists kept by identifier.
+class MagasinFiltres {
 public:
-    // Replaces the user scripts of every view, now and for views made later.
-    virtual void scripts(const std::vector<ScriptPage>& scripts) = 0;
+    virtual ~MagasinFiltres() = default;
 
     // Compiles a rule list into the store, asynchronously. `fin` gets the list, or null with
-    // why (the rules refused, or any other failure); it is not called once this engine is gone.
+    // why (the rules refused, or any other failure); it is not called once the store is gone.
     virtual void compiler(const std::string& identifiant, const std::string& json,
                           std::function<void(std::shared_ptr<FiltreContenu>, IssueCompilation)> fin) = 0;
     // Loads a list compiled earlier (by this run or another) from the store, asynchronously;
     // `fin` gets it, or null when the store has none under that identifier or cannot read it
-    // (another engine version, say). Not called once this engine is gone.
+    // (another engine version, say). Not called once the store is gone.
     virtual void charger(const std::string& identifiant, std::function<void(std::shared_ptr<FiltreContenu>)> fin) = 0;
+};
+
+// The engine's store alone, on folder `dossier`, without views: it needs no display (the
+// build compiles the shipped lists with it). Made by the platform layer.
+std::unique_ptr<MagasinFiltres> creerMagasinFiltres(std::filesystem::path dossier);
+
+class MoteurWeb : public FabriqueVues, public MagasinFiltres {
+public:
+    // Replaces the user scripts of every view, now and for views made later.
+    virtual void scripts(const std::vector<ScriptPage>& scripts) = 0;
+
+    // The store operations (MagasinFiltres) act on the profile's store, `filtres`. This is
+    // the one shipped with the application, `filtresLivres`, only ever read.
+    virtual MagasinFiltres& livres() = 0;
     // Attaches exactly these rule lists, which this engine made, to every view (none:
     // detaches them all), now and for views made later.
     virtual void filtres(std::vector<std::shared_ptr<FiltreContenu>> listes) = 0;
+    // While on, every view's navigations to anything but the internal pages wait, neither
+    // followed nor refused; off carries them out. For the few milliseconds the rule lists
+    // take to load at start: the first page's first request then meets them. Never longer
+    // than a few seconds, whatever the caller does.
+    virtual void retenir(bool retenir) = 0;
 
     // Pages that follow the system appearance render dark or light (all views at once).
     virtual void apparenceSombre(bool sombre) = 0;

@@ -6,7 +6,9 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <utility>
 
+#include <glib.h>
 #include <unistd.h>
 
 namespace sorvenia::trace {
@@ -41,6 +43,32 @@ double debutProcessusMs() {
     return maintenantMs(CLOCK_BOOTTIME);
 }
 
+// The main loop's stalls, marked as they end (see the header).
+void surveillerBoucle() {
+    static double dernier = 0;
+    dernier = maintenantMs(CLOCK_MONOTONIC);
+    g_timeout_add_full(
+        G_PRIORITY_HIGH, 1,
+        [](gpointer) -> gboolean {
+            const double maintenant = maintenantMs(CLOCK_MONOTONIC);
+            const double ecart = maintenant - dernier;
+            dernier = maintenant;
+            static bool premier = true;
+            if (std::exchange(premier, false)) {
+                // From here to the loop's first turn: the start-up before the loop runs.
+                char texte[64];
+                std::snprintf(texte, sizeof texte, "boucle : premier tour après %.1f ms", ecart);
+                marque(texte);
+            } else if (ecart >= 8) {
+                char texte[64];
+                std::snprintf(texte, sizeof texte, "boucle arrêtée %.1f ms", ecart);
+                marque(texte);
+            }
+            return G_SOURCE_CONTINUE;
+        },
+        nullptr, nullptr);
+}
+
 struct Etat {
     bool actif = false;
     double debut = 0;
@@ -54,6 +82,8 @@ Etat& etat() {
         const char* valeur = std::getenv("SORVENIA_TRACE");
         nouveau->actif = valeur && *valeur;
         if (nouveau->actif) nouveau->debut = debutProcessusMs();
+        const char* boucle = std::getenv("SORVENIA_TRACE_BOUCLE");
+        if (nouveau->actif && boucle && *boucle) surveillerBoucle();
         return nouveau;
     }();
     return *e;

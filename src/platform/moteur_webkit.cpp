@@ -3,15 +3,17 @@
 #include <algorithm>
 #include <memory>
 #include <string_view>
+#include <utility>
 
 #include <gtk/gtk.h>
 #include <webkit/webkit.h>
 
-#include "interfaces/gobjet.hpp"
+#include "engine/logique/adresse_icone.hpp"
 #include "engine/logique/donnees_site.hpp"
 #include "engine/logique/orthographe.hpp"
-#include "engine/logique/adresse_icone.hpp"
+#include "interfaces/gobjet.hpp"
 #include "platform/favicons_webkit.hpp"
+#include "platform/magasin_filtres_webkit.hpp"
 #include "platform/menu_contextuel_webkit.hpp"
 #include "platform/rendu.hpp"
 #include "platform/saisie.hpp"
@@ -21,18 +23,6 @@
 namespace sorvenia {
 
 namespace {
-
-class FiltreWebkit final : public FiltreContenu {
-public:
-    explicit FiltreWebkit(WebKitUserContentFilter* filtre) : filtre_(filtre) {}
-    ~FiltreWebkit() override { webkit_user_content_filter_unref(filtre_); }
-    FiltreWebkit(const FiltreWebkit&) = delete;
-    FiltreWebkit& operator=(const FiltreWebkit&) = delete;
-    WebKitUserContentFilter* get() const { return filtre_; }
-
-private:
-    WebKitUserContentFilter* filtre_;
-};
 
 struct LibererScript {
     void operator()(WebKitUserScript* s) const { webkit_user_script_unref(s); }
@@ -116,12 +106,17 @@ struct MoteurWebkit::Etat {
     GObjet<WebKitSettings> reglagesGestes;  // the same, with swipe navigation
     GObjet<WebKitSettings> reglagesInternes;        // both, without developer tools: the
     GObjet<WebKitSettings> reglagesInternesGestes;  // internal pages' world holds the bridge
-    GObjet<WebKitUserContentFilterStore> magasin;
+    std::unique_ptr<MagasinFiltresWebkit> magasin;  // the profile's
+    std::unique_ptr<MagasinFiltresWebkit> livres;   // the shipped one
     GObjet<GCancellable> annulation = GObjet<GCancellable>::adopter(g_cancellable_new());
     std::vector<ScriptWebkit> scripts;
     ScriptWebkit suiviSaisie;  // always there, whatever `scripts` holds
     ScriptWebkit suiviSelection;  // the same
     std::vector<std::shared_ptr<FiltreContenu>> filtres;
+    // Navigations waiting for the rule lists, and the bound on that wait.
+    bool retenue = false;
+    std::vector<GObjet<WebKitPolicyDecision>> retenues;
+    guint borneRetenue = 0;
     std::vector<VueWebkit*> vues;
     std::vector<std::unique_ptr<TelechargementWebkit>> telechargements;
     std::string schema;  // the internal one
@@ -168,6 +163,14 @@ struct MoteurWebkit::Etat {
         for (const auto& f : filtres) {
             webkit_user_content_manager_add_filter(contenu, static_cast<const FiltreWebkit&>(*f).get());
         }
+    }
+
+    void relacher() {
+        retenue = false;
+        if (borneRetenue) g_source_remove(std::exchange(borneRetenue, 0));
+        auto liste = std::move(retenues);
+        retenues.clear();
+        for (const auto& decision : liste) webkit_policy_decision_use(decision.get());
     }
 
     static void surTelechargement(WebKitNetworkSession*, WebKitDownload* telechargement, Etat* etat);
@@ -266,8 +269,8 @@ MoteurWebkit::MoteurWebkit(Configuration configuration) : etat_(std::make_shared
     webkit_network_session_set_persistent_credential_storage_enabled(e.session.get(), FALSE);
 
     g_mkdir_with_parents(configuration.filtres.c_str(), 0700);
-    e.magasin = GObjet<WebKitUserContentFilterStore>::adopter(
-        webkit_user_content_filter_store_new(configuration.filtres.c_str()));
+    e.magasin = std::make_unique<MagasinFiltresWebkit>(configuration.filtres);
+    e.livres = std::make_unique<MagasinFiltresWebkit>(configuration.filtresLivres);
 
     // Swipe navigation snapshots the view on each navigation, which crashes a view that is
     // not realized (the hidden account view): only views on screen get it.
@@ -279,7 +282,11 @@ MoteurWebkit::MoteurWebkit(Configuration configuration) : etat_(std::make_shared
 }
 
 MoteurWebkit::~MoteurWebkit() {
+    if (etat_->borneRetenue) g_source_remove(std::exchange(etat_->borneRetenue, 0));
+    etat_->retenues.clear();  // their views go with the engine
     g_cancellable_cancel(etat_->annulation.get());
+    etat_->magasin.reset();  // their completions end with the engine
+    etat_->livres.reset();
     // Downloads that nobody will place any more are stopped rather than left to the engine.
     for (const auto& t : etat_->telechargements) t->abandonner();
     etat_->telechargementDemarre.couper();
@@ -290,6 +297,26 @@ WebKitWebContext* MoteurWebkit::contexte() const { return etat_->contexte.get();
 WebKitNetworkSession* MoteurWebkit::session() const { return etat_->session.get(); }
 
 namespace {
+
+// Holds a view's navigations while the engine says so. Connected after the view's own
+// policy, so it sees only what that policy lets the engine follow.
+struct Retenue {
+    std::weak_ptr<MoteurWebkit::Etat> etat;
+    ConnexionG connexion;
+
+    static gboolean politique(WebKitWebView*, WebKitPolicyDecision* d, WebKitPolicyDecisionType type, Retenue* r) {
+        if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
+        auto e = r->etat.lock();
+        if (!e || !e->retenue) return FALSE;
+        WebKitNavigationAction* action =
+            webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(d));
+        const char* cible = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+        const char* schema = cible ? g_uri_peek_scheme(cible) : nullptr;  // interned
+        if (schema && !e->schema.empty() && e->schema == schema) return FALSE;
+        e->retenues.push_back(GObjet<WebKitPolicyDecision>::retenir(d));
+        return TRUE;
+    }
+};
 
 // Runs `retirer` when the view that keeps it goes (and only then: not copyable).
 class Inscription {
@@ -339,6 +366,10 @@ std::unique_ptr<VueWeb> MoteurWebkit::creer(VueWeb* apparentee) {
                                  message(*brute, corps);
                              });
     }
+    auto retenue = std::make_shared<Retenue>();
+    retenue->etat = etat_;
+    retenue->connexion = ConnexionG(widget, "decide-policy", Retenue::politique, retenue.get());
+    vue->garder(retenue);
     e.vues.push_back(brute);
     // The typing watcher says when a text field first takes the keyboard.
     struct DemandeOrthographe {
@@ -399,78 +430,33 @@ void MoteurWebkit::filtres(std::vector<std::shared_ptr<FiltreContenu>> listes) {
     for (VueWebkit* v : e.vues) e.poserFiltres(v->contenu());
 }
 
-namespace {
-
-// The store reports every failure to compile under the same code (INVALID_SOURCE, seen with
-// 2.50 for a bad regular expression, bad JSON, a full disk and a store path that is a file
-// alike); only the message tells them apart. The rules' faults each have their own ("Invalid
-// or unsupported regular expression.", "Failed to parse the JSON String.", ...), while the
-// store's failures to read or write its files carry one of these few fixed texts. A message
-// we do not know counts as refused rules: the blocker bounds what splitting may cost, while
-// refused rules taken for a broken store would leave every later list out for good.
-IssueCompilation issue(const GError* erreur) {
-    if (!g_error_matches(erreur, WEBKIT_USER_CONTENT_FILTER_ERROR, WEBKIT_USER_CONTENT_FILTER_ERROR_INVALID_SOURCE)) {
-        return IssueCompilation::echec;
-    }
-    static constexpr std::string_view duMagasin[] = {
-        "Unspecified error during compile.",
-        "Unspecified error during lookup.",
-        "Unspecified error during remove.",
-        "Version of file does not match version of interpreter.",
-    };
-    for (std::string_view message : duMagasin) {
-        if (message == erreur->message) return IssueCompilation::echec;
-    }
-    return IssueCompilation::refusee;
-}
-
-}  // namespace
-
 void MoteurWebkit::compiler(const std::string& identifiant, const std::string& json,
                             std::function<void(std::shared_ptr<FiltreContenu>, IssueCompilation)> fin) {
-    struct Attente {
-        std::weak_ptr<Etat> etat;
-        std::function<void(std::shared_ptr<FiltreContenu>, IssueCompilation)> fin;
-    };
-    OctetsG octets(g_bytes_new(json.data(), json.size()));
-    webkit_user_content_filter_store_save(
-        etat_->magasin.get(), identifiant.c_str(), octets.get(), etat_->annulation.get(),
-        [](GObject* source, GAsyncResult* resultat, gpointer donnee) {
-            std::unique_ptr<Attente> attente(static_cast<Attente*>(donnee));
-            GError* brute = nullptr;
-            WebKitUserContentFilter* filtre = webkit_user_content_filter_store_save_finish(
-                WEBKIT_USER_CONTENT_FILTER_STORE(source), resultat, &brute);
-            ErreurG erreur(brute);
-            std::shared_ptr<FiltreContenu> compile = filtre ? std::make_shared<FiltreWebkit>(filtre) : nullptr;
-            if (erreur && g_error_matches(erreur.get(), G_IO_ERROR, G_IO_ERROR_CANCELLED)) return;
-            if (!attente->etat.lock() || !attente->fin) return;
-            const IssueCompilation comment = compile ? IssueCompilation::compilee
-                                             : erreur ? issue(erreur.get())
-                                                      : IssueCompilation::echec;
-            attente->fin(std::move(compile), comment);
-        },
-        new Attente{etat_, std::move(fin)});
+    etat_->magasin->compiler(identifiant, json, std::move(fin));
 }
 
 void MoteurWebkit::charger(const std::string& identifiant, std::function<void(std::shared_ptr<FiltreContenu>)> fin) {
-    struct Attente {
-        std::weak_ptr<Etat> etat;
-        std::function<void(std::shared_ptr<FiltreContenu>)> fin;
-    };
-    webkit_user_content_filter_store_load(
-        etat_->magasin.get(), identifiant.c_str(), etat_->annulation.get(),
-        [](GObject* source, GAsyncResult* resultat, gpointer donnee) {
-            std::unique_ptr<Attente> attente(static_cast<Attente*>(donnee));
-            GError* brute = nullptr;
-            WebKitUserContentFilter* filtre = webkit_user_content_filter_store_load_finish(
-                WEBKIT_USER_CONTENT_FILTER_STORE(source), resultat, &brute);
-            ErreurG erreur(brute);
-            std::shared_ptr<FiltreContenu> charge = filtre ? std::make_shared<FiltreWebkit>(filtre) : nullptr;
-            if (erreur && g_error_matches(erreur.get(), G_IO_ERROR, G_IO_ERROR_CANCELLED)) return;
-            if (!attente->etat.lock() || !attente->fin) return;
-            attente->fin(std::move(charge));
-        },
-        new Attente{etat_, std::move(fin)});
+    etat_->magasin->charger(identifiant, std::move(fin));
+}
+
+MagasinFiltres& MoteurWebkit::livres() { return *etat_->livres; }
+
+void MoteurWebkit::retenir(bool retenir) {
+    Etat& e = *etat_;
+    if (!retenir) {
+        e.relacher();
+        return;
+    }
+    e.retenue = true;
+    if (e.borneRetenue) return;
+    // Pages wait for the lists a few milliseconds; a store that never answers costs them
+    // no more than this.
+    e.borneRetenue = g_timeout_add_seconds(3, [](gpointer d) -> gboolean {
+        auto* etat = static_cast<Etat*>(d);
+        etat->borneRetenue = 0;
+        etat->relacher();
+        return G_SOURCE_REMOVE;
+    }, &e);
 }
 
 void MoteurWebkit::apparenceSombre(bool sombre) {

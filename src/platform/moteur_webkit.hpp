@@ -33,7 +33,9 @@ public:
     void compiler(const std::string& identifiant, const std::string& json,
                   std::function<void(std::shared_ptr<FiltreContenu>, IssueCompilation)> fin) override;
     void charger(const std::string& identifiant, std::function<void(std::shared_ptr<FiltreContenu>)> fin) override;
+    MagasinFiltres& livres() override;
     void filtres(std::vector<std::shared_ptr<FiltreContenu>> listes) override;
+    void retenir(bool retenir) override;
     void apparenceSombre(bool sombre) override;
     void effacerDonnees(bool cookiesEtStockage, bool caches, std::chrono::microseconds periode,
                         std::function<void()> fin) override;
@@ -46,8 +48,9 @@ public:
     WebKitWebContext* contexte() const;
     WebKitNetworkSession* session() const;
 
-private:
     struct Etat;
+
+private:
     std::shared_ptr<Etat> etat_;
 };
 

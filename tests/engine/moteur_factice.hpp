@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include <glib.h>
 #include <nlohmann/json.hpp>
 
 #include "interfaces/moteur_web.hpp"
@@ -74,11 +75,18 @@ public:
         });
     }
 
+    // The shipped store holds nothing here.
+    MagasinFiltres& livres() override { return livres_; }
+
     void filtres(std::vector<std::shared_ptr<FiltreContenu>> listes) override {
         std::vector<std::string> identifiants;
         for (const auto& l : listes) identifiants.push_back(dynamic_cast<const FiltreFactice&>(*l).identifiant);
         filtresPoses.push_back(identifiants);
     }
+
+    // Each call of `retenir`, with how many calls of `filtres` came before it.
+    std::vector<std::pair<bool, std::size_t>> retenues;
+    void retenir(bool r) override { retenues.emplace_back(r, filtresPoses.size()); }
 
     void apparenceSombre(bool sombre) override { apparences.push_back(sombre); }
 
@@ -106,15 +114,23 @@ public:
         return tout;
     }
 
-    // Answers the compilations and loads asked so far, and those they set off, in order.
+    // Answers the compilations and loads asked so far, and those they set off, in order,
+    // with the main loop's pending turns between them (the shell defers some of its work).
     void repondre() {
-        while (!attente_.empty()) {
+        for (;;) {
+            tourner();
+            if (attente_.empty()) return;
             auto suite = std::move(attente_.front());
             attente_.pop_front();
             suite();
         }
     }
     std::size_t enAttente() const { return attente_.size(); }
+    // Runs the main loop's pending turns, answering nothing.
+    static void tourner() {
+        while (g_main_context_iteration(nullptr, FALSE)) {
+        }
+    }
 
 private:
     std::shared_ptr<FiltreContenu> liste(const std::string& identifiant) const {
@@ -124,8 +140,21 @@ private:
         return f;
     }
 
+    struct Vide final : MagasinFiltres {
+        explicit Vide(MoteurFactice& m) : moteur(m) {}
+        void compiler(const std::string&, const std::string&,
+                      std::function<void(std::shared_ptr<FiltreContenu>, IssueCompilation)> fin) override {
+            moteur.attente_.push_back([fin] { fin(nullptr, IssueCompilation::echec); });
+        }
+        void charger(const std::string&, std::function<void(std::shared_ptr<FiltreContenu>)> fin) override {
+            moteur.attente_.push_back([fin] { fin(nullptr); });
+        }
+        MoteurFactice& moteur;
+    };
+
     MagasinFactice& magasin_;
     std::deque<std::function<void()>> attente_;
+    Vide livres_{*this};
 };
 
 }  // namespace sorvenia::test

@@ -150,6 +150,7 @@ TEST_F(CoqueMoteur, BloqueurCompileUneFoisEtSeCoupeSansRecompiler) {
     EXPECT_EQ(web_->filtresEnPlace(), std::vector<std::string>{});
     EXPECT_FALSE(moteur->bloqueurPret());
     moteur->majBloqueur();
+    web_->tourner();  // the first list is handed over on a turn of its own
     EXPECT_EQ(web_->enAttente(), 1u);
     web_->repondre();
     EXPECT_EQ(compiles_, std::vector<bool>{true});
@@ -219,6 +220,31 @@ TEST_F(CoqueMoteur, ListeInchangeeRepriseDuMagasinListeModifieeRecompilee) {
     EXPECT_FALSE(moteur->bloqueurRepris());
     EXPECT_EQ(moteur->listesCompilees(), 1u);
     EXPECT_EQ(web_->reglesEnPlace(), filtres(pubs_));
+}
+
+// Pages wait while a store loads the lists at start, and go as soon as the lists are
+// attached; never for a compilation, nor once the blocker is switched off.
+TEST_F(CoqueMoteur, LesPagesAttendentLesListesDUnMagasinPasUneCompilation) {
+    using Retenues = std::vector<std::pair<bool, std::size_t>>;
+    {
+        auto premier = demarrer();  // nothing stored: it compiles, pages go at once
+        EXPECT_EQ(web_->retenues, (Retenues{{true, 1}, {false, 1}}));
+        web_->repondre();
+        EXPECT_EQ(web_->filtresEnPlace().size(), 1u);
+    }
+    auto moteur = demarrer();
+    EXPECT_EQ(web_->retenues, (Retenues{{true, 1}}));
+    web_->repondre();
+    ASSERT_TRUE(moteur->bloqueurRepris());
+    // Released after the lists were attached (the second call of `filtres`).
+    EXPECT_EQ(web_->retenues, (Retenues{{true, 1}, {false, 2}}));
+    EXPECT_EQ(web_->filtresPoses[1], web_->filtresEnPlace());
+    EXPECT_FALSE(web_->filtresEnPlace().empty());
+
+    moteur = demarrer();
+    reglages_.poser("Bloqueur", false);
+    moteur->majBloqueur();
+    EXPECT_EQ(web_->retenues.back().first, false);
 }
 
 // A host the engine refuses costs only itself: every other host is attached, in order.

@@ -63,6 +63,8 @@ public:
         }
     }
 
+    bool occupe() const { return !attente_.empty(); }
+
     // The url-filters of these lists, one after the other.
     Filtres contenu(const std::vector<std::string>& identifiants) const {
         Filtres tout;
@@ -203,6 +205,110 @@ TEST(PreparationBloqueur, MoteurQuiRefuseToutesLesReglesNeSeRuinePas) {
     EXPECT_TRUE(d.resultat->identifiants.empty());
     EXPECT_LE(d.compilations, 13 + 3 * PreparationBloqueur::refusesMax);
     EXPECT_FALSE(magasin.registre);
+}
+
+// With a loop to defer to, `lancer` only reads the text: the hosts and the first list each
+// come on a later turn of their own, and a run abandoned meanwhile leaves them nothing to do.
+TEST(PreparationBloqueur, LeTravailLourdVientSurDesToursSuivants) {
+    std::deque<std::function<void()>> tours;
+    const auto plusTard = [&tours](std::function<void()> f) { tours.push_back(std::move(f)); };
+    const auto tour = [&tours] {
+        auto f = std::move(tours.front());
+        tours.pop_front();
+        f();
+    };
+    const std::string t = texte(3);  // 140 kB: read in two slices
+    MagasinFactice magasin;
+    std::optional<PreparationBloqueur::Resultat> resultat;
+    PreparationBloqueur preparation(magasin, nullptr, plusTard);
+    preparation.lancer(t, [&resultat](PreparationBloqueur::Resultat r) { resultat = std::move(r); });
+    std::size_t n = 0;
+    while (preparation.compilations() == 0) {
+        ASSERT_EQ(tours.size(), 1u) << n;
+        tour();
+        ++n;
+    }
+    EXPECT_EQ(n, 3u);  // two slices of text, then the first list
+    magasin.repondre();
+    EXPECT_TRUE(tours.empty());
+    ASSERT_TRUE(resultat);
+    EXPECT_TRUE(resultat->complet);
+    EXPECT_EQ(magasin.contenu(resultat->identifiants), filtres(t));
+
+    MagasinFactice autre;
+    {
+        PreparationBloqueur abandonnee(autre, nullptr, plusTard);
+        abandonnee.lancer(t, [](PreparationBloqueur::Resultat) { ADD_FAILURE() << "abandoned"; });
+    }
+    while (!tours.empty()) tour();
+    EXPECT_FALSE(autre.occupe());
+}
+
+// A start with the store the build shipped, compiled from `livree`: what it hands out, in
+// the meantime and at the end, and what it costs the profile's store.
+TEST(PreparationBloqueur, MagasinLivre) {
+    const std::string livree = texte(2);
+    const std::string modifiee = livree + "ajout.example\n";
+    struct Cas {
+        const char* nom;
+        std::string liste;     // the profile's pubs.txt
+        bool livresLisibles;   // the engine reads the shipped lists
+        bool livre;            // the answer is the shipped lists
+        std::size_t compilations;
+        std::optional<bool> enAttendant;  // nothing: not called; else whether lists stood in
+    };
+    const Cas cas[] = {
+        {"liste livrée", livree, true, true, 0, std::nullopt},
+        {"liste modifiée", modifiee, true, false, 2, true},
+        {"listes livrées illisibles", livree, false, false, 2, false},
+        {"liste modifiée, listes livrées illisibles", modifiee, false, false, 2, false},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        MagasinFactice livres;
+        const Demarrage construction = demarrer(livres, livree);  // what the build tool does
+        ASSERT_TRUE(construction.resultat && construction.resultat->complet);
+        if (!c.livresLisibles) livres.listes.clear();
+
+        MagasinFactice profil;
+        for (int depart = 0; depart < 2; ++depart) {
+            SCOPED_TRACE(depart);
+            PreparationBloqueur preparation(profil, &livres);
+            std::optional<PreparationBloqueur::Resultat> resultat;
+            std::optional<std::vector<std::string>> remplacants;
+            preparation.lancer(
+                c.liste, [&](PreparationBloqueur::Resultat r) { resultat = std::move(r); },
+                [&](std::vector<std::string> ids) {
+                    EXPECT_FALSE(resultat) << "after the end";
+                    EXPECT_FALSE(remplacants) << "twice";
+                    remplacants = std::move(ids);
+                });
+            // Loading takes the engine milliseconds, compiling seconds.
+            while (profil.occupe() || livres.occupe()) {
+                livres.repondre();
+                profil.repondre(1);
+            }
+            ASSERT_TRUE(resultat);
+            EXPECT_TRUE(resultat->complet);
+            EXPECT_EQ(resultat->livre, c.livre);
+            EXPECT_EQ((c.livre ? livres : profil).contenu(resultat->identifiants), filtres(c.liste));
+            if (c.livre) {
+                EXPECT_FALSE(profil.registre);  // nothing written to the profile
+            }
+            // The second start finds the profile's lists, when it has any, and compiles nothing.
+            EXPECT_EQ(preparation.compilations(), depart == 0 ? c.compilations : 0u);
+            if (depart == 0 && c.enAttendant) {
+                ASSERT_TRUE(remplacants);
+                if (*c.enAttendant) {
+                    EXPECT_EQ(livres.contenu(*remplacants), filtres(livree));
+                } else {
+                    EXPECT_TRUE(remplacants->empty());
+                }
+            } else {
+                EXPECT_FALSE(remplacants);
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "engine/logique/bloqueur.hpp"
 
 #include <algorithm>
+#include <iterator>
 
 #include <glib.h>
 
@@ -74,13 +75,13 @@ std::string identifiantListe(std::size_t rang) {
     return rang == 0 ? std::string(identifiant) : std::string(identifiant) + "-" + std::to_string(rang + 1);
 }
 
-std::vector<std::vector<std::string>> lots(const std::vector<std::string>& hotes, std::size_t taille) {
+std::vector<std::vector<std::string>> lots(std::vector<std::string> hotes, std::size_t taille) {
     std::vector<std::vector<std::string>> resultat;
     if (taille == 0) taille = 1;
     for (std::size_t debut = 0; debut < hotes.size(); debut += taille) {
         const std::size_t fin = std::min(hotes.size(), debut + taille);
-        resultat.emplace_back(hotes.begin() + static_cast<std::ptrdiff_t>(debut),
-                              hotes.begin() + static_cast<std::ptrdiff_t>(fin));
+        resultat.emplace_back(std::make_move_iterator(hotes.begin() + static_cast<std::ptrdiff_t>(debut)),
+                              std::make_move_iterator(hotes.begin() + static_cast<std::ptrdiff_t>(fin)));
     }
     if (resultat.empty()) resultat.emplace_back();
     return resultat;

@@ -20,7 +20,7 @@ inline constexpr std::size_t reglesParListe = 4000;
 std::string identifiantListe(std::size_t rang);
 
 // `hotes` cut into consecutive runs of at most `taille` (at least one run, maybe empty).
-std::vector<std::vector<std::string>> lots(const std::vector<std::string>& hotes, std::size_t taille);
+std::vector<std::vector<std::string>> lots(std::vector<std::string> hotes, std::size_t taille);
 
 // `ligne` as the ASCII host name the engine can match: an internationalised name in its
 // punycode form, lower case, without a final dot; nothing when it is not a host name.
