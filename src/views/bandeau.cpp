@@ -8,6 +8,7 @@
 #include <glibmm/main.h>
 #include <gtkmm/native.h>
 #include <gtkmm/settings.h>
+#include <gtkmm/tooltip.h>
 #include <gtkmm/window.h>
 
 #include "views/dessin_bandeau.hpp"
@@ -49,6 +50,24 @@ Bandeau::Bandeau() {
     });
     add_controller(clic_);
 
+    set_has_tooltip(true);
+    signal_query_tooltip().connect(
+        [this](int x, int y, bool clavier, const Glib::RefPtr<Gtk::Tooltip>& bulle) {
+            if (clavier || !lire) return false;
+            const int cible = geometrie(charges_.size()).survolEn(x, y).index;
+            if (cible != surListe) return false;
+            bulle->set_text("Tous les onglets");
+            return true;
+        },
+        false);
+
+    roulette_ = Gtk::EventControllerScroll::create();
+    roulette_->set_flags(Gtk::EventControllerScroll::Flags::BOTH_AXES);
+    roulette_->signal_scroll().connect(
+        [this](double dx, double dy) { return molette(dx, dy, roulette_->get_unit() == Gdk::ScrollUnit::SURFACE); },
+        false);
+    add_controller(roulette_);
+
     glisse_ = Gtk::GestureDrag::create();
     glisse_->set_button(GDK_BUTTON_PRIMARY);
     glisse_->signal_drag_begin().connect(sigc::mem_fun(*this, &Bandeau::debutGlisser));
@@ -56,9 +75,18 @@ Bandeau::Bandeau() {
     add_controller(glisse_);
 }
 
-Bandeau::~Bandeau() { respiration_.disconnect(); }
+Bandeau::~Bandeau() {
+    respiration_.disconnect();
+    detacherListe();
+}
 
-Geometrie Bandeau::geometrie(std::size_t nombre) const { return Geometrie(get_width(), get_height(), nombre); }
+void Bandeau::detacherListe() {
+    if (liste_ && liste_->get_parent()) liste_->unparent();
+}
+
+Geometrie Bandeau::geometrie(std::size_t nombre) const {
+    return Geometrie(get_width(), get_height(), nombre, decalage_);
+}
 
 void Bandeau::dessiner(const Cairo::RefPtr<Cairo::Context>& cr, int largeur, int hauteur) {
     if (!lire) {
@@ -70,6 +98,7 @@ void Bandeau::dessiner(const Cairo::RefPtr<Cairo::Context>& cr, int largeur, int
     scene.hauteur = hauteur;
     scene.tuiles = lire();
     scene.survol = survol_;
+    scene.decalage = decalage_;
     scene.secondes = secondesDepuis1970();
     scene.pango = get_pango_context();
     scene.icones = &icones_;
@@ -93,7 +122,63 @@ bool Bandeau::chargeEnCours() const {
 
 void Bandeau::size_allocate_vfunc(int largeur, int hauteur, int ligne) {
     Gtk::DrawingArea::size_allocate_vfunc(largeur, hauteur, ligne);
-    accessible_.allouer(Geometrie(largeur, hauteur, accessible_.nombre()));
+    if (largeur != std::exchange(largeurAllouee_, largeur)) suivreActif(true);
+    const Geometrie g(largeur, hauteur, accessible_.nombre(), decalage_);
+    accessible_.allouer(g);
+    if (liste_) {
+        const Rectangle r = g.liste();
+        liste_->set_pointing_to(Gdk::Rectangle(static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.largeur),
+                                               static_cast<int>(r.hauteur)));
+        liste_->present();
+    }
+}
+
+void Bandeau::suivreActif(bool toujours) {
+    const Geometrie g = geometrie(charges_.size());
+    double d = g.decalage();
+    if (actif_ && (toujours || actif_ != actifMontre_)) d = g.montrer(*actif_);
+    if (actif_) actifMontre_ = actif_;
+    if (d == decalage_) return;
+    decalage_ = d;
+    decalageChange();
+}
+
+void Bandeau::decalageChange() {
+    queue_draw();
+    queue_allocate();  // the stand-ins follow the tabs
+    if (pointeur_) pointeur(pointeur_->first, pointeur_->second);
+}
+
+void Bandeau::defiler(double delta) {
+    const double d = geometrie(charges_.size()).defiler(delta);
+    if (d == decalage_) return;
+    decalage_ = d;
+    decalageChange();
+}
+
+bool Bandeau::molette(double dx, double dy, bool enPoints) {
+    const Geometrie g = geometrie(charges_.size());
+    if (!g.deborde()) return false;
+    const double d = g.defilerMolette(dx, dy, enPoints);
+    if (d != decalage_) {
+        decalage_ = d;
+        decalageChange();
+    }
+    return true;
+}
+
+void Bandeau::ouvrirListe() {
+    if (!lire) return;
+    if (!liste_) {
+        liste_ = std::make_unique<ListeOnglets>();
+        liste_->set_parent(*this);
+        // Gone with the strip's widget, even when its window is taken apart first.
+        signal_destroy().connect(sigc::mem_fun(*this, &Bandeau::detacherListe));
+        liste_->choisi.connect([this](std::size_t i) { activer.emit(i); });
+    }
+    liste_->remplir(lire());
+    queue_allocate();  // points it at its button
+    liste_->popup();
 }
 
 void Bandeau::redessiner() {
@@ -111,6 +196,7 @@ void Bandeau::redessiner() {
         accessible_.maj(tuiles);
         if (accessible_.nombre() != avant) queue_allocate();  // the stand-ins follow the tabs
     }
+    suivreActif();
     suivreRespiration();
 }
 
@@ -120,6 +206,7 @@ void Bandeau::redessinerOnglet(std::size_t i) {
     if (!lecturePartielle() || i >= charges_.size()) return redessiner();
     queue_draw();
     relu(i, lireOnglet(i));
+    suivreActif();
     suivreRespiration();
 }
 
@@ -161,6 +248,7 @@ void Bandeau::deplacerOnglet(std::size_t de, std::size_t vers) {
 void Bandeau::relire(std::size_t debut, std::size_t fin) {
     queue_draw();
     for (std::size_t i = debut; i < fin; ++i) relu(i, lireOnglet(i));
+    suivreActif();
     suivreRespiration();
 }
 
@@ -195,6 +283,7 @@ bool Bandeau::souffler() {
 }
 
 void Bandeau::pointeur(double x, double y) {
+    pointeur_.emplace(x, y);
     if (!lire) return;
     const Survol nouveau = geometrie(lire().size()).survolEn(x, y);
     if (nouveau == survol_) return;
@@ -203,6 +292,7 @@ void Bandeau::pointeur(double x, double y) {
 }
 
 void Bandeau::sortie() {
+    pointeur_.reset();
     survol_ = {};
     queue_draw();
 }
@@ -219,6 +309,9 @@ void Bandeau::pression(unsigned bouton, int nombre, double x, double y) {
         case Geste::activer: activer.emit(c.index); break;
         case Geste::fermer: fermer.emit(c.index); break;
         case Geste::nouvelOnglet: nouvelOnglet.emit(); break;
+        case Geste::defilerGauche: defiler(-g.pasFleche()); break;
+        case Geste::defilerDroite: defiler(g.pasFleche()); break;
+        case Geste::liste: ouvrirListe(); break;
         case Geste::fenetre:
             if (nombre == 2) basculerAgrandie();
             break;
