@@ -9,9 +9,11 @@ BandeauAccessible::BandeauAccessible(Gtk::Widget& bandeau) : bandeau_(bandeau) {
     gauche_.nommer("Faire défiler les onglets vers la gauche");
     droite_.nommer("Faire défiler les onglets vers la droite");
     liste_.nommer("Tous les onglets");
-    // The left arrow before the tabs; the right one and the list after "+".
-    gauche_.insert_before(bandeau_, plus_);
-    for (auto* f : {&droite_, &liste_}) f->set_parent(bandeau_);
+    // After "+": a reader walks the tabs first.
+    for (auto* f : {&gauche_, &droite_, &liste_}) {
+        f->set_parent(bandeau_);
+        f->montrer(false);  // until the tabs no longer fit
+    }
     bandeau_.signal_destroy().connect(sigc::mem_fun(*this, &BandeauAccessible::detacher));
 }
 
@@ -68,7 +70,7 @@ void BandeauAccessible::allouer(const bandeau::Geometrie& g) {
     const std::pair<Figurant*, Rectangle> defilement[] = {
         {&gauche_, g.flecheGauche()}, {&droite_, g.flecheDroite()}, {&liste_, g.liste()}};
     for (auto& [f, r] : defilement) {
-        f->set_child_visible(g.deborde());
+        f->montrer(g.deborde());
         f->allouer(r.x, r.y, r.largeur, r.hauteur);
     }
 }

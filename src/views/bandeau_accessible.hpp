@@ -3,7 +3,7 @@
 // active one selected), each with a "Fermer l'onglet" button, and the new-tab button; light
 // stand-ins placed over what the strip draws. Tabs scrolled out of the strip keep theirs,
 // placed where they would be drawn, so that a reader still walks every tab; the arrows and
-// the tab list button have theirs while the tabs scroll.
+// the tab list button have theirs, after "+", while the tabs scroll.
 
 #include <memory>
 
