@@ -169,7 +169,10 @@ struct VueWebkit::Rappels {
             const bool visite = !v->echec_ && !v->pageDErreur_ && !v->montreErreur_ && !portRefuse;
             v->echec_ = v->pageDErreur_ = false;
             const auto refuse = std::exchange(v->portRefuse_, std::nullopt);
-            if (visite) v->chargementReussi.emit();
+            if (visite) {
+                v->relanceeApresPlantage_ = false;
+                v->chargementReussi.emit();
+            }
             v->chargementFini.emit();
             if (portRefuse) v->montrerErreur(*refuse, pageErreur(GenreErreur::portInterdit, *refuse));
             break;
@@ -377,6 +380,10 @@ struct VueWebkit::Rappels {
         return TRUE;
     }
     static void capture(GObject*, GParamSpec*, VueWebkit* v) { v->captureChange.emit(); }
+    // Every reason counts, the API's too: the browser ends a process on purpose only as its
+    // last view goes (unloading, closing), which has let go of this signal by then; a view
+    // that hears it has lost its page (a pop-up stuck in a script took their shared process).
+    static void termine(WebKitWebView*, WebKitWebProcessTerminationReason, VueWebkit* v) { v->plantee(); }
     // The Permissions API's names the browser answers; any other is left to the engine.
     static gboolean etatPermission(WebKitWebView* w, WebKitPermissionStateQuery* q, VueWebkit* v) {
         const std::string nom = webkit_permission_state_query_get_name(q);
@@ -510,6 +517,7 @@ VueWebkit::VueWebkit(GObjet<WebKitWebView> vue, GObjet<WebKitUserContentManager>
     connexions_.emplace_back(v, "load-changed", Rappels::etape, this);
     connexions_.emplace_back(v, "load-failed", Rappels::echec, this);
     connexions_.emplace_back(v, "load-failed-with-tls-errors", Rappels::certificat, this);
+    connexions_.emplace_back(v, "web-process-terminated", Rappels::termine, this);
     connexions_.emplace_back(v, "create", Rappels::creation, this);
     connexions_.emplace_back(v, "close", Rappels::fermeture, this);
     connexions_.emplace_back(v, "print", Rappels::impression, this);
@@ -677,6 +685,24 @@ void VueWebkit::montrerErreur(const std::string& adresse, const std::string& htm
     adresseEchouee_ = adresse;  // the page below is an error page, not a visit
     // No base address: the page is of no site's origin, and nothing relative resolves.
     webkit_web_view_load_alternate_html(vue_.get(), html.c_str(), adresse.c_str(), nullptr);
+}
+
+void VueWebkit::plantee() {
+    finirDepart(false);  // a page that is gone holds nobody back
+    const char* actuelle = webkit_web_view_get_uri(vue_.get());
+    if (!actuelle || !*actuelle) return;
+    const std::string adresse = actuelle;
+    repli_.reset();
+    repliHttp_.reset();
+    if (interne(actuelle)) {
+        // Ours would be shown under an internal address, which the bridge trusts: the page
+        // itself comes back instead, once until it has loaded again.
+        if (std::exchange(relanceeApresPlantage_, true)) return;
+        annoncer(actuelle);
+        webkit_web_view_load_uri(vue_.get(), actuelle);
+        return;
+    }
+    montrerErreur(adresse, pagePlantee(adresse));
 }
 
 bool VueWebkit::echouer(const std::string& adresse, const GError* erreur) {

@@ -62,6 +62,10 @@ bool estLienAction(std::string_view cible);
 // The whole page for a failed load of `adresse` ("Réessayer" leads back to it).
 std::string pageErreur(GenreErreur genre, const std::string& adresse);
 
+// The page shown in place of one whose web process ended under it (it crashed, or ran out of
+// memory): "Cette page a planté", and "Recharger", a plain link back to `adresse`.
+std::string pagePlantee(const std::string& adresse);
+
 // The page for a certificate the engine refused. `jeton` goes into its action links;
 // `continuer` false leaves out the way through (the service's own domain).
 std::string pageCertificat(const std::string& adresse, const std::string& hote, const ProblemesCertificat& problemes,
