@@ -167,6 +167,10 @@ bool Bandeau::molette(double dx, double dy, bool enPoints) {
     return true;
 }
 
+void Bandeau::relireListe() {
+    if (liste_ && liste_->get_visible() && lire) liste_->maj(lire());
+}
+
 void Bandeau::ouvrirListe() {
     if (!lire) return;
     if (!liste_) {
@@ -195,6 +199,7 @@ void Bandeau::redessiner() {
         const auto avant = accessible_.nombre();
         accessible_.maj(tuiles);
         if (accessible_.nombre() != avant) queue_allocate();  // the stand-ins follow the tabs
+        if (liste_ && liste_->get_visible()) liste_->maj(tuiles);
     }
     suivreActif();
     suivreRespiration();
@@ -223,6 +228,7 @@ void Bandeau::insererOnglet(std::size_t i) {
     if (actif_ && *actif_ >= i) ++*actif_;
     accessible_.dimensionner(charges_.size());
     queue_allocate();  // the stand-ins follow the tabs
+    relireListe();
     relire(i, charges_.size());
 }
 
@@ -233,6 +239,7 @@ void Bandeau::retirerOnglet(std::size_t i) {
     else if (actif_ && *actif_ > i) --*actif_;
     accessible_.dimensionner(charges_.size());
     queue_allocate();
+    relireListe();
     relire(i, charges_.size());
 }
 
@@ -242,6 +249,7 @@ void Bandeau::deplacerOnglet(std::size_t de, std::size_t vers) {
     }
     const auto debut = std::min(de, vers), fin = std::max(de, vers) + 1;
     if (actif_ && *actif_ >= debut && *actif_ < fin) actif_.reset();  // found again below
+    relireListe();
     relire(debut, fin);
 }
 
@@ -258,6 +266,7 @@ void Bandeau::relu(std::size_t i, const TuileOnglet& tuile) {
     if (tuile.actif) actif_ = i;
     else if (actif_ == i) actif_.reset();
     accessible_.majOnglet(i, tuile);
+    if (liste_ && liste_->get_visible()) liste_->majLigne(i, tuile);
 }
 
 void Bandeau::suivreRespiration() {

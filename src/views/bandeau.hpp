@@ -105,6 +105,8 @@ private:
     // The offset changed: redraw, move the stand-ins, and find what the pointer is over now.
     void decalageChange();
     void detacherListe();
+    // While the tab list is open, it follows the tabs that come, go or move.
+    void relireListe();
 
     bandeau::Survol survol_;
     Icones icones_{Icones::duTheme()};

@@ -1,6 +1,7 @@
 #include "views/liste_onglets.hpp"
 
 #include <glibmm/main.h>
+#include <gtkmm/adjustment.h>
 #include <gtk/gtk.h>
 
 namespace sorvenia {
@@ -36,11 +37,8 @@ ListeOnglets::ListeOnglets() {
     contenu_.append(titre_);
     contenu_.append(defilement_);
     set_child(contenu_);
-    // Shown, the keyboard goes to the active tab's row, scrolled into view.
     signal_show().connect([this] {
-        Glib::signal_idle().connect_once([this] {
-            if (auto* l = ligne(actif_); l && get_visible()) l->grab_focus();
-        });
+        Glib::signal_idle().connect_once(sigc::mem_fun(*this, &ListeOnglets::montrerActif));
     });
 }
 
@@ -52,16 +50,15 @@ void ListeOnglets::remplir(const std::vector<TuileOnglet>& tuiles) {
     for (auto* l : lignes_) liste_.remove(*l);
     lignes_.clear();
     textes_.clear();
+    marques_.clear();
     actif_ = 0;
     for (std::size_t i = 0; i < tuiles.size(); ++i) {
         const TuileOnglet& t = tuiles[i];
         auto* ligne = Gtk::make_managed<Gtk::ListBoxRow>();
         ligne->add_css_class("sorvenia-onglet");
         auto* boite = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 8);
-        // The active tab's mark; the others keep its room so that the titles line up.
         auto* marque = Gtk::make_managed<Gtk::Label>("●");
         marque->add_css_class("sorvenia-marque");
-        marque->set_opacity(t.actif ? 1 : 0);
         auto* texte = Gtk::make_managed<Gtk::Label>(texteLigneOnglet(t));
         texte->set_halign(Gtk::Align::START);
         texte->set_hexpand(true);
@@ -72,15 +69,56 @@ void ListeOnglets::remplir(const std::vector<TuileOnglet>& tuiles) {
         boite->append(*marque);
         boite->append(*texte);
         ligne->set_child(*boite);
-        if (t.actif) {
-            ligne->add_css_class("actif");
-            actif_ = i;
-        }
-        gtk_accessible_update_state(GTK_ACCESSIBLE(ligne->gobj()), GTK_ACCESSIBLE_STATE_SELECTED, t.actif ? TRUE : FALSE, -1);
         liste_.append(*ligne);
         lignes_.push_back(ligne);
         textes_.push_back(texte);
+        marques_.push_back(marque);
+        marquer(i, t.actif);
     }
+}
+
+void ListeOnglets::maj(const std::vector<TuileOnglet>& tuiles) {
+    if (tuiles.size() != lignes_.size()) return remplir(tuiles);
+    for (std::size_t i = 0; i < tuiles.size(); ++i) majLigne(i, tuiles[i]);
+}
+
+void ListeOnglets::majLigne(std::size_t i, const TuileOnglet& t) {
+    if (i >= lignes_.size()) return;
+    textes_[i]->set_text(texteLigneOnglet(t));
+    if (t.decharge) textes_[i]->add_css_class("sorvenia-detail");
+    else textes_[i]->remove_css_class("sorvenia-detail");
+    marquer(i, t.actif);
+}
+
+void ListeOnglets::marquer(std::size_t i, bool actif) {
+    // The others keep the mark's room, so that the titles line up.
+    marques_[i]->set_opacity(actif ? 1 : 0);
+    if (actif) {
+        lignes_[i]->add_css_class("actif");
+        actif_ = i;
+    } else {
+        lignes_[i]->remove_css_class("actif");
+    }
+    gtk_accessible_update_state(GTK_ACCESSIBLE(lignes_[i]->gobj()), GTK_ACCESSIBLE_STATE_SELECTED, actif ? TRUE : FALSE,
+                                -1);
+}
+
+void ListeOnglets::montrerActif() {
+    auto* l = ligne(actif_);
+    if (!l || !get_visible()) return;
+    l->grab_focus();
+    montrer(actif_);
+}
+
+void ListeOnglets::montrer(std::size_t i) {
+    auto* l = ligne(i);
+    auto ajustement = defilement_.get_vadjustment();
+    graphene_rect_t r;
+    if (!l || !ajustement || !gtk_widget_compute_bounds(GTK_WIDGET(l->gobj()), GTK_WIDGET(liste_.gobj()), &r)) return;
+    const double haut = r.origin.y, bas = r.origin.y + r.size.height;
+    const double debut = ajustement->get_value(), taille = ajustement->get_page_size();
+    if (haut < debut) ajustement->set_value(haut);
+    else if (bas > debut + taille) ajustement->set_value(bas - taille);
 }
 
 std::string ListeOnglets::texte(std::size_t i) const { return i < textes_.size() ? textes_[i]->get_text() : ""; }

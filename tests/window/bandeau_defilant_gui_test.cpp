@@ -124,8 +124,15 @@ TEST_F(BandeauDefilantGui, LaListeSauteALOnglet) {
     cliquerAuMilieu(f, geometrie(f).liste());
     ASSERT_TRUE(attendre([&] { return liste->get_mapped(); }));
     EXPECT_TRUE(liste->marquee(5));
-    // Scrolled to in the card first, as a user would; at once, not animated, so that the
-    // click lands where the row is.
+    // Open, it follows the tabs: one that goes, a title that changes.
+    f.onglets().fermer(onglet(f, 0));
+    vue(onglet(f, 33)).poserTitre("Trente-quatre");
+    ASSERT_EQ(liste->lignes(), 39u);
+    EXPECT_EQ(liste->texte(0), "Page 1");
+    EXPECT_EQ(liste->texte(33), "Trente-quatre");
+    EXPECT_TRUE(liste->marquee(4));
+    // Scrolled to in the card first, as a user would, at once so that the click lands where
+    // the row is.
     struct SansAnimations {
         Glib::RefPtr<Gtk::Settings> reglages = Gtk::Settings::get_default();
         bool avant = reglages->property_gtk_enable_animations();
@@ -133,10 +140,11 @@ TEST_F(BandeauDefilantGui, LaListeSauteALOnglet) {
         ~SansAnimations() { reglages->property_gtk_enable_animations() = avant; }
     } sansAnimations;
     auto* loin = liste->ligne(33);
-    loin->grab_focus();
     ASSERT_TRUE(attendre([&] {
+        liste->montrer(33);
         graphene_rect_t r;
-        return gtk_widget_compute_bounds(GTK_WIDGET(loin->gobj()), GTK_WIDGET(liste->gobj()), &r) && r.origin.y > 0 &&
+        return loin->get_mapped() && loin->get_height() > 0 &&
+               gtk_widget_compute_bounds(GTK_WIDGET(loin->gobj()), GTK_WIDGET(liste->gobj()), &r) && r.origin.y > 0 &&
                r.origin.y + r.size.height < liste->get_height();
     }));
     x.cliquer(*loin, loin->get_width() / 2.0, loin->get_height() / 2.0);
