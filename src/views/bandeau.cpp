@@ -21,6 +21,8 @@ using namespace bandeau;
 
 constexpr int hauteurBandeau = 40;
 constexpr unsigned intervalleRespiration = 33;  // ms: 30 redraws a second while a tab loads
+constexpr unsigned attenteMaintien = 400;       // ms before an arrow held down scrolls on
+constexpr unsigned intervalleMaintien = 50;     // ms: then a tab at a time
 
 double secondesDepuis1970() {
     return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
@@ -72,11 +74,15 @@ Bandeau::Bandeau() {
     glisse_->set_button(GDK_BUTTON_PRIMARY);
     glisse_->signal_drag_begin().connect(sigc::mem_fun(*this, &Bandeau::debutGlisser));
     glisse_->signal_drag_update().connect(sigc::mem_fun(*this, &Bandeau::glisser));
+    // Letting go stops an arrow scrolling on (the click gesture gives up on a long press).
+    glisse_->signal_drag_end().connect([this](double, double) { maintien_.disconnect(); });
+    glisse_->signal_cancel().connect([this](Gdk::EventSequence*) { maintien_.disconnect(); });
     add_controller(glisse_);
 }
 
 Bandeau::~Bandeau() {
     respiration_.disconnect();
+    maintien_.disconnect();
     detacherListe();
 }
 
@@ -164,6 +170,27 @@ bool Bandeau::molette(double dx, double dy, bool enPoints) {
         decalage_ = d;
         decalageChange();
     }
+    return true;
+}
+
+void Bandeau::tenirFleche(int sens) {
+    maintien_.disconnect();
+    sensMaintien_ = sens;
+    // Cut when the press ends, and by the destructor.
+    maintien_ = Glib::signal_timeout().connect(
+        [this] {
+            maintien_ = Glib::signal_timeout().connect(sigc::mem_fun(*this, &Bandeau::repeterFleche), intervalleMaintien);
+            return false;
+        },
+        attenteMaintien);
+}
+
+bool Bandeau::repeterFleche() {
+    const Geometrie g = geometrie(charges_.size());
+    const double d = g.defiler(sensMaintien_ * g.largeur());
+    if (d == decalage_) return false;  // at the end
+    decalage_ = d;
+    decalageChange();
     return true;
 }
 
@@ -318,8 +345,14 @@ void Bandeau::pression(unsigned bouton, int nombre, double x, double y) {
         case Geste::activer: activer.emit(c.index); break;
         case Geste::fermer: fermer.emit(c.index); break;
         case Geste::nouvelOnglet: nouvelOnglet.emit(); break;
-        case Geste::defilerGauche: defiler(-g.pasFleche()); break;
-        case Geste::defilerDroite: defiler(g.pasFleche()); break;
+        case Geste::defilerGauche:
+            defiler(-g.pasFleche());
+            tenirFleche(-1);
+            break;
+        case Geste::defilerDroite:
+            defiler(g.pasFleche());
+            tenirFleche(1);
+            break;
         case Geste::liste: ouvrirListe(); break;
         case Geste::fenetre:
             if (nombre == 2) basculerAgrandie();

@@ -77,6 +77,8 @@ public:
     ListeOnglets* liste() { return liste_.get(); }
 
     const bandeau::Survol& survol() const { return survol_; }
+    // Whether an arrow held down scrolls on.
+    bool defileEnContinu() const { return maintien_.connected(); }
     // Whether the loading animation runs.
     bool respire() const { return respiration_.connected(); }
 
@@ -105,6 +107,9 @@ private:
     // The offset changed: redraw, move the stand-ins, and find what the pointer is over now.
     void decalageChange();
     void detacherListe();
+    // An arrow held down scrolls on, a tab at a time, after a first step and a pause.
+    void tenirFleche(int sens);
+    bool repeterFleche();
     // While the tab list is open, it follows the tabs that come, go or move.
     void relireListe();
 
@@ -121,6 +126,8 @@ private:
     std::optional<std::pair<double, double>> pointeur_;  // where the pointer is over the strip
     std::unique_ptr<ListeOnglets> liste_;
     sigc::connection respiration_;
+    sigc::connection maintien_;  // an arrow held down
+    int sensMaintien_ = 0;
     // As last read outside drawing: which tabs load, which one is active.
     std::vector<bool> charges_;
     std::optional<std::size_t> actif_;

@@ -77,6 +77,25 @@ TEST_F(BandeauDefilantGui, FlecheEtMoletteAmenentUnOngletQuiPrendLeClic) {
     EXPECT_TRUE(geometrie(f).entierementVisible(40));
 }
 
+// An arrow held down scrolls on past its first step, to the end or until let go.
+TEST_F(BandeauDefilantGui, UneFlecheTenueDefileEnContinu) {
+    auto& f = ouvrir(40);
+    f.onglets().activer(onglet(f, 0));
+    auto& b = f.bandeau();
+    const auto g = geometrie(f);
+    ASSERT_GT(g.decalageMax(), 2 * g.pasFleche());
+    x.presser(b, g.flecheDroite().milieuX(), g.flecheDroite().milieuY());
+    EXPECT_TRUE(attendre([&] { return b.decalage() == g.decalageMax() && !b.defileEnContinu(); }));
+    x.relacher();
+
+    x.presser(b, g.flecheGauche().milieuX(), g.flecheGauche().milieuY());
+    EXPECT_TRUE(attendre([&] { return b.decalage() < g.decalageMax() - g.pasFleche(); }));
+    x.relacher();
+    EXPECT_FALSE(b.defileEnContinu());
+    EXPECT_GT(b.decalage(), 0);
+    EXPECT_EQ(actif(f), 0u);  // scrolling shows, it never activates
+}
+
 // Ctrl+Tab and Ctrl+Shift+Tab wrap around: the strip follows to either end.
 TEST_F(BandeauDefilantGui, LeClavierAmeneLOngletActifEnVue) {
     auto& f = ouvrir(40);
