@@ -162,6 +162,9 @@ struct VueWebkit::Rappels {
             break;
         case WEBKIT_LOAD_FINISHED: {
             trace::premiere("premier chargement terminé");
+            // The first page after a crash is not drawn in a view left on screen until the
+            // view is laid out again.
+            if (std::exchange(v->redessinerApresPlantage_, false)) gtk_widget_queue_resize(GTK_WIDGET(w));
             // A failed load ends with FINISHED too; neither it nor an error page is a visit.
             const char* adresse = webkit_web_view_get_uri(w);
             // The engine shows an empty page for a port it refuses, and says nothing.
@@ -383,7 +386,11 @@ struct VueWebkit::Rappels {
     // Every reason counts, the API's too: the browser ends a process on purpose only as its
     // last view goes (unloading, closing), which has let go of this signal by then; a view
     // that hears it has lost its page (a pop-up stuck in a script took their shared process).
-    static void termine(WebKitWebView*, WebKitWebProcessTerminationReason, VueWebkit* v) { v->plantee(); }
+    static void termine(WebKitWebView* w, WebKitWebProcessTerminationReason, VueWebkit* v) {
+        // Its page's address, which the engine forgets right after this notice.
+        const char* adresse = webkit_web_view_get_uri(w);
+        if (adresse && *adresse) v->plantee(adresse);
+    }
     // The Permissions API's names the browser answers; any other is left to the engine.
     static gboolean etatPermission(WebKitWebView* w, WebKitPermissionStateQuery* q, VueWebkit* v) {
         const std::string nom = webkit_permission_state_query_get_name(q);
@@ -687,21 +694,20 @@ void VueWebkit::montrerErreur(const std::string& adresse, const std::string& htm
     webkit_web_view_load_alternate_html(vue_.get(), html.c_str(), adresse.c_str(), nullptr);
 }
 
-void VueWebkit::plantee() {
+void VueWebkit::plantee(const std::string& adresse) {
     finirDepart(false);  // a page that is gone holds nobody back
-    const char* actuelle = webkit_web_view_get_uri(vue_.get());
-    if (!actuelle || !*actuelle) return;
-    const std::string adresse = actuelle;
     repli_.reset();
     repliHttp_.reset();
-    if (interne(actuelle)) {
+    if (interne(adresse.c_str())) {
         // Ours would be shown under an internal address, which the bridge trusts: the page
         // itself comes back instead, once until it has loaded again.
         if (std::exchange(relanceeApresPlantage_, true)) return;
-        annoncer(actuelle);
-        webkit_web_view_load_uri(vue_.get(), actuelle);
+        redessinerApresPlantage_ = true;
+        annoncer(adresse.c_str());
+        webkit_web_view_load_uri(vue_.get(), adresse.c_str());
         return;
     }
+    redessinerApresPlantage_ = true;
     montrerErreur(adresse, pagePlantee(adresse));
 }
 

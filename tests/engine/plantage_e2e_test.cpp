@@ -2,6 +2,7 @@
 // "Cette page a planté", over the page's address, and "Recharger" brings the page back.
 
 #include <csignal>
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include <webkit/webkit.h>
 
 #include "engine/moteur.hpp"
+#include "interfaces/gobjet.hpp"
 #include "platform/vue_webkit.hpp"
 #include "support/processus_web.hpp"
 #include "support/webkit_banc.hpp"
@@ -65,6 +67,40 @@ protected:
         return {std::stod(t.substr(0, t.find(','))), std::stod(t.substr(t.find(',') + 1))};
     }
 
+    // What GTK shows of the view (not what the engine would draw into a snapshot of its own):
+    // whether the page's background is ours, dark, and the heading's text shows over it.
+    bool titreAffiche() {
+        const auto r = evaluer(*vue_, "(function(){var r=document.querySelector('h1').getBoundingClientRect();"
+                                      "return [r.left,r.top,r.width,r.height].map(Math.round).join(',');})()");
+        if (!r) return false;
+        int x = 0, y = 0, l = 0, h = 0;
+        if (std::sscanf(r->c_str(), "\"%d,%d,%d,%d\"", &x, &y, &l, &h) != 4 || l <= 0 || h <= 0) return false;
+        GtkWidget* w = vue_->widget()->gobj();
+        const int W = gtk_widget_get_width(w), H = gtk_widget_get_height(w);
+        auto image = GObjet<GdkPaintable>::adopter(gtk_widget_paintable_new(w));
+        GtkSnapshot* instantane = gtk_snapshot_new();
+        gdk_paintable_snapshot(image.get(), instantane, W, H);
+        std::unique_ptr<GskRenderNode, decltype(&gsk_render_node_unref)> noeud(gtk_snapshot_free_to_node(instantane),
+                                                                               gsk_render_node_unref);
+        if (!noeud) return false;
+        std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
+            cairo_image_surface_create(CAIRO_FORMAT_RGB24, W, H), cairo_surface_destroy);
+        std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(surface.get()), cairo_destroy);
+        gsk_render_node_draw(noeud.get(), cr.get());
+        cairo_surface_flush(surface.get());
+        const auto* octets = cairo_image_surface_get_data(surface.get());
+        const int pas = cairo_image_surface_get_stride(surface.get());
+        auto clarte = [&](int px, int py) {
+            const auto* p = octets + py * pas + px * 4;
+            return p[0] + p[1] + p[2];
+        };
+        if (clarte(2, 2) > 60) return false;  // not our dark background
+        int plusClair = 0;
+        for (int py = std::max(0, y); py < std::min(H, y + h); ++py)
+            for (int px = std::max(0, x); px < std::min(W, x + l); ++px) plusClair = std::max(plusClair, clarte(px, py));
+        return plusClair > 600;
+    }
+
     Pont pont_;
     std::unique_ptr<Moteur> moteur_;
     std::unique_ptr<VueWeb> vue_;
@@ -81,6 +117,8 @@ TEST_F(PlantageE2e, NotrePagePuisRecharger) {
 
         finir(fin);
         ASSERT_TRUE(montre("Cette page a planté")) << vue_->titre();
+        // Drawn in the view left on screen, not a blank view under the title.
+        EXPECT_TRUE(attendre([&] { return titreAffiche(); }, 5s));
         EXPECT_EQ(vue_->adresse(), adresse);
         EXPECT_EQ(vue_->securite(), Securite::aucune);
         EXPECT_EQ(evaluer(*vue_, "document.getElementById('recharger').getAttribute('href') + ',' + location.protocol"),
