@@ -1,4 +1,5 @@
-// Costs of the history store: a suggestion over a full history, one visit, the first read.
+// Costs of the history store: a suggestion over a full history, one visit, the first read, the
+// history page's first screen and its searches.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "history/historique.hpp"
+#include "history/page_historique.hpp"
 #include "settings/json_sur.hpp"
 
 namespace {
@@ -152,5 +154,67 @@ void BM_Elaguer(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Elaguer)->Unit(benchmark::kMillisecond);
+
+// The history page's first screen: the answer to its first request (the newest 600 visits,
+// grouped), as the text sent to the page. range(0) visits in the file, already read.
+void BM_PagePremierEcran(benchmark::State& state) {
+    Historique h(fichierPlein(static_cast<std::size_t>(state.range(0))));
+    h.chercher("", 1);
+    for (auto _ : state) {
+        auto texte = sorvenia::reponseHistorique(h, "", std::nullopt, 600).dump();
+        benchmark::DoNotOptimize(texte);
+    }
+}
+BENCHMARK(BM_PagePremierEcran)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
+
+// The same right after start-up: the file read first.
+void BM_PagePremierEcranAFroid(benchmark::State& state) {
+    const fs::path fichier = fichierPlein(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        Historique h(fichier);
+        auto texte = sorvenia::reponseHistorique(h, "", std::nullopt, 600).dump();
+        benchmark::DoNotOptimize(texte);
+    }
+}
+BENCHMARK(BM_PagePremierEcranAFroid)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
+
+// A page scrolled to, half-way down the history.
+void BM_PageAuMilieu(benchmark::State& state) {
+    Historique h(fichierPlein(static_cast<std::size_t>(state.range(0))));
+    const auto numeros = h.page("", std::nullopt, static_cast<std::size_t>(state.range(0) / 2)).numeros;
+    const auto avant = numeros.back();
+    for (auto _ : state) {
+        auto texte = sorvenia::reponseHistorique(h, "", avant, 200).dump();
+        benchmark::DoNotOptimize(texte);
+    }
+}
+BENCHMARK(BM_PageAuMilieu)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
+
+// A search typed on the page: a word in many titles ("recette", the first 600 come quickly)
+// and one in a single visit, which reads every visit. range(1): 0 common, 1 rare.
+void BM_PageRecherche(benchmark::State& state) {
+    const auto n = static_cast<std::size_t>(state.range(0));
+    Historique h(fichierPlein(n));
+    h.chercher("", 1);
+    const std::string q = state.range(1) == 0 ? "recette" : "n°" + std::to_string(n / 3);
+    for (auto _ : state) {
+        auto texte = sorvenia::reponseHistorique(h, q, std::nullopt, 600).dump();
+        benchmark::DoNotOptimize(texte);
+    }
+}
+BENCHMARK(BM_PageRecherche)->ArgsProduct({{20000, 200000}, {0, 1}})->Unit(benchmark::kMillisecond);
+
+// What the page asked before it went by pages, for comparison.
+void BM_ChercherCommeAvant(benchmark::State& state) {
+    const auto n = static_cast<std::size_t>(state.range(0));
+    Historique h(fichierPlein(n));
+    h.chercher("", 1);
+    const std::string q = state.range(1) == 0 ? "recette" : "n°" + std::to_string(n / 3);
+    for (auto _ : state) {
+        auto texte = h.chercherJson(q, 600).dump();
+        benchmark::DoNotOptimize(texte);
+    }
+}
+BENCHMARK(BM_ChercherCommeAvant)->ArgsProduct({{20000, 200000}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 }  // namespace

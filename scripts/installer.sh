@@ -22,6 +22,8 @@ if ! mv "$dossier.new" "$dossier"; then
   exit 1
 fi
 rm -rf "$dossier.old"
+# The versions the self-update installed beside it: this build replaces them all.
+rm -rf "$dossier-versions"
 
 # The entry points at this folder's executable: the path goes inside double quotes, with the
 # characters the desktop entry format reserves there escaped, then escaped again as a string.

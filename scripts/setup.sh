@@ -12,6 +12,7 @@ PAQUETS=(
   hunspell-fr hunspell-en-us
   openssl stunnel4 tinyproxy
   clang libclang-rt-14-dev
+  nettle-dev
 )
 
 manquants=()

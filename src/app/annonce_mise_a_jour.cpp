@@ -12,4 +12,11 @@ void annoncerVersionPrete(Fenetres& fenetres, const std::string& version, std::f
                              "Redémarrer", std::move(redemarrer));
 }
 
+bool annoncerRetour(Fenetres& fenetres, const std::string& version) {
+    if (fenetres.vide()) return false;
+    fenetres.toutes().front()->bulle().montrer("La mise à jour n'a pas démarré correctement : SORVENIA est revenu à la version " +
+                                               version + ".");
+    return true;
+}
+
 }  // namespace sorvenia

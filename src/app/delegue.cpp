@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <giomm/applicationcommandline.h>
+#include <giomm/simpleaction.h>
 #include <gtkmm/settings.h>
 
 #include "app/logique/arguments.hpp"
@@ -97,8 +98,26 @@ void Delegue::terminerLancement() {
     pret_ = true;
     trace::marque("première fenêtre : début");
     synchro_.demarrer();
-    fenetreAvec(liensEnAttente_);
+    Fenetre& premiere = fenetreAvec(liensEnAttente_);
     trace::marque("première fenêtre : montrée");
+    if (lancement_.premierePageChargee) {
+        auto& onglets = premiere.onglets();
+        // A load seen to start (it may have before this), then to end, loaded or failed.
+        bool enCours = false;
+        for (const auto& o : onglets.onglets()) enCours = enCours || o->charge;
+        premierePage_ = onglets.change.connect([this, &onglets, commencee = enCours](const ModificationOnglets& m) mutable {
+            if (m.genre != ModificationOnglets::Genre::modifie || m.aspect != ModificationOnglets::Aspect::chargement) return;
+            if (m.index >= onglets.onglets().size()) return;
+            if (onglets.onglets()[m.index]->charge) {
+                commencee = true;
+                return;
+            }
+            if (!commencee) return;
+            premierePage_.disconnect();
+            trace::marque("première page chargée");
+            lancement_.premierePageChargee();
+        });
+    }
     liensEnAttente_.clear();
     if (lancement_.reglages.b("MisesAJour") && lancement_.chercherMiseAJour) {
         lancement_.chercherMiseAJour();
@@ -263,6 +282,11 @@ void Delegue::nouvelOnglet() {
     }
 }
 
+void Delegue::menuNouvelleFenetre() {
+    // As for a new tab: the keys typed next are for the field.
+    nouvelleFenetre().allerBarreAdresse();
+}
+
 void Delegue::fermerOnglet() {
     if (auto* f = active()) f->onglets().fermerOnglet();
 }
@@ -390,6 +414,21 @@ void Delegue::installerActions() {
     app.add_action("recharger", sigc::mem_fun(*this, &Delegue::recharger));
     app.add_action("suivant", sigc::mem_fun(*this, &Delegue::suivant));
     app.add_action("precedent", sigc::mem_fun(*this, &Delegue::precedent));
+    // A desktop notification clicked: the window that showed it brings its tab forward.
+    auto cliquee = Gio::SimpleAction::create("notificationCliquee", Glib::VARIANT_TYPE_STRING);
+    cliquee->signal_activate().connect(suivi([this](const Glib::VariantBase& id) {
+        if (!id.is_of_type(Glib::VARIANT_TYPE_STRING)) return;
+        const auto texte = Glib::VariantBase::cast_dynamic<Glib::Variant<Glib::ustring>>(id).get();
+        for (Fenetre* f : fenetres_.toutes()) {
+            if (f->permissions().notificationCliquee(texte)) break;
+        }
+    }));
+    app.add_action(cliquee);
+    for (std::size_t rang = 1; rang <= 9; ++rang) {
+        app.add_action("onglet" + std::to_string(rang), suivi([this, rang] {
+            if (auto* f = active()) f->onglets().ongletNumero(rang);
+        }));
+    }
     app.add_action("pleinEcran", suivi([this] {
         if (auto* f = active()) f->is_fullscreen() ? f->unfullscreen() : f->fullscreen();
     }));

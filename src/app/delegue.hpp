@@ -61,6 +61,8 @@ public:
         PermissionsSites* permissions = nullptr;
         // Every download, for every window's panel; quitting asks first while some run.
         ListeTelechargements* telechargements = nullptr;
+        // Once, when the first window has shown and ended the load of its first page (or home page).
+        std::function<void()> premierePageChargee = {};
     };
 
     // Makes the application hand its command line over to this delegate, raw: a second
@@ -78,7 +80,7 @@ public:
 
     // Operations, each also a menu command. The addresses are resolved as typed text.
     Fenetre& nouvelleFenetre(const std::vector<std::string>& adresses = {});
-    void menuNouvelleFenetre() { nouvelleFenetre(); }
+    void menuNouvelleFenetre();
     void aPropos();
     void nouvelOnglet();
     void fermerOnglet();
@@ -137,6 +139,7 @@ private:
     bool pret_ = false;
     bool sondageQuitter_ = false;  // the pages are being asked whether to quit
     std::unique_ptr<Minuterie> misesAJour_;
+    sigc::connection premierePage_;  // to the first window's tabs, cut once heard
     Glib::RefPtr<Gio::Menu> menuFenetres_;
     std::unique_ptr<Gtk::AboutDialog> aPropos_;
     Vivant vivant_;

@@ -48,6 +48,15 @@ const std::vector<MenuBarre>& barreDeMenus() {
           {"Onglet suivant", "app.suivant", {"<Control>braceright", "<Control>Tab", "<Control>Page_Down"}, reserve},
           {"Onglet précédent", "app.precedent",
            {"<Control>braceleft", "<Control><Shift>Tab", "<Control>Page_Up"}, reserve},
+          {"Onglet 1", "app.onglet1", {"<Control>1", "<Alt>1"}, reserve, true},
+          {"Onglet 2", "app.onglet2", {"<Control>2", "<Alt>2"}, reserve, true},
+          {"Onglet 3", "app.onglet3", {"<Control>3", "<Alt>3"}, reserve, true},
+          {"Onglet 4", "app.onglet4", {"<Control>4", "<Alt>4"}, reserve, true},
+          {"Onglet 5", "app.onglet5", {"<Control>5", "<Alt>5"}, reserve, true},
+          {"Onglet 6", "app.onglet6", {"<Control>6", "<Alt>6"}, reserve, true},
+          {"Onglet 7", "app.onglet7", {"<Control>7", "<Alt>7"}, reserve, true},
+          {"Onglet 8", "app.onglet8", {"<Control>8", "<Alt>8"}, reserve, true},
+          {"Dernier onglet", "app.onglet9", {"<Control>9", "<Alt>9"}, reserve, true},
           {},
           {"Plein écran", "app.pleinEcran", {"<Control><Super>f", "F11"}, reserve},
           {},
@@ -77,6 +86,7 @@ Glib::RefPtr<Gio::Menu> construireMenu(const std::vector<MenuBarre>& menus,
         auto sousMenu = Gio::Menu::create();
         auto section = Gio::Menu::create();
         for (const auto& e : m.elements) {
+            if (e.cache) continue;
             if (e.titre.empty()) {  // separators are section breaks
                 sousMenu->append_section(section);
                 section = Gio::Menu::create();

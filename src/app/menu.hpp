@@ -19,6 +19,7 @@ struct ElementMenu {
     std::string action;                  // "app.…"
     std::vector<std::string> raccourcis; // accelerators, the first one shown in the menu
     Priorite priorite = Priorite::page;
+    bool cache = false;                  // a shortcut with no item of its own in the menu
 };
 
 struct MenuBarre {

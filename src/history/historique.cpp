@@ -118,9 +118,11 @@ struct Historique::Etat {
         Historique::Entree e;
         std::string cle;        // lower-cased "title address"
         std::uint32_t adresse;  // index of the interned address
+        std::uint64_t numero;   // `Historique::Page::numeros`: increasing along the list
     };
 
     bool charge = false;
+    std::uint64_t prochain = 1;  // never reset, so numbers given out stay meaningful
     std::vector<Ligne> lignes;
     // Every distinct address seen, interned so suggestions group visits without hashing.
     std::unordered_map<std::string, std::uint32_t> index;
@@ -143,7 +145,7 @@ struct Historique::Etat {
     void pousser(Historique::Entree e) {
         std::string cle = Texte::minuscules(e.ti + " " + e.u);
         const std::uint32_t id = interner(e.u);
-        lignes.push_back(Ligne{std::move(e), std::move(cle), id});
+        lignes.push_back(Ligne{std::move(e), std::move(cle), id, prochain++});
         parHote.reset();
     }
 
@@ -241,6 +243,28 @@ std::vector<Historique::Entree> Historique::chercher(const std::string& q, std::
     return resultat;
 }
 
+Historique::Page Historique::page(const std::string& q, std::optional<std::uint64_t> avant, std::size_t nombre) {
+    const Etat& etat = tout();
+    const auto mots = Texte::mots(q);
+    auto fin = etat.lignes.end();
+    if (avant) {
+        fin = std::lower_bound(etat.lignes.begin(), etat.lignes.end(), *avant,
+                               [](const Etat::Ligne& l, std::uint64_t n) { return l.numero < n; });
+    }
+    Page resultat;
+    for (auto it = std::make_reverse_iterator(fin); it != etat.lignes.rend(); ++it) {
+        if (!Texte::correspond(it->cle, mots)) continue;
+        if (resultat.entrees.size() >= nombre) {
+            // One more match than asked: there is a next page, from the last one given.
+            if (!resultat.numeros.empty()) resultat.suite = resultat.numeros.back();
+            break;
+        }
+        resultat.entrees.push_back(it->e);
+        resultat.numeros.push_back(it->numero);
+    }
+    return resultat;
+}
+
 json Historique::chercherJson(const std::string& q, std::size_t limite) {
     json liste = json::array();
     for (auto& e : chercher(q, limite)) {
@@ -316,6 +340,23 @@ void Historique::oublier(const std::string& u) {
     std::erase_if(etat.lignes, [&](const Etat::Ligne& l) { return l.e.u == u; });
     if (etat.lignes.size() == avant) return;
     etat.parHote.reset();
+    reecrire();
+}
+
+void Historique::oublierSite(const std::string& u) {
+    const std::string site = Url::site(u);
+    if (site.empty()) return;
+    Etat& etat = tout();
+    // Each address compared once, however often it was visited.
+    std::vector<signed char> duSite(etat.hotes.size(), -1);
+    const auto avant = etat.lignes.size();
+    std::erase_if(etat.lignes, [&](const Etat::Ligne& l) {
+        signed char& d = duSite[l.adresse];
+        if (d < 0) d = Url::site(l.e.u) == site ? 1 : 0;
+        return d == 1;
+    });
+    if (etat.lignes.size() == avant) return;
+    etat.reindexer();  // nothing of the site stays, not even its addresses in the index
     reecrire();
 }
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,15 @@ public:
         friend bool operator==(const Hote&, const Hote&) = default;
     };
 
+    // A run of visits newest first, for the history page. Each visit has a number for this
+    // run, larger for later visits and never reused, so a page asked "before" the last one
+    // shown neither repeats nor skips visits made or forgotten meanwhile.
+    struct Page {
+        std::vector<Entree> entrees;
+        std::vector<std::uint64_t> numeros;  // of each visit of `entrees`
+        std::optional<std::uint64_t> suite;  // where the next page starts ("avant"), if any
+    };
+
     static constexpr std::size_t kPlafond = 20000;   // a visit beyond this trims…
     static constexpr std::size_t kGardees = 10000;   // …down to this many
     static constexpr std::size_t kTitreMax = 300;
@@ -52,6 +62,9 @@ public:
     std::vector<Entree> chercher(const std::string& q, std::size_t limite = 600);
     // The same as a JSON array of {"t", "u", "ti"} objects, for the history page.
     nlohmann::json chercherJson(const std::string& q, std::size_t limite = 600);
+    // The visits matching `q` as `chercher` finds them, made before the visit numbered
+    // `avant` (none: from the newest), at most `nombre`.
+    Page page(const std::string& q, std::optional<std::uint64_t> avant, std::size_t nombre);
     // One representative visit per matching address, best first, at most `nombre`.
     std::vector<Entree> suggerer(const std::string& texte, std::size_t nombre);
     // Every host visited, most visited first, then the latest first. Made again after a
@@ -61,6 +74,9 @@ public:
     void oublier(std::int64_t t, const std::string& u);
     // Removes every visit of this address (one rewrite).
     void oublier(const std::string& u);
+    // Removes every visit of the site of `u` (`Url::site`: the same host with or without
+    // "www.", any path), in one rewrite.
+    void oublierSite(const std::string& u);
     // Removes every visit made at or after `depuisMs` (one rewrite).
     void oublierDepuis(std::int64_t depuisMs);
     // Forgets everything and deletes the file.

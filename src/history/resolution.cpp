@@ -26,6 +26,13 @@ std::string resoudre(const std::string& texte, const Reglages& reglages) {
     return reglages.recherche(s);
 }
 
+std::string resoudreSelonRepli(const std::string& texte, const Reglages& reglages, const RepliHttp& repli) {
+    std::string adresse = resoudre(texte, reglages);
+    if (adresse != "https://" + Texte::rogner(texte)) return adresse;
+    const auto hote = RepliHttp::hote(adresse);
+    return hote && repli.seulementHttp(*hote) ? *RepliHttp::enHttp(adresse) : adresse;
+}
+
 std::string resoudreSaisie(const std::string& texte, const Reglages& reglages, RepliHttp& repli) {
     std::string adresse = resoudre(texte, reglages);
     // Only what the resolution itself completed with "https://": the text had no scheme.

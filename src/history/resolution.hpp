@@ -15,5 +15,7 @@ std::string resoudre(const std::string& texte, const Reglages& reglages);
 // without a scheme goes straight to "http://" for a host known to answer only there, and is
 // otherwise marked in `repli` as allowed to fall back to it.
 std::string resoudreSaisie(const std::string& texte, const Reglages& reglages, RepliHttp& repli);
+// Where that text would lead, without marking anything: what a suggestion shows.
+std::string resoudreSelonRepli(const std::string& texte, const Reglages& reglages, const RepliHttp& repli);
 
 }  // namespace sorvenia

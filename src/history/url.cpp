@@ -1,6 +1,7 @@
 #include "history/url.hpp"
 
 #include <algorithm>
+#include <string_view>
 
 #include <glib.h>
 
@@ -34,6 +35,68 @@ std::string sansIdentifiants(const std::string& adresse) {
     const std::size_t arobase = adresse.rfind('@', fin == 0 ? 0 : fin - 1);
     if (arobase == std::string::npos || arobase < debut) return adresse;
     return adresse.substr(0, debut) + adresse.substr(arobase + 1);
+}
+
+namespace {
+
+std::string sansWwwAvecPort(std::string hote, std::string_view schema, int port) {
+    if (hote.starts_with("www.") && hote.size() > 4) hote.erase(0, 4);
+    if (hote.find(':') != std::string::npos) hote = "[" + hote + "]";  // IPv6
+    // The scheme's own port written out is the same site.
+    if (port > 0 && !(port == 80 && schema == "http") && !(port == 443 && schema == "https")) {
+        hote += ":" + std::to_string(port);
+    }
+    return hote;
+}
+
+// "scheme://host[:port]" followed by "/", "?", "#" or nothing, its host made of letters,
+// digits, dots and hyphens: read here, as GUri would read it, for the history page asks it of
+// every visit it shows. Anything else: none.
+std::optional<std::string> siteSimple(std::string_view adresse) {
+    const std::size_t fin = adresse.find("://");
+    if (fin == std::string_view::npos || fin == 0 || !g_ascii_isalpha(adresse[0])) return std::nullopt;
+    std::string schema(adresse.substr(0, fin));
+    for (char& c : schema) {
+        if (!g_ascii_isalnum(c) && c != '+' && c != '-' && c != '.') return std::nullopt;
+        c = g_ascii_tolower(c);
+    }
+    std::string_view autorite = adresse.substr(fin + 3);
+    autorite = autorite.substr(0, std::min(autorite.find_first_of("/?#"), autorite.size()));
+    std::string_view port;
+    if (const std::size_t deux = autorite.find(':'); deux != std::string_view::npos) {
+        port = autorite.substr(deux + 1);
+        autorite = autorite.substr(0, deux);
+        if (port.empty() || port.size() > 4) return std::nullopt;
+        for (char c : port) {
+            if (!g_ascii_isdigit(c)) return std::nullopt;
+        }
+    }
+    if (autorite.empty()) return std::nullopt;
+    std::string hote;
+    hote.reserve(autorite.size());
+    for (char c : autorite) {
+        if (!g_ascii_isalnum(c) && c != '.' && c != '-') return std::nullopt;
+        hote += g_ascii_tolower(c);
+    }
+    return sansWwwAvecPort(std::move(hote), schema, port.empty() ? -1 : std::stoi(std::string(port)));
+}
+
+}  // namespace
+
+std::string site(const std::string& adresse) {
+    if (auto simple = siteSimple(adresse)) return std::move(*simple);
+    GUri* uri = g_uri_parse(adresse.c_str(), G_URI_FLAGS_NONE, nullptr);
+    if (!uri) return {};
+    std::string resultat;
+    if (const char* h = g_uri_get_host(uri); h && *h) {
+        resultat = h;
+        for (char& c : resultat) c = g_ascii_tolower(c);
+        std::string schema = g_uri_get_scheme(uri);
+        for (char& c : schema) c = g_ascii_tolower(c);
+        resultat = sansWwwAvecPort(std::move(resultat), schema, g_uri_get_port(uri));
+    }
+    g_uri_unref(uri);
+    return resultat;
 }
 
 }  // namespace sorvenia::Url

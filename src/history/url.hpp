@@ -20,4 +20,9 @@ std::optional<Parties> analyser(const std::string& texte);
 // text, so an address GUri refuses loses them too.
 std::string sansIdentifiants(const std::string& adresse);
 
+// The site the history groups and forgets visits by: the host in lower case without a
+// leading "www.", and its port when the address gives one ("https://WWW.a.fr:8080/x" gives
+// "a.fr:8080"). Empty for an address without a host.
+std::string site(const std::string& adresse);
+
 }  // namespace sorvenia::Url

@@ -16,8 +16,8 @@ public:
     // without one. Completes later on the main loop, exactly once.
     virtual void joignable(const std::string& adresse, std::function<void(bool)> fin) = 0;
     // The relay at this address becomes the proxy of all web traffic but the service's own
-    // domain; none, or an address without a usable host and port, removes it: the system's own
-    // proxy settings apply again.
+    // domain; none removes it: the system's own proxy settings apply again. An address without
+    // a usable host and port leaves the pages with no way out at all, never direct.
     virtual void poser(const std::optional<std::string>& adresse) = 0;
 };
 

@@ -216,6 +216,9 @@ public:
     // The user's own click asked for a link (http, https or file) elsewhere than in this
     // view, which did not follow it.
     sigc::signal<void(const std::string& adresse, DispositionLien)> lienAilleurs;
+    // The user's own press on "Désactiver le VPN" on the page the view showed for a load the
+    // VPN's relay failed; the view then loads that address again.
+    sigc::signal<void()> desactivationVpn;
     // The page asks to be printed (`window.print()`): whether its dialog may open. Unset:
     // refused.
     std::function<bool()> impressionDemandee;
@@ -243,8 +246,9 @@ public:
     // page waits. Unheard: refused.
     sigc::signal<void(const std::vector<GenrePermission>& genres, std::function<void(bool)> fin)> permission;
     // The page shows a notification, which the engine lets through only for a site allowed to;
-    // whether it reached the desktop. Unset: not shown.
-    std::function<bool(const std::string& titre, const std::string& corps)> notification;
+    // whether it reached the desktop. `clic` tells the page the user clicked it (harmless once
+    // the page is gone). Unset: not shown.
+    std::function<bool(const std::string& titre, const std::string& corps, std::function<void()> clic)> notification;
     // What the page's site would be answered now, without asking (the page reads it with
     // `navigator.permissions.query`): a remembered yes or no, or nothing when it would be
     // asked. Unset: nothing.

@@ -11,6 +11,7 @@
 #include "account/corps_json.hpp"
 #include "account/service.hpp"
 #include "interfaces/gobjet.hpp"
+#include "platform/echange_borne.hpp"
 
 namespace sorvenia {
 
@@ -64,13 +65,12 @@ struct Lecture {
     }
 };
 
-// One API call. The HTTP client's callback holds it until it runs; the deadline only points at it.
+// One API call, held by the exchange's completion until it runs; its delay is the exchange's.
 struct Appel {
     GObjet<SoupMessage> message;
     GObjet<GCancellable> annulation = GObjet<GCancellable>::adopter(g_cancellable_new());
     std::function<void(ReponseCompte)> fin;
     bool fini = false;
-    sigc::connection minuterie;
 };
 
 }  // namespace
@@ -113,10 +113,7 @@ struct CompteWebkit::Etat {
         g_cancellable_cancel(annulation.get());
         liberation.disconnect();
         for (const auto& a : appels) {
-            if (auto appel = a.lock()) {
-                appel->minuterie.disconnect();
-                g_cancellable_cancel(appel->annulation.get());
-            }
+            if (auto appel = a.lock()) g_cancellable_cancel(appel->annulation.get());
         }
     }
 };
@@ -267,43 +264,26 @@ void CompteWebkit::appeler(const std::string& methode, const std::string& chemin
     std::erase_if(e.appels, [](const std::weak_ptr<Appel>& a) { return a.expired(); });
     e.appels.push_back(appel);
 
-    // The client's own time-out counts idle time only: the deadline covers the whole exchange.
-    std::weak_ptr<Appel> faible = appel;
-    appel->minuterie = Glib::signal_timeout().connect(
-        [faible] {
-            if (auto a = faible.lock()) g_cancellable_cancel(a->annulation.get());
-            return false;
-        },
-        static_cast<unsigned>(e.delaiAppel.count()));
-
-    struct Attente {
-        std::shared_ptr<Appel> appel;
-        std::weak_ptr<Etat> soi;
-    };
-    soup_session_send_and_read_async(
-        e.session.get(), brut, G_PRIORITY_DEFAULT, appel->annulation.get(),
-        [](GObject* source, GAsyncResult* resultat, gpointer donnee) {
-            std::unique_ptr<Attente> attente(static_cast<Attente*>(donnee));
-            GError* brute = nullptr;
-            OctetsG octets(soup_session_send_and_read_finish(SOUP_SESSION(source), resultat, &brute));
-            ErreurG erreur(brute);
-            Appel& a = *attente->appel;
-            a.minuterie.disconnect();
-            if (a.fini) return;
-            a.fini = true;
-            auto fin = std::exchange(a.fin, {});
-            // Gone with its owner: cancelled, nothing to tell.
-            if (!attente->soi.lock() || !fin) return;
-            ReponseCompte reponse;  // no HTTP answer: transport, TLS, time-out
-            if (!erreur && octets) {
-                gsize taille = 0;
-                const auto* donnees = static_cast<const char*>(g_bytes_get_data(octets.get(), &taille));
-                reponse = lireReponse(static_cast<int>(soup_message_get_status(a.message.get())),
-                                      std::string_view(donnees ? donnees : "", taille));
-            }
-            fin(std::move(reponse));
-        },
-        new Attente{appel, soi});
+    // No redirection is followed: a 3xx is the answer, so the token and the body never go on to
+    // another address.
+    auto corpsRecu = std::make_shared<std::string>();
+    GCancellable* annulation = appel->annulation.get();
+    echanger(e.session.get(), GObjet<SoupMessage>::retenir(brut), annulation, Redirections::aucune, {},
+             Bornes{kTailleReponseMax, e.delaiAppel},
+             [corpsRecu](const char* d, std::size_t n) {
+                 corpsRecu->append(d, n);
+                 return true;
+             },
+             [appel, soi, corpsRecu](unsigned statut) {
+                 Appel& a = *appel;
+                 if (a.fini) return;
+                 a.fini = true;
+                 auto fin = std::exchange(a.fin, {});
+                 // Gone with its owner: cancelled, nothing to tell.
+                 if (!soi.lock() || !fin) return;
+                 // No whole answer within the bounds (transport, TLS, delay, size): none.
+                 fin(statut == 0 ? ReponseCompte{} : lireReponse(static_cast<int>(statut), *corpsRecu));
+             });
 }
 
 }  // namespace sorvenia

@@ -1,7 +1,8 @@
 #pragma once
 // The account on the real engine. The token is read back by a hidden web view made by the
 // shared engine, so it sees the storage the service's own pages wrote while the user browsed;
-// API calls go through an HTTP client of its own with the system's trust store. Each reading
+// API calls go through an HTTP client of its own with the system's trust store, each answer
+// bounded while it is read (4 MiB, the call's delay) and no redirection followed. Each reading
 // and each call delivers exactly once, on the main loop, within its delay (a reading's covers
 // the question about the storage too). When this object
 // goes, readings and calls in progress are ended and their completions dropped.

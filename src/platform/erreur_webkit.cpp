@@ -59,6 +59,26 @@ std::optional<GenreErreur> genreErreur(const GError* erreur, int redirections) {
     return GenreErreur::autre;
 }
 
+bool relaisEnCause(const GError* erreur) {
+    if (!erreur) return false;
+    if (erreur->domain == G_IO_ERROR) {
+        switch (erreur->code) {
+        // A relay that drops every packet: the engine gives the connection up after 10 s with
+        // this code (a load the user stopped or replaced carries the engine's own).
+        case G_IO_ERROR_CANCELLED:
+        case G_IO_ERROR_CONNECTION_REFUSED:
+        case G_IO_ERROR_TIMED_OUT:
+        case G_IO_ERROR_NETWORK_UNREACHABLE:
+        case G_IO_ERROR_HOST_UNREACHABLE:
+            return true;
+        default: return false;
+        }
+    }
+    if (erreur->domain == G_RESOLVER_ERROR) return true;  // only the relay's name is looked up here
+    // A site's refused certificate takes the certificate page's way, never this one.
+    return erreur->domain == G_TLS_ERROR && erreur->code == G_TLS_ERROR_BAD_CERTIFICATE;
+}
+
 ProblemesCertificat problemesCertificat(GTlsCertificateFlags d) {
     ProblemesCertificat p;
     p.autoriteInconnue = d & G_TLS_CERTIFICATE_UNKNOWN_CA;

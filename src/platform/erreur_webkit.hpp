@@ -14,6 +14,12 @@ namespace sorvenia {
 // itself replaced it).
 std::optional<GenreErreur> genreErreur(const GError* erreur, int redirections);
 
+// With the relay as the proxy, whether `erreur` says the relay itself could not be reached or
+// trusted: refused, unreachable, silent (packets dropped), its name unknown, its certificate
+// refused. Through a
+// relay that answers, a site's own failures come back as the relay's refusal instead.
+bool relaisEnCause(const GError* erreur);
+
 ProblemesCertificat problemesCertificat(GTlsCertificateFlags drapeaux);
 
 }  // namespace sorvenia

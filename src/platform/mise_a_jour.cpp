@@ -11,9 +11,11 @@
 #include "interfaces/trace.hpp"
 #include "platform/mise_a_jour_empreinte.hpp"
 #include "platform/mise_a_jour_reseau.hpp"
-#include "update/remplacement.hpp"
 #include "settings/chemins.hpp"
+#include "update/bascule.hpp"
+#include "update/etat_versions.hpp"
 #include "update/installation.hpp"
+#include "update/remplacement.hpp"
 #include "update/manifeste.hpp"
 #include "update/version.hpp"
 
@@ -33,6 +35,11 @@ std::string Gestionnaire::texte(Issue issue, bool silencieux) {
         case Issue::aJour: return "a-jour";
         case Issue::manifesteRefuse: return silencieux ? "a-jour" : "erreur";
         case Issue::erreur: return "erreur";
+        case Issue::nonSigne: return silencieux ? "a-jour" : "non-signee";
+        case Issue::cleInconnue: return silencieux ? "a-jour" : "cle-inconnue";
+        case Issue::signatureFausse: return silencieux ? "a-jour" : "signature-fausse";
+        case Issue::expire: return silencieux ? "a-jour" : "expiree";
+        case Issue::plusAncienne: return silencieux ? "a-jour" : "plus-ancienne";
     }
     return "erreur";
 }
@@ -84,7 +91,7 @@ std::optional<fs::path> verifierEtDepaqueter(const Cadre& c, const std::string& 
 Cadre cadreParDefaut(const fs::path& dossierApplication) {
     std::error_code e;
     return Cadre{Service::base(), dossierApplication / "mise-a-jour", fs::read_symlink("/proc/self/exe", e),
-                 versionDuNavigateur(), Limites{}};
+                 versionDuNavigateur(), Limites{}, clesIntegrees()};
 }
 
 Gestionnaire::Gestionnaire(Cadre cadre) : cadre_(std::move(cadre)) {}
@@ -92,6 +99,16 @@ Gestionnaire::Gestionnaire(Cadre cadre) : cadre_(std::move(cadre)) {}
 bool Gestionnaire::installable() const { return MiseAJour::installable(cadre_.executable); }
 
 void Gestionnaire::conclure(Issue issue) {
+    switch (issue) {
+        case Issue::prete:
+        case Issue::aJour: refus_.reset(); break;
+        case Issue::nonSigne:
+        case Issue::cleInconnue:
+        case Issue::signatureFausse:
+        case Issue::expire:
+        case Issue::plusAncienne: refus_ = texte(issue, false); break;
+        default: break;
+    }
     auto attentes = std::move(enCours_);
     enCours_.clear();
     for (auto& a : attentes) a.fin(texte(issue, a.silencieux));
@@ -115,21 +132,33 @@ void Gestionnaire::chercher(bool silencieux, std::function<void(const std::strin
     const bool premier = enCours_.empty();
     enCours_.push_back({silencieux, std::move(fin)});
     if (!premier) return;
-    lire(adresseManifeste(cadre_.base), vivant_.garder([this](std::optional<std::string> corps) {
+    lire(adresseManifeste(cadre_.base), cadre_.base, vivant_.garder([this](std::optional<std::string> corps) {
         if (!corps) {
             conclure(Issue::manifesteRefuse);
             return;
         }
-        const auto m = lireManifeste(*corps, cadre_.base);
-        if (!m) {
-            conclure(Issue::manifesteRefuse);
+        const auto lu =
+            lireManifeste(*corps, cadre_.base, cadre_.cles, g_get_real_time() / G_USEC_PER_SEC, cadre_.version);
+        if (lu.manifeste) {
+            // A version that failed its trial here is not offered again.
+            const auto d = disposition(cadre_.executable, cadre_.version);
+            if (d && lu.manifeste->version == versionRefusee(*d)) {
+                conclure(Issue::aJour);
+                return;
+            }
+            telechargerEtInstaller(*lu.manifeste);
             return;
         }
-        if (!plusRecente(m->version, cadre_.version)) {
-            conclure(Issue::aJour);
-            return;
+        switch (lu.refus) {
+            case Refus::nonSigne: conclure(Issue::nonSigne); return;
+            case Refus::cleInconnue: conclure(Issue::cleInconnue); return;
+            case Refus::signatureFausse: conclure(Issue::signatureFausse); return;
+            case Refus::expire: conclure(Issue::expire); return;
+            case Refus::plusAncienne: conclure(Issue::plusAncienne); return;
+            case Refus::aJour: conclure(Issue::aJour); return;
+            case Refus::illisible: break;
         }
-        telechargerEtInstaller(*m);
+        conclure(Issue::manifesteRefuse);
     }));
 }
 
@@ -137,15 +166,17 @@ void Gestionnaire::telechargerEtInstaller(const Manifeste& m) {
     const Cadre c = cadre_;
     // Beside the staging folder, which the unpacking empties first.
     const fs::path archive = c.etape.parent_path() / (c.etape.filename().string() + ".zip");
-    const auto dossier = dossierApplication(c.executable);
-    if (!dossier) {  // the folder went away since the check began
+    const auto d = disposition(c.executable, c.version);
+    if (!d) {  // the folder went away since the check began
         conclure(Issue::erreur);
         return;
     }
-    const fs::path nom = dossier->filename();
+    // Named like the path the user launches.
+    const fs::path nom = d->stable.filename();
     std::error_code e;
     fs::create_directories(c.etape.parent_path(), e);
-    telecharger(m.url, archive, vivant_.garder([this, c, m, archive, nom](bool recu) {
+    // The signed size bounds the download; the signed hash then vouches for its bytes.
+    telecharger(m.url, c.base, m.taille, archive, vivant_.garder([this, c, m, archive, nom](bool recu) {
         if (!recu) {
             conclure(Issue::erreur);
             return;
@@ -169,11 +200,13 @@ void Gestionnaire::telechargerEtInstaller(const Manifeste& m) {
 
 void Gestionnaire::remplacerEnPartant(bool rouvrir) {
     if (!nouvelleApp_ || lance_) return;
-    const auto application = dossierApplication(cadre_.executable);
-    if (!application) return;
+    const auto d = disposition(cadre_.executable, cadre_.version);
+    // The version names the folder it goes to: nothing but digits and dots, and never the one in use.
+    if (!d || !prete_ || !versionValide(*prete_) || !plusRecente(*prete_, d->version)) return;
     lance_ = true;
-    const auto arguments = commandeRemplacement(::getpid(), application->string(), nouvelleApp_->string(),
-                                                cadre_.etape.string(), rouvrir, kAttenteMaxSecondes);
+    const auto arguments =
+        commandeRemplacement(::getpid(), d->versions.string(), *prete_, nouvelleApp_->string(), cadre_.etape.string(),
+                             rouvrir, kAttenteMaxSecondes, d->stable.string());
     std::vector<gchar*> argv;
     for (const auto& a : arguments) argv.push_back(const_cast<gchar*>(a.c_str()));
     argv.push_back(nullptr);

@@ -12,19 +12,22 @@
 
 #include "interfaces/vivant.hpp"
 #include "platform/mise_a_jour_archive.hpp"
+#include "update/signature.hpp"
 
 namespace sorvenia::MiseAJour {
 
 struct Manifeste;
 
 // Where this copy lives and what it compares against. By default: the service's address, the
-// staging folder in the application's folder, the running executable and the build's version.
+// staging folder in the application's folder, the running executable, the build's version
+// and the keys compiled into it.
 struct Cadre {
     std::string base;
     std::filesystem::path etape;
     std::filesystem::path executable;
     std::string version;
     Limites limites;
+    std::vector<CleSignature> cles;
 };
 Cadre cadreParDefaut(const std::filesystem::path& dossierApplication);
 
@@ -42,9 +45,11 @@ public:
     // Start-up: throws away what an earlier run staged and never installed.
     void nettoyer();
 
-    // "prete", "a-jour", "portable" or "erreur", given to `fin` on the main thread. A check
-    // asked while another runs waits for its outcome instead of downloading again. A check
-    // still running when this object goes never answers.
+    // "prete", "a-jour", "portable" or "erreur", given to `fin` on the main thread; a check
+    // the user asked for also hears why the service's manifest was refused: "non-signee",
+    // "cle-inconnue", "signature-fausse", "expiree", "plus-ancienne". A check asked while
+    // another runs waits for its outcome instead of downloading again. A check still running
+    // when this object goes never answers.
     void chercher(bool silencieux, std::function<void(const std::string&)> fin);
 
     // At quit, or from the ready notice's "Redémarrer": starts the swap script when a version
@@ -55,9 +60,17 @@ public:
     // Called on the main thread with the version, once it is staged (the application's notice).
     void quandPrete(std::function<void(const std::string&)> rappel) { quandPrete_ = std::move(rappel); }
 
+    // Why the last check, silent ones included, refused the service's manifest ("non-signee",
+    // …, as above), until a check finds a version or finds this one current.
+    const std::optional<std::string>& refus() const { return refus_; }
+
 private:
     // What a check came to; a failure before the download reads differently to a silent check.
-    enum class Issue { prete, portable, aJour, manifesteRefuse, erreur };
+    enum class Issue {
+        prete, portable, aJour, manifesteRefuse, erreur,
+        // Refusals the user is told about, even after a silent check.
+        nonSigne, cleInconnue, signatureFausse, expire, plusAncienne,
+    };
     struct Attente {
         bool silencieux;
         std::function<void(const std::string&)> fin;
@@ -69,6 +82,7 @@ private:
     Cadre cadre_;
     std::optional<std::string> prete_;
     std::optional<std::filesystem::path> nouvelleApp_;
+    std::optional<std::string> refus_;
     std::vector<Attente> enCours_;  // non-empty while a check runs
     bool lance_ = false;
     std::function<void(const std::string&)> quandPrete_;

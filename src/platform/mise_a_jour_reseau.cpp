@@ -3,40 +3,22 @@
 #include <gio/gio.h>
 #include <libsoup/soup.h>
 
+#include <memory>
+
 #include "interfaces/gobjet.hpp"
+#include "platform/echange_borne.hpp"
 #include "update/version.hpp"
 
 namespace sorvenia::MiseAJour {
 namespace {
 
-constexpr gsize kManifesteMax = 1 << 20;
+constexpr std::uint64_t kManifesteMax = 1 << 20;
 
 SoupSession* session() {
     // Lives as long as the process, as the update's state does.
     static GObjet<SoupSession> s = GObjet<SoupSession>::adopter(soup_session_new_with_options(
         "timeout", 60u, "idle-timeout", 60u, "user-agent", ("SORVENIA/" + versionDuNavigateur()).c_str(), nullptr));
     return s.get();
-}
-
-struct Lecture {
-    GObjet<SoupMessage> message;
-    std::function<void(std::optional<std::string>)> fin;
-};
-
-struct Telechargement {
-    GObjet<SoupMessage> message;
-    GObjet<GFileOutputStream> sortie;
-    std::filesystem::path fichier;
-    std::function<void(bool)> fin;
-};
-
-void finirTelechargement(Telechargement* t, bool reussi) {
-    std::unique_ptr<Telechargement> garde(t);
-    if (!reussi) {
-        std::error_code e;
-        std::filesystem::remove(t->fichier, e);
-    }
-    t->fin(reussi);
 }
 
 struct Travail {
@@ -46,74 +28,62 @@ struct Travail {
 
 }  // namespace
 
-void lire(const std::string& url, std::function<void(std::optional<std::string>)> fin) {
+void lire(const std::string& url, const std::string& origine, std::function<void(std::optional<std::string>)> fin,
+          std::chrono::milliseconds delai) {
     SoupMessage* message = soup_message_new("GET", url.c_str());
     if (!message) {
         fin(std::nullopt);
         return;
     }
-    auto* l = new Lecture{GObjet<SoupMessage>::adopter(message), std::move(fin)};
-    soup_session_send_and_read_async(
-        session(), message, G_PRIORITY_DEFAULT, nullptr,
-        [](GObject* source, GAsyncResult* resultat, gpointer donnee) {
-            std::unique_ptr<Lecture> l(static_cast<Lecture*>(donnee));
-            GError* brute = nullptr;
-            OctetsG octets(soup_session_send_and_read_finish(SOUP_SESSION(source), resultat, &brute));
-            ErreurG erreur(brute);
-            if (!octets || g_bytes_get_size(octets.get()) > kManifesteMax) {
-                l->fin(std::nullopt);
-                return;
-            }
-            gsize taille = 0;
-            const auto* d = static_cast<const char*>(g_bytes_get_data(octets.get(), &taille));
-            l->fin(std::string(d ? d : "", taille));
-        },
-        l);
+    auto corps = std::make_shared<std::string>();
+    echanger(session(), GObjet<SoupMessage>::adopter(message), nullptr, Redirections::dansLOrigine, origine,
+             Bornes{kManifesteMax, delai},
+             [corps](const char* d, std::size_t n) {
+                 corps->append(d, n);
+                 return true;
+             },
+             [corps, fin = std::move(fin)](unsigned statut) {
+                 if (statut < 200 || statut >= 300) {
+                     fin(std::nullopt);
+                     return;
+                 }
+                 fin(std::move(*corps));
+             });
 }
 
-void telecharger(const std::string& url, const std::filesystem::path& fichier, std::function<void(bool)> fin) {
+void telecharger(const std::string& url, const std::string& origine, std::uint64_t taille,
+                 const std::filesystem::path& fichier, std::function<void(bool)> fin, std::chrono::milliseconds delai) {
     SoupMessage* message = soup_message_new("GET", url.c_str());
-    if (!message) {
+    GObjet<GFile> cible = GObjet<GFile>::adopter(g_file_new_for_path(fichier.c_str()));
+    GError* brute = nullptr;
+    auto sortie = std::make_shared<GObjet<GFileOutputStream>>(GObjet<GFileOutputStream>::adopter(
+        message ? g_file_replace(cible.get(), nullptr, FALSE, G_FILE_CREATE_PRIVATE, nullptr, &brute) : nullptr));
+    ErreurG erreur(brute);
+    if (!message || !*sortie) {
+        if (message) g_object_unref(message);
+        std::error_code e;
+        std::filesystem::remove(fichier, e);
         fin(false);
         return;
     }
-    auto* t = new Telechargement{GObjet<SoupMessage>::adopter(message), {}, fichier, std::move(fin)};
-    soup_session_send_async(
-        session(), message, G_PRIORITY_DEFAULT, nullptr,
-        [](GObject* source, GAsyncResult* resultat, gpointer donnee) {
-            auto* t = static_cast<Telechargement*>(donnee);
-            GError* brute = nullptr;
-            GObjet<GInputStream> entree =
-                GObjet<GInputStream>::adopter(soup_session_send_finish(SOUP_SESSION(source), resultat, &brute));
-            ErreurG erreur(brute);
-            const guint statut = soup_message_get_status(t->message.get());
-            if (!entree || statut < 200 || statut >= 300) {
-                finirTelechargement(t, false);
-                return;
-            }
-            GObjet<GFile> fichier = GObjet<GFile>::adopter(g_file_new_for_path(t->fichier.c_str()));
-            brute = nullptr;
-            t->sortie = GObjet<GFileOutputStream>::adopter(
-                g_file_replace(fichier.get(), nullptr, FALSE, G_FILE_CREATE_PRIVATE, nullptr, &brute));
-            ErreurG erreurFichier(brute);
-            if (!t->sortie) {
-                finirTelechargement(t, false);
-                return;
-            }
-            g_output_stream_splice_async(
-                G_OUTPUT_STREAM(t->sortie.get()), entree.get(),
-                static_cast<GOutputStreamSpliceFlags>(G_OUTPUT_STREAM_SPLICE_CLOSE_SOURCE |
-                                                      G_OUTPUT_STREAM_SPLICE_CLOSE_TARGET),
-                G_PRIORITY_DEFAULT, nullptr,
-                [](GObject* sortie, GAsyncResult* r, gpointer donnee) {
-                    GError* e = nullptr;
-                    const gssize n = g_output_stream_splice_finish(G_OUTPUT_STREAM(sortie), r, &e);
-                    ErreurG erreur(e);
-                    finirTelechargement(static_cast<Telechargement*>(donnee), n >= 0);
-                },
-                t);
-        },
-        t);
+    // Written as it comes: a piece is at most 64 KiB, which the page cache takes at once.
+    auto ecrits = std::make_shared<std::uint64_t>(0);
+    echanger(session(), GObjet<SoupMessage>::adopter(message), nullptr, Redirections::dansLOrigine, origine,
+             Bornes{taille, delai},
+             [sortie, ecrits](const char* d, std::size_t n) {
+                 *ecrits += n;
+                 return g_output_stream_write_all(G_OUTPUT_STREAM(sortie->get()), d, n, nullptr, nullptr, nullptr) != 0;
+             },
+             [sortie, ecrits, taille, fichier, fin = std::move(fin)](unsigned statut) {
+                 const bool ferme = g_output_stream_close(G_OUTPUT_STREAM(sortie->get()), nullptr, nullptr) != 0;
+                 // Shorter than announced is as refused as longer.
+                 const bool reussi = ferme && statut >= 200 && statut < 300 && *ecrits == taille;
+                 if (!reussi) {
+                     std::error_code e;
+                     std::filesystem::remove(fichier, e);
+                 }
+                 fin(reussi);
+             });
 }
 
 void enArrierePlan(std::function<void()> travail, std::function<void()> fin) {

@@ -1,6 +1,7 @@
 #include "platform/moteur_webkit.hpp"
 
 #include <algorithm>
+#include <memory>
 #include <string_view>
 
 #include <gtk/gtk.h>
@@ -72,6 +73,17 @@ WebKitSettings* nouveauxReglages(const std::string& suffixeAgent, bool gestes, b
     webkit_settings_set_enable_fullscreen(s, TRUE);
     webkit_settings_set_enable_developer_extras(s, outils);
     webkit_settings_set_enable_back_forward_navigation_gestures(s, gestes);
+    // Never on, whatever the engine's defaults: with the VPN on, the names a page's
+    // `<link rel=dns-prefetch>` asks for would be looked up by the network process itself,
+    // outside the relay (the old DNS prefetching setting no longer does anything), and the
+    // addresses WebRTC offers to a peer would leave outside it too.
+    webkit_settings_set_enable_webrtc(s, FALSE);
+    const std::unique_ptr<WebKitFeatureList, decltype(&webkit_feature_list_unref)> fonctions(
+        webkit_settings_get_all_features(), webkit_feature_list_unref);
+    for (gsize i = 0; i < webkit_feature_list_get_length(fonctions.get()); ++i) {
+        WebKitFeature* f = webkit_feature_list_get(fonctions.get(), i);
+        if (g_str_equal(webkit_feature_get_identifier(f), "LinkDNSPrefetch")) webkit_settings_set_feature_enabled(s, f, FALSE);
+    }
     if (!Rendu::avecGl()) webkit_settings_set_hardware_acceleration_policy(s, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
     if (!suffixeAgent.empty()) {
         const char* agent = webkit_settings_get_user_agent(s);
@@ -106,6 +118,20 @@ struct MoteurWebkit::Etat {
     ConnexionG telechargementDemarre;
     ConnexionG notificationsInitiales;
     std::weak_ptr<Etat> soiMeme;  // what delayed work holds
+    // The dictionaries cost the interface process some 13 MiB and a moment to load: they
+    // come with the first text field that takes the keyboard, not with the first window.
+    std::vector<std::string> languesOrthographe;
+    bool orthographe = false;
+
+    void activerOrthographe() {
+        if (orthographe) return;
+        orthographe = true;
+        std::vector<const gchar*> liste;
+        for (const auto& l : languesOrthographe) liste.push_back(l.c_str());
+        liste.push_back(nullptr);
+        webkit_web_context_set_spell_checking_enabled(contexte.get(), TRUE);
+        webkit_web_context_set_spell_checking_languages(contexte.get(), liste.data());
+    }
     std::shared_ptr<ReglagesImpression> impression = std::make_shared<ReglagesImpression>();  // for the run
 
     VueWebkit* trouver(WebKitWebView* vue) const {
@@ -189,16 +215,12 @@ MoteurWebkit::MoteurWebkit(Configuration configuration) : etat_(std::make_shared
     webkit_web_context_set_cache_model(e.contexte.get(), WEBKIT_CACHE_MODEL_WEB_BROWSER);
     e.notificationsInitiales =
         ConnexionG(e.contexte.get(), "initialize-notification-permissions", Etat::surNotifications, &e);
-    // Text fields underline misspelt words, with suggestions in their context menu.
+    // Text fields underline misspelt words, with suggestions in their context menu, once a
+    // field has taken the keyboard (`activerOrthographe`).
     {
         std::vector<std::string> noms;
         for (const gchar* const* n = g_get_language_names(); n && *n; ++n) noms.emplace_back(*n);
-        const auto langues = languesOrthographe(noms);
-        std::vector<const gchar*> liste;
-        for (const auto& l : langues) liste.push_back(l.c_str());
-        liste.push_back(nullptr);
-        webkit_web_context_set_spell_checking_enabled(e.contexte.get(), TRUE);
-        webkit_web_context_set_spell_checking_languages(e.contexte.get(), liste.data());
+        e.languesOrthographe = languesOrthographe(noms);
     }
     if (!configuration.schema.empty()) {
         webkit_web_context_register_uri_scheme(e.contexte.get(), configuration.schema.c_str(), repondreSchema,
@@ -297,6 +319,23 @@ std::unique_ptr<VueWeb> MoteurWebkit::creer(VueWeb* apparentee) {
                              });
     }
     e.vues.push_back(brute);
+    // The typing watcher says when a text field first takes the keyboard.
+    struct DemandeOrthographe {
+        std::weak_ptr<Etat> etat;
+        ConnexionG connexion;
+        static void recue(WebKitUserContentManager*, JSCValue*, DemandeOrthographe* d) {
+            if (auto etat = d->etat.lock()) etat->activerOrthographe();
+        }
+    };
+    if (!e.orthographe) {
+        auto demande = std::make_shared<DemandeOrthographe>();
+        demande->etat = faible;
+        const std::string signal = std::string("script-message-received::") + saisie::kMessageChamp;
+        demande->connexion = ConnexionG(vue->contenu(), signal.c_str(), DemandeOrthographe::recue, demande.get());
+        webkit_user_content_manager_register_script_message_handler(vue->contenu(), saisie::kMessageChamp,
+                                                                    saisie::kMonde);
+        vue->garder(demande);
+    }
     vue->garder(std::make_shared<Inscription>([faible, brute] {
         if (auto etat = faible.lock()) std::erase(etat->vues, brute);
     }));

@@ -43,6 +43,8 @@ void connectee(GObject* client, GAsyncResult* resultat, gpointer donnee) {
     (*sonde)->decider(static_cast<bool>(connexion));
 }
 
+constexpr const char* kMarque = "sorvenia-relais";
+
 gboolean expiree(gpointer donnee) {
     auto& sonde = *static_cast<Tenue*>(donnee);
     sonde->limite = 0;  // this source ends here
@@ -79,14 +81,17 @@ void RelaisWebkit::joignable(const std::string& adresse, std::function<void(bool
 void RelaisWebkit::poser(const std::optional<std::string>& adresse) {
     WebKitNetworkSession* session = session_ ? session_() : nullptr;
     if (!session) return;
-    const auto lue = adresse ? Vpn::lireAdresse(*adresse) : std::nullopt;
-    if (!lue) {
+    g_object_set_data(G_OBJECT(session), kMarque, adresse ? GINT_TO_POINTER(1) : nullptr);
+    if (!adresse) {
         // The session's default: the system's proxy settings, as before the relay. "No proxy"
         // would quietly bypass a proxy the user relies on for the rest of the run.
         webkit_network_session_set_proxy_settings(session, WEBKIT_NETWORK_PROXY_MODE_DEFAULT, nullptr);
         return;
     }
-    const std::string proxy = "https://" + lue->hoteEtPort();
+    // An address that cannot be read (a settings file edited by hand) still must not let the
+    // pages go direct: they get a proxy on a loopback port where nothing is served.
+    const auto lue = Vpn::lireAdresse(*adresse);
+    const std::string proxy = lue ? "https://" + lue->hoteEtPort() : "https://127.0.0.1:9";
     // GIO's ignore entry "domain" covers the domain and every sub-domain of it.
     const std::string domaine = Service::domaine();
     const char* exceptions[] = {domaine.c_str(), nullptr};
@@ -94,6 +99,10 @@ void RelaisWebkit::poser(const std::optional<std::string>& adresse) {
         webkit_network_proxy_settings_new(proxy.c_str(), domaine.empty() ? nullptr : exceptions);
     webkit_network_session_set_proxy_settings(session, WEBKIT_NETWORK_PROXY_MODE_CUSTOM, reglage);
     webkit_network_proxy_settings_free(reglage);
+}
+
+bool relaisPose(WebKitNetworkSession* session) {
+    return session && g_object_get_data(G_OBJECT(session), kMarque);
 }
 
 }  // namespace sorvenia

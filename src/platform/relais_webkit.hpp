@@ -32,4 +32,8 @@ private:
     std::chrono::milliseconds limite_;
 };
 
+// Whether the relay is this session's proxy: its loads that fail to reach it are the VPN's
+// failures, not the site's.
+bool relaisPose(WebKitNetworkSession* session);
+
 }  // namespace sorvenia

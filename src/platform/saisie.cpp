@@ -3,6 +3,7 @@
 namespace sorvenia::saisie {
 
 const char* const kMonde = "sorvenia-saisie";
+const char* const kMessageChamp = "sorvenia-champ";
 
 // Fields count while their text differs from their default (a sent form is usually cleared
 // or left); an editable area while its text differs from what it held before the first
@@ -15,6 +16,15 @@ const char* const kSuivi = R"JS((() => {
   addEventListener('beforeinput', (e) => {
     const c = cible(e);
     if (e.isTrusted && c instanceof Element && c.isContentEditable && !avant.has(c)) avant.set(c, c.textContent);
+  }, true);
+  let annonce = false;
+  addEventListener('focusin', (e) => {
+    const c = cible(e);
+    if (annonce || !(c instanceof Element)) return;
+    if (c.isContentEditable || c.localName === 'textarea' || (c.localName === 'input' && textes.has(c.type))) {
+      annonce = true;
+      try { webkit.messageHandlers['sorvenia-champ'].postMessage(''); } catch (x) {}
+    }
   }, true);
   addEventListener('input', (e) => {
     const c = cible(e);

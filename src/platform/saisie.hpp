@@ -9,5 +9,7 @@ namespace sorvenia::saisie {
 extern const char* const kMonde;     // the script world both run in
 extern const char* const kSuivi;     // the user script, for every frame
 extern const char* const kQuestion;  // evaluates to true or false in the main frame
+// Posted once per document in that world when a text field first takes the keyboard.
+extern const char* const kMessageChamp;
 
 }  // namespace sorvenia::saisie

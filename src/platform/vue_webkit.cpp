@@ -20,6 +20,7 @@
 #include "platform/erreur_webkit.hpp"
 #include "platform/liens_webkit.hpp"
 #include "platform/menu_contextuel_webkit.hpp"
+#include "platform/relais_webkit.hpp"
 #include "platform/saisie.hpp"
 #include "platform/telechargement_webkit.hpp"
 
@@ -134,6 +135,7 @@ struct VueWebkit::Rappels {
             if (v->repliHttp_ && (!adresse || v->repliHttp_->first != adresse)) v->repliHttp_.reset();
             if (!v->pageDErreur_) {
                 v->certificat_.reset();
+                v->pageVpn_.reset();
                 if (v->repli_ && (!adresse || *v->repli_ != adresse)) v->repli_.reset();
             }
             v->adresseEchouee_.reset();
@@ -213,6 +215,7 @@ struct VueWebkit::Rappels {
         const std::string html =
             pageCertificat(adresse, *hote, problemesCertificat(drapeaux), page.jeton, page.continuer);
         v->repli_.reset();  // never a reason to go over plain HTTP
+        v->pageVpn_.reset();
         v->montrerErreur(adresse, html);
         v->certificat_ = std::move(page);
         return TRUE;
@@ -377,8 +380,11 @@ struct VueWebkit::Rappels {
     static gboolean notification(WebKitWebView* w, WebKitNotification* n, VueWebkit* v) {
         const char* titre = webkit_notification_get_title(n);
         const char* corps = webkit_notification_get_body(n);
+        // Held by the click: the page may have closed it, or gone, by then.
+        auto tenue = std::make_shared<GObjet<WebKitNotification>>(GObjet<WebKitNotification>::retenir(n));
+        auto clic = [tenue] { webkit_notification_clicked(tenue->get()); };
         const bool montree = !v->interne(webkit_web_view_get_uri(w)) && v->notification &&
-                             v->notification(titre ? titre : "", corps ? corps : "");
+                             v->notification(titre ? titre : "", corps ? corps : "", clic);
         if (!montree) webkit_notification_close(n);
         return TRUE;
     }
@@ -712,10 +718,21 @@ void VueWebkit::plantee(const std::string& adresse) {
 }
 
 bool VueWebkit::echouer(const std::string& adresse, const GError* erreur) {
-    const auto genre = genreErreur(erreur, redirections_);
     // A page of ours that failed keeps the engine's page: ours would be shown under an internal
     // address, which the bridge trusts.
-    if (!genre || interne(adresse.c_str())) return FALSE;
+    if (interne(adresse.c_str())) return FALSE;
+    pageVpn_.reset();
+    if (echecDuRelais(adresse, erreur)) {
+        // The VPN is on and its relay is out of reach: the pages wait for it, none goes
+        // direct, and no fallback to HTTP would reach anything more.
+        repli_.reset();
+        PageVpn page{adresse, Rappels::jeton()};
+        montrerErreur(adresse, pageVpn(adresse, page.jeton));
+        pageVpn_ = std::move(page);
+        return TRUE;
+    }
+    const auto genre = genreErreur(erreur, redirections_);
+    if (!genre) return FALSE;
     const bool saisie = repli_ && *repli_ == adresse;
     repli_.reset();
     if (RepliHttp::replier(saisie, *genre, engage_)) {
@@ -747,14 +764,35 @@ bool VueWebkit::echouer(const std::string& adresse, const GError* erreur) {
     return TRUE;
 }
 
+bool VueWebkit::echecDuRelais(const std::string& adresse, const GError* erreur) const {
+    if (!relaisPose(webkit_web_view_get_network_session(vue_.get())) || !relaisEnCause(erreur)) return false;
+    const char* schema = g_uri_peek_scheme(adresse.c_str());
+    if (!schema || (!g_str_equal(schema, "http") && !g_str_equal(schema, "https"))) return false;
+    // The service's own domain goes direct, VPN or not: its failures are its own.
+    const auto hote = RepliHttp::hote(adresse);
+    return hote && !sousDomaine(*hote, Service::domaine());
+}
+
 void VueWebkit::agir(const char* cible, bool geste) {
-    // Only the certificate page this view itself loaded and shows now, by the user's own
-    // press on it, with the token of that very page.
-    if (!certificat_ || !montreErreur_ || !geste) return;
+    // Only the page this view itself loaded and shows now, by the user's own press on it, with
+    // the token of that very page.
+    if (!montreErreur_ || !geste) return;
     const char* actuelle = webkit_web_view_get_uri(vue_.get());
-    if (!actuelle || certificat_->adresse != actuelle) return;
+    if (!actuelle) return;
+    if (pageVpn_ && pageVpn_->adresse == actuelle) {
+        if (lireAction(cible, pageVpn_->jeton) != ActionErreur::desactiverVpn) return;
+        const std::string adresse = std::move(pageVpn_->adresse);
+        pageVpn_.reset();
+        desactivationVpn.emit();
+        webkit_web_view_load_uri(vue_.get(), adresse.c_str());
+        return;
+    }
+    if (!certificat_ || certificat_->adresse != actuelle) return;
     const auto action = lireAction(cible, certificat_->jeton);
-    if (!action || (*action == ActionErreur::continuer && !certificat_->continuer)) return;
+    if (!action || *action == ActionErreur::desactiverVpn ||
+        (*action == ActionErreur::continuer && !certificat_->continuer)) {
+        return;
+    }
     const Certificat page = std::move(*certificat_);
     certificat_.reset();
     if (*action == ActionErreur::retour) {

@@ -145,7 +145,9 @@ private:
     // The web process ended under the page at `adresse`: our page in its place ("Cette page
     // a planté"), or one of our internal pages loaded again.
     void plantee(const std::string& adresse);
-    // A press on one of the certificate page's own links ("sorvenia-erreur:...").
+    // Whether this failed load is the VPN relay's: our VPN page then takes the site's place.
+    bool echecDuRelais(const std::string& adresse, const GError* erreur) const;
+    // A press on one of the certificate or VPN page's own links ("sorvenia-erreur:...").
     void agir(const char* cible, bool geste);
 
     GObjet<WebKitWebView> vue_;
@@ -187,6 +189,13 @@ private:
         bool continuer = false;
     };
     std::optional<Certificat> certificat_;
+    // The VPN page shown for a load the relay failed: its address and the token of its
+    // "Désactiver le VPN"; dropped as soon as anything else loads.
+    struct PageVpn {
+        std::string adresse;
+        std::string jeton;
+    };
+    std::optional<PageVpn> pageVpn_;
     std::uint64_t geste_ = 0;  // the user's last press on this view; 0 before any
     gint64 gesteA_ = 0;        // when, in monotonic microseconds
     PressionBouton pression_;          // the user's last mouse press on this view

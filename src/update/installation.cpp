@@ -4,6 +4,11 @@
 
 namespace sorvenia::MiseAJour {
 namespace fs = std::filesystem;
+namespace {
+
+constexpr std::string_view kSuffixeVersions = "-versions";
+
+}  // namespace
 
 fs::path marqueur(const fs::path& dossier) { return dossier / "share" / "sorvenia" / "dossier-application"; }
 
@@ -18,10 +23,34 @@ std::optional<fs::path> dossierApplication(const fs::path& executable) {
     return dossier;
 }
 
-bool installable(const fs::path& executable) {
+fs::path dossierVersions(const fs::path& stable) {
+    return stable.parent_path() / (stable.filename().string() + std::string(kSuffixeVersions));
+}
+
+std::optional<Disposition> disposition(const fs::path& executable, const std::string& versionConstruite) {
     const auto dossier = dossierApplication(executable);
-    if (!dossier) return false;
-    return ::access(dossier->parent_path().c_str(), W_OK) == 0;
+    if (!dossier) return std::nullopt;
+    const fs::path parent = dossier->parent_path();
+    const std::string nomParent = parent.filename().string();
+    if (nomParent.size() > kSuffixeVersions.size() && nomParent.ends_with(kSuffixeVersions)) {
+        const fs::path stable =
+            parent.parent_path() / nomParent.substr(0, nomParent.size() - kSuffixeVersions.size());
+        std::error_code e;
+        const auto statut = fs::symlink_status(stable, e);
+        // A link: the versioned layout. A folder: a flat install on trial of its first versioned one.
+        if (fs::is_symlink(statut) || fs::is_directory(statut)) {
+            return Disposition{stable, parent, *dossier, dossier->filename().string(), fs::is_symlink(statut)};
+        }
+    }
+    return Disposition{*dossier, dossierVersions(*dossier), *dossier, versionConstruite, false};
+}
+
+bool installable(const fs::path& executable) {
+    const auto d = disposition(executable, "");
+    if (!d) return false;
+    if (::access(d->stable.parent_path().c_str(), W_OK) != 0) return false;
+    std::error_code e;
+    return !fs::exists(d->versions, e) || ::access(d->versions.c_str(), W_OK) == 0;
 }
 
 }  // namespace sorvenia::MiseAJour

@@ -3,6 +3,8 @@
 #include <glib.h>
 #include <nlohmann/json.hpp>
 
+#include "update/version.hpp"
+
 namespace sorvenia::MiseAJour {
 namespace {
 
@@ -73,16 +75,74 @@ bool dansTelechargements(std::string_view url, std::string_view base) {
     return brut != std::string_view::npos && segmentsSurs(url.substr(brut));
 }
 
-std::optional<Manifeste> lireManifeste(std::string_view corps, std::string_view base) {
-    const auto json = nlohmann::json::parse(corps, nullptr, false);
-    if (!json.is_object()) return std::nullopt;
-    for (const char* cle : {"version", "url", "sha256"}) {
-        if (!json.contains(cle) || !json[cle].is_string()) return std::nullopt;
+bool memeOrigine(std::string_view cible, std::string_view base) {
+    for (const unsigned char c : cible) {
+        if (c <= 0x20 || c >= 0x7f) return false;
     }
-    Manifeste m{json["version"].get<std::string>(), json["url"].get<std::string>(),
-                json["sha256"].get<std::string>()};
-    if (!dansTelechargements(m.url, base)) return std::nullopt;
-    return m;
+    const auto u = analyser(cible);
+    const auto b = analyser(base);
+    if (!u || !b || u->utilisateur) return false;
+    const auto port = [](const Adresse& a) { return a.port == -1 && a.schema == "http" ? 80 : a.port; };
+    return !u->hote.empty() && u->schema == b->schema && u->hote == b->hote && port(*u) == port(*b);
+}
+
+Lecture lireManifeste(std::string_view corps, std::string_view base, std::span<const CleSignature> cles,
+                      std::int64_t maintenant, std::string_view installee) {
+    Lecture lecture;
+    const auto enveloppe = nlohmann::json::parse(corps, nullptr, false);
+    if (!enveloppe.is_object()) return lecture;
+    const auto chaine = [](const nlohmann::json& j, const char* cle) -> const std::string* {
+        const auto it = j.find(cle);
+        return it != j.end() && it->is_string() ? it->get_ptr<const std::string*>() : nullptr;
+    };
+    const std::string* signature = chaine(enveloppe, "signature");
+    const std::string* texte = chaine(enveloppe, "manifeste");
+    const std::string* nom = chaine(enveloppe, "cle");
+    if (!enveloppe.contains("signature")) {
+        lecture.refus = Refus::nonSigne;
+        return lecture;
+    }
+    if (!signature || !texte || !nom) return lecture;
+    // Nothing of the manifest is read before its signature holds.
+    const CleSignature* cle = trouverCle(cles, *nom);
+    if (!cle) {
+        lecture.refus = Refus::cleInconnue;
+        return lecture;
+    }
+    if (!signatureValide(*cle, *texte, *signature)) {
+        lecture.refus = Refus::signatureFausse;
+        return lecture;
+    }
+
+    const auto json = nlohmann::json::parse(*texte, nullptr, false);
+    if (!json.is_object()) return lecture;
+    for (const char* champ : {"version", "systeme", "url", "sha256", "expire"}) {
+        if (!chaine(json, champ)) return lecture;
+    }
+    const auto taille = json.find("taille");
+    if (taille == json.end() || !taille->is_number_unsigned()) return lecture;
+    Manifeste m{*chaine(json, "version"), *chaine(json, "url"), *chaine(json, "sha256"),
+                taille->get<std::uint64_t>(), 0};
+    if (*chaine(json, "systeme") != "linux" || m.taille == 0 || m.taille > kTailleMax) return lecture;
+    if (!dansTelechargements(m.url, base)) return lecture;
+    // A date written without a zone is read as UTC: the same instant on every machine.
+    GTimeZone* utc = g_time_zone_new_utc();
+    GDateTime* date = g_date_time_new_from_iso8601(chaine(json, "expire")->c_str(), utc);
+    g_time_zone_unref(utc);
+    if (!date) return lecture;
+    m.expire = g_date_time_to_unix(date);
+    g_date_time_unref(date);
+    if (maintenant >= m.expire) {
+        lecture.refus = Refus::expire;
+        return lecture;
+    }
+    if (!plusRecente(m.version, installee)) {
+        // An older signed manifest served again would take the user back to its flaws.
+        lecture.refus = plusRecente(installee, m.version) ? Refus::plusAncienne : Refus::aJour;
+        return lecture;
+    }
+    lecture.manifeste = std::move(m);
+    return lecture;
 }
 
 }  // namespace sorvenia::MiseAJour

@@ -3,11 +3,13 @@
 
 namespace sorvenia::MiseAJour {
 const std::string& scriptRemplacement() {
-    static const std::string script = R"(APP=$2
-NEW=$2.new
-OLD=$2.old
-STAGE=$4
-REOPEN=$5
+    static const std::string script = R"(VERSIONS=$2
+DEST=$2/$3
+PART=$2/$3.partiel
+NEW=$4
+STAGE=$5
+REOPEN=$6
+APP=$8
 finish() {
   if [ "$REOPEN" = 1 ]; then "$APP/bin/sorvenia" </dev/null >/dev/null 2>&1 & fi
   exit "$1"
@@ -15,27 +17,24 @@ finish() {
 n=0
 while kill -0 "$1" 2>/dev/null; do
   n=$((n + 1))
-  if [ "$n" -gt $(($6 * 5)) ]; then finish 1; fi
+  if [ "$n" -gt $(($7 * 5)) ]; then finish 1; fi
   sleep 0.2
 done
-rm -rf "$NEW" "$OLD"
-if ! cp -a "$3" "$NEW"; then rm -rf "$NEW"; finish 1; fi
-if ! mv "$APP" "$OLD"; then rm -rf "$NEW"; finish 1; fi
-if mv "$NEW" "$APP"; then
-  rm -rf "$OLD" "$STAGE"
-else
-  mv "$OLD" "$APP"
-  finish 1
-fi
+mkdir -p "$VERSIONS" || finish 1
+rm -rf "$PART"
+if ! cp -a "$NEW" "$PART"; then rm -rf "$PART"; finish 1; fi
+rm -rf "$DEST"
+if ! mv -T "$PART" "$DEST"; then rm -rf "$PART"; finish 1; fi
+rm -rf "$STAGE"
 finish 0)";
     return script;
 }
 
-std::vector<std::string> commandeRemplacement(pid_t processus, const std::string& application,
+std::vector<std::string> commandeRemplacement(pid_t processus, const std::string& versions, const std::string& version,
                                               const std::string& nouvelle, const std::string& etape, bool rouvrir,
-                                              unsigned attenteMax) {
-    return {"/bin/sh", "-c", scriptRemplacement(), "sh", std::to_string(processus), application, nouvelle, etape,
-            rouvrir ? "1" : "0", std::to_string(attenteMax)};
+                                              unsigned attenteMax, const std::string& stable) {
+    return {"/bin/sh", "-c", scriptRemplacement(), "sh", std::to_string(processus), versions, version, nouvelle,
+            etape, rouvrir ? "1" : "0", std::to_string(attenteMax), stable};
 }
 
 }  // namespace sorvenia::MiseAJour

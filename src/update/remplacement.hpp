@@ -1,7 +1,8 @@
 #pragma once
-// Swapping the staged version in place of the running application folder once the browser has
-// quit: a detached shell script waits for this process to end, copies the staged folder beside
-// the installed one, moves the old one aside, the new one in, and rolls back on any failure.
+// Installing the staged version beside the one in use once the browser has quit: a detached
+// shell script waits for this process to end, then copies the staged folder into the versions
+// folder under a partial name and renames it whole. The stable path is left alone: the next
+// start tries the new version and makes it the one in use (bascule.hpp).
 
 #include <string>
 #include <sys/types.h>
@@ -10,13 +11,14 @@
 namespace sorvenia::MiseAJour {
 
 // The script: fixed text; every path reaches it as an argument, never inside its text.
-// $1 the browser's process, $2 the application folder, $3 the staged folder, $4 the staging
-// folder, $5 "1" to start the application again afterwards, $6 the longest wait in seconds.
+// $1 the browser's process, $2 the versions folder, $3 the new version (its folder's name),
+// $4 the staged folder, $5 the staging folder, $6 "1" to start the application again
+// afterwards, $7 the longest wait in seconds, $8 the stable path.
 const std::string& scriptRemplacement();
 
 // "/bin/sh", "-c", the script, "sh", then the arguments above.
-std::vector<std::string> commandeRemplacement(pid_t processus, const std::string& application,
+std::vector<std::string> commandeRemplacement(pid_t processus, const std::string& versions, const std::string& version,
                                               const std::string& nouvelle, const std::string& etape, bool rouvrir,
-                                              unsigned attenteMax);
+                                              unsigned attenteMax, const std::string& stable);
 
 }  // namespace sorvenia::MiseAJour

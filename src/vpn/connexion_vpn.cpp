@@ -13,9 +13,11 @@ namespace sorvenia {
 
 namespace {
 constexpr auto kRenouvellement = std::chrono::seconds(600);
+constexpr auto kPremierEssai = std::chrono::seconds(15);
 const char* const kActif = "VPN actif : les sites te voient en Allemagne, par le serveur SORVENIA.";
 const char* const kEteint = "VPN éteint : tu navigues avec ta propre connexion.";
 const char* const kMeConnecter = "Me connecter";
+const char* const kResteAllume = " Tes pages attendent le VPN, sans passer par ta connexion.";
 }  // namespace
 
 const char* texte(EtatVpn etat) {
@@ -24,6 +26,8 @@ const char* texte(EtatVpn etat) {
         return "actif";
     case EtatVpn::connexion:
         return "connexion";
+    case EtatVpn::injoignable:
+        return "injoignable";
     case EtatVpn::eteint:
         break;
     }
@@ -36,7 +40,10 @@ ConnexionVpn::ConnexionVpn(Reglages& reglages, Horloge& horloge, Compte* compte,
 ConnexionVpn::~ConnexionVpn() = default;
 
 void ConnexionVpn::reprendre() {
-    if (relais_ && reglages_.b("Vpn")) relais_->poser(reglages_.s("VpnRelais"));
+    if (relais_ && reglages_.b("Vpn")) {
+        relais_->poser(reglages_.s("VpnRelais"));
+        pose_ = true;
+    }
 }
 
 void ConnexionVpn::ouvertureFenetre(DemandeurVpn demandeur) {
@@ -77,7 +84,8 @@ void ConnexionVpn::oublierPartis() {
     ++generation_;
     enAttente_.clear();
     poser(avant_);
-    if (avant_ == EtatVpn::actif) renouvelerDans();
+    if (avant_ == EtatVpn::actif) renouvelerDans(kRenouvellement);
+    if (avant_ == EtatVpn::injoignable) renouvelerDans(delaiEssai());
 }
 
 void ConnexionVpn::finAnnonce(unsigned generation, bool ok, const std::string& message,
@@ -88,31 +96,53 @@ void ConnexionVpn::finAnnonce(unsigned generation, bool ok, const std::string& m
     enAttente_.clear();
     if (ok && relais) {
         relais_->poser(relais);
+        pose_ = true;
+        echecs_ = 0;
         reglages_.poser("Vpn", true);
         reglages_.poser("VpnRelais", *relais);
         reglages_.enregistrer();
         poser(EtatVpn::actif);
         dire(demandeurs, {kActif, "", ""});
         renouveler_ = demandeurs;
-        renouvelerDans();
+        renouvelerDans(kRenouvellement);
         return;
     }
-    // The proxy is gone for every window: none of them keeps showing it on.
-    if (relais_) relais_->poser(std::nullopt);
-    reglages_.poser("Vpn", false);
-    reglages_.enregistrer();
+    if (relais_ && reglages_.b("Vpn")) {
+        // Meant on: going direct is what someone blocking the service would be after. The
+        // proxy stays (the saved relay if none is in place), pages fail on it, and the
+        // announcement is tried again. Told once per run of failures.
+        if (!pose_) relais_->poser(reglages_.s("VpnRelais"));
+        pose_ = true;
+        if (!demandeurs.empty()) renouveler_ = demandeurs;
+        const bool premier = echecs_++ == 0;
+        poser(EtatVpn::injoignable);
+        if (premier) dire(demandeurs, {message + kResteAllume, kMeConnecter, Service::base() + "/compte"});
+        renouvelerDans(delaiEssai());
+        return;
+    }
+    // Turning on failed: nothing was installed, pages go as they went.
     poser(EtatVpn::eteint);
     dire(demandeurs, {message, kMeConnecter, Service::base() + "/compte"});
 }
 
-void ConnexionVpn::renouvelerDans() {
-    renouvellement_ = horloge_.apres(kRenouvellement, [this] {
-        if (etat_ == EtatVpn::actif) annoncer(renouveler_);  // the whole sequence, notices included
+std::chrono::milliseconds ConnexionVpn::delaiEssai() const {
+    std::chrono::milliseconds delai = kPremierEssai;
+    for (unsigned i = 1; i < echecs_ && delai < kRenouvellement; ++i) delai *= 2;
+    return std::min<std::chrono::milliseconds>(delai, kRenouvellement);
+}
+
+void ConnexionVpn::renouvelerDans(std::chrono::milliseconds delai) {
+    renouvellement_ = horloge_.apres(delai, [this] {
+        // The whole sequence, notices included.
+        if (etat_ == EtatVpn::actif || etat_ == EtatVpn::injoignable) annoncer(renouveler_);
     });
 }
 
 void ConnexionVpn::eteindre(DemandeurVpn demandeur) {
+    // The user's own choice, the only way off: the system's proxy settings again.
     if (relais_) relais_->poser(std::nullopt);
+    pose_ = false;
+    echecs_ = 0;
     reglages_.poser("Vpn", false);
     reglages_.enregistrer();
     ++generation_;  // an announcement still under way stays off
@@ -133,7 +163,7 @@ void ConnexionVpn::basculer(DemandeurVpn demandeur) {
 
 void ConnexionVpn::poser(EtatVpn etat) {
     etat_ = etat;
-    if (etat != EtatVpn::actif) renouvellement_.reset();
+    if (etat != EtatVpn::actif && etat != EtatVpn::injoignable) renouvellement_.reset();
     change.emit();
 }
 

@@ -2,10 +2,13 @@
 // The VPN of the whole application. The relay is one proxy for every web view of every
 // window, so there is one state that every window shows: turning on asks the service for a
 // relay (`Vpn::annoncer`), installs it, keeps it in the settings and asks again every 10
-// minutes while on; turning off, or any failure, gives the web views back the system's own
-// proxy settings. Windows observe `change` and draw; what the user is told goes to the window
-// that asked, through the `DemandeurVpn` it passes.
+// minutes while on. It fails closed: once on, no failure (renewal, probe, a new window's
+// announcement, start-up) removes the proxy or the setting; pages then fail on the relay
+// while the announcement is tried again, sooner at first. Only turning it off gives the web
+// views back the system's own proxy settings. Windows observe `change` and draw; what the
+// user is told goes to the window that asked, through the `DemandeurVpn` it passes.
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -24,8 +27,10 @@ class Minuterie;
 class Reglages;
 class Relais;
 
-enum class EtatVpn { eteint, connexion, actif };
-// What internal pages are sent: "eteint", "connexion", "actif".
+// `injoignable`: meant on, the proxy kept, but the last announcement failed: pages wait for
+// the relay rather than going direct.
+enum class EtatVpn { eteint, connexion, actif, injoignable };
+// What internal pages are sent: "eteint", "connexion", "actif", "injoignable".
 const char* texte(EtatVpn etat);
 
 // A notice for the user, with at most one action: opening `adresse` in the window that asked.
@@ -65,7 +70,7 @@ public:
     void allumer(DemandeurVpn demandeur);
     // Off at once, in every window; an announcement under way is ignored when it comes back.
     void eteindre(DemandeurVpn demandeur);
-    // The toolbar button: on when off, otherwise (also while connecting) off.
+    // The toolbar button: on when off, otherwise (also while connecting or failing) off.
     void basculer(DemandeurVpn demandeur);
     // A window went. An announcement that none of its askers waits for any more is dropped,
     // and the state is again what it was before it (its answer would speak for nobody).
@@ -75,7 +80,10 @@ private:
     void annoncer(std::vector<DemandeurVpn> demandeurs);
     void finAnnonce(unsigned generation, bool ok, const std::string& message,
                     const std::optional<std::string>& relais);
-    void renouvelerDans();  // 10 minutes from now
+    void renouvelerDans(std::chrono::milliseconds delai);
+    // The next try after `echecs_` failures in a row while meant on: 15 s, then twice as
+    // long each time, up to the renewal's 10 minutes.
+    std::chrono::milliseconds delaiEssai() const;
     void poser(EtatVpn etat);
     static void dire(const std::vector<DemandeurVpn>& qui, const NoticeVpn& notice);
 
@@ -92,6 +100,8 @@ private:
     EtatVpn avant_ = EtatVpn::eteint;  // the state it started from
     std::vector<DemandeurVpn> renouveler_;  // who turned it on: the renewal's notices are theirs
     std::unique_ptr<Minuterie> renouvellement_;  // the one renewal chain, only while on
+    unsigned echecs_ = 0;  // failures in a row while meant on
+    bool pose_ = false;    // the relay is the proxy (put there by this object)
     Vivant vivant_;
 };
 

@@ -7,6 +7,7 @@
 #include <gtkmm/eventcontrollerkey.h>
 
 #include "history/historique.hpp"
+#include "history/repli_http.hpp"
 #include "history/resolution.hpp"
 #include "history/texte.hpp"
 #include "window/fenetre.hpp"
@@ -65,7 +66,7 @@ BarreAdresse::~BarreAdresse() {
 
 void BarreAdresse::proposer() {
     const std::string texte = champ_.get_text();
-    auto lignes = proposerSuggestions(texte, fenetre_.onglets().reglages(), historique_);
+    auto lignes = proposerSuggestions(texte, fenetre_.onglets().reglages(), historique_, &RepliHttp::application());
     // The completed text leads where the completion says, not where the text alone would.
     if (const auto& c = completion_.courante(); c && c->texte == texte && !lignes.empty()) {
         lignes.front() = {"Aller à " + c->texte, c->url, c->url, "globe"};

@@ -1,9 +1,11 @@
 #include "window/demandes_permission.hpp"
 
 #include <algorithm>
+#include <cstdint>
 
-#include <giomm/application.h>
 #include <giomm/notification.h>
+#include <gtkmm/application.h>
+#include <gtkmm/window.h>
 
 #include "settings/permissions_sites.hpp"
 
@@ -12,6 +14,8 @@ namespace sorvenia {
 namespace {
 constexpr int kMarge = 12;
 constexpr int kLargeurMax = 880;
+// Clicks on older ones go unheard: the desktop seldom keeps more on screen.
+constexpr std::size_t kNotificationsRetenues = 32;
 }  // namespace
 
 DemandesPermission::DemandesPermission(Plan& zone, PermissionsSites* choix)
@@ -83,8 +87,10 @@ void DemandesPermission::suivre(VueWeb& vue) {
         if (!site) return false;
         return choix_.choix(site->origine, genre);
     });
-    vue.notification = vivant_.garder(
-        [this, v](const std::string& titre, const std::string& corps) { return montrerNotification(*v, titre, corps); });
+    vue.notification = vivant_.garder([this, v](const std::string& titre, const std::string& corps,
+                                                std::function<void()> clic) {
+        return montrerNotification(*v, titre, corps, std::move(clic));
+    });
 }
 
 void DemandesPermission::oublier(VueWeb& vue) {
@@ -94,6 +100,7 @@ void DemandesPermission::oublier(VueWeb& vue) {
     }
     vue.notification = {};
     vue.etatPermission = {};
+    std::erase_if(montrees_, [&vue](const Montree& m) { return m.vue == &vue; });
     notificationsDuMoment_.erase(&vue);
     if (active_ == &vue) active_ = nullptr;
     attente_.oublier(&vue);
@@ -151,7 +158,8 @@ void DemandesPermission::placer(int largeur, int) {
                           static_cast<double>(nat)});
 }
 
-bool DemandesPermission::montrerNotification(VueWeb& vue, const std::string& titre, const std::string& corps) {
+bool DemandesPermission::montrerNotification(VueWeb& vue, const std::string& titre, const std::string& corps,
+                                             std::function<void()> clic) {
     const auto site = sitePermission(vue.adresse());
     if (!site) return false;
     const auto retenu = choix_.choix(site->origine, GenrePermission::notifications);
@@ -159,11 +167,30 @@ bool DemandesPermission::montrerNotification(VueWeb& vue, const std::string& tit
     // believes.
     if (retenu != true && !(retenu == std::nullopt && notificationsDuMoment_.count(&vue))) return false;
     ++notifications_;
-    auto application = Gio::Application::get_default();
+    // One count for every window: the desktop replaces a notification sent again under the
+    // same id, so two windows' must never share one.
+    static std::uint64_t compte = 0;
+    const std::string id = "site-" + std::to_string(++compte);
+    montrees_.push_back({id, &vue, std::move(clic)});
+    if (montrees_.size() > kNotificationsRetenues) montrees_.erase(montrees_.begin());
+    // The window's own application, whose actions answer the click.
+    auto* fenetre = dynamic_cast<Gtk::Window*>(zone_.get_root());
+    auto application = fenetre ? fenetre->get_application() : Glib::RefPtr<Gtk::Application>();
     if (!application || !application->is_registered()) return true;
     auto n = Gio::Notification::create(titre.empty() ? site->nom : titre);
     n->set_body(corps.empty() ? site->nom : corps + "\n" + site->nom);
-    application->send_notification("site-" + std::to_string(notifications_), n);
+    n->set_default_action_variant("app.notificationCliquee", Glib::Variant<Glib::ustring>::create(id));
+    application->send_notification(id, n);
+    return true;
+}
+
+bool DemandesPermission::notificationCliquee(const std::string& id) {
+    const auto it = std::find_if(montrees_.begin(), montrees_.end(), [&id](const Montree& m) { return m.id == id; });
+    if (it == montrees_.end()) return false;
+    const Montree m = *it;
+    montrees_.erase(it);
+    if (montrerOnglet) montrerOnglet(*m.vue);
+    if (m.clic) m.clic();
     return true;
 }
 

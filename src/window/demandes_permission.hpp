@@ -8,6 +8,7 @@
 // sites allowed to send them, on the desktop.
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -61,12 +62,22 @@ public:
     void repondre(bool autoriser, bool retenir = false);
     // Notifications handed to the desktop so far.
     int notificationsMontrees() const { return notifications_; }
+    // The user clicked the desktop notification `id` (the application's action names it):
+    // its tab comes to the front (`montrerOnglet`) and its page hears the click. False when
+    // it is not one of this window's, or its tab has gone.
+    bool notificationCliquee(const std::string& id);
+    std::function<void(VueWeb&)> montrerOnglet;
+    // The id of the last notification shown, while a click on it would still be heard.
+    std::optional<std::string> derniereNotification() const {
+        return montrees_.empty() ? std::nullopt : std::optional(montrees_.back().id);
+    }
     Gtk::Widget& barre() { return carte_; }
 
 private:
     void afficher();
     void placer(int largeur, int hauteur);
-    bool montrerNotification(VueWeb& vue, const std::string& titre, const std::string& corps);
+    bool montrerNotification(VueWeb& vue, const std::string& titre, const std::string& corps,
+                             std::function<void()> clic);
 
     Plan& zone_;
     std::unique_ptr<PermissionsSites> propres_;
@@ -83,6 +94,13 @@ private:
     // page only.
     std::set<const VueWeb*> notificationsDuMoment_;
     int notifications_ = 0;
+    // The last notifications shown, by their id on the desktop: oldest first.
+    struct Montree {
+        std::string id;
+        VueWeb* vue;
+        std::function<void()> clic;
+    };
+    std::vector<Montree> montrees_;
     Vivant vivant_;
 };
 

@@ -107,6 +107,11 @@ Fenetre::Fenetre(Fenetres& liste, const std::vector<std::string>& adresses, cons
         onglets_.nouvelOnglet();
         allerBarreAdresse();  // as Ctrl+T
     });
+    // A click on one of its pages' notifications on the desktop.
+    permissions_.montrerOnglet = [this](VueWeb& vue) {
+        if (auto* o = onglets_.onglet(vue)) onglets_.activer(*o);
+        present();
+    };
 
     construireBarre();
     construireRecherche();
@@ -297,6 +302,9 @@ void Fenetre::placerVue(VueWeb& vue) {
     permissions_.suivre(vue);
     // The tab shows that its page films, records or shares the screen.
     vue.captureChange.connect(sigc::mem_fun(bandeau_, &Bandeau::redessiner));
+    vue.desactivationVpn.connect([this] {
+        if (services_.vpn) services_.vpn->eteindre(demandeurVpn());
+    });
     suivreMenuContextuel(vue);
 }
 

@@ -22,6 +22,9 @@ Apparence apparence(EtatVpn etat) {
         return {"shield.fill", "braise-claire", "VPN SORVENIA : actif — les sites te voient en Allemagne"};
     case EtatVpn::connexion:
         return {"shield", "braise", "VPN SORVENIA : connexion…"};
+    case EtatVpn::injoignable:
+        // Still on: the pages wait for the relay, which a click turns off.
+        return {"shield.fill", "braise", "VPN SORVENIA : le relais ne répond pas — tes pages attendent son retour"};
     case EtatVpn::eteint:
         break;
     }

@@ -18,6 +18,7 @@
 #include "support/dossier_temp.hpp"
 #include "support/service_local.hpp"
 #include "support/webkit_banc.hpp"
+#include "update/signature.hpp"
 
 namespace sorvenia {
 namespace {
@@ -137,7 +138,13 @@ TEST_F(ServiceLocalE2e, LesManifestesNommentDesArchivesServiesEtConformes) {
         const test::ReponseService r =
             service_->appeler("GET", "/telechargement/navigateur-" + systeme + ".json", std::nullopt);
         ASSERT_EQ(r.statut, 200);
-        const json m = json::parse(r.corps);
+        // Signed with the key it printed at start, over the manifest's exact text.
+        const json enveloppe = json::parse(r.corps);
+        EXPECT_EQ(enveloppe.at("cle"), service_->cle().nom);
+        EXPECT_TRUE(MiseAJour::signatureValide(service_->cle(), enveloppe.at("manifeste").get<std::string>(),
+                                               enveloppe.at("signature").get<std::string>()));
+        const json m = json::parse(enveloppe.at("manifeste").get<std::string>());
+        EXPECT_EQ(m.at("systeme"), systeme);
         const std::string url = m.at("url");
         ASSERT_EQ(url.rfind(service_->adresse("/telechargement/"), 0), 0u) << url;
         const test::ReponseService archive =
@@ -146,11 +153,14 @@ TEST_F(ServiceLocalE2e, LesManifestesNommentDesArchivesServiesEtConformes) {
         gchar* empreinte = g_compute_checksum_for_string(G_CHECKSUM_SHA256, archive.corps.data(),
                                                          static_cast<gssize>(archive.corps.size()));
         EXPECT_EQ(m.at("sha256"), empreinte);
+        EXPECT_EQ(m.at("taille"), archive.corps.size());
         g_free(empreinte);
     }
     // Tests lay their own values over the manifest (a wrong digest, an outside address).
     service_->manifeste(R"({"sha256":"00","version":"1.2.3"})");
-    const json m = json::parse(service_->appeler("GET", "/telechargement/navigateur-mac.json", std::nullopt).corps);
+    const json m = json::parse(json::parse(service_->appeler("GET", "/telechargement/navigateur-mac.json", std::nullopt).corps)
+                                   .at("manifeste")
+                                   .get<std::string>());
     EXPECT_EQ(m.at("sha256"), "00");
     EXPECT_EQ(m.at("version"), "1.2.3");
     // Only plain file names of the archive folder are served.

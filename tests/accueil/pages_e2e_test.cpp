@@ -381,6 +381,11 @@ TEST_F(PagesE2e, ParametresMontrentLEtat) {
         {{{"type", "maj"}, {"etat", "recherche"}}, "Recherche en cours…"},
         {{{"type", "maj"}, {"etat", "a-jour"}}, "Tu as la dernière version."},
         {{{"type", "maj"}, {"etat", "erreur"}}, "La recherche n'a pas abouti. Réessaie plus tard."},
+        {{{"type", "maj"}, {"etat", "non-signee"}}, "La mise à jour n'est pas signée."},
+        {{{"type", "maj"}, {"etat", "signature-fausse"}}, "La signature de la mise à jour ne correspond pas."},
+        {{{"type", "maj"}, {"etat", "cle-inconnue"}}, "La mise à jour est signée d'une clé inconnue."},
+        {{{"type", "maj"}, {"etat", "expiree"}}, "La mise à jour a expiré."},
+        {{{"type", "maj"}, {"etat", "plus-ancienne"}}, "Cette version n'est pas plus récente que la tienne."},
     };
     for (const auto& [reponse, texte] : reponses) {
         Moteur::envoyer(*v, reponse);
@@ -389,10 +394,34 @@ TEST_F(PagesE2e, ParametresMontrentLEtat) {
     Moteur::envoyer(*v, {{"type", "efface"}});
     EXPECT_TRUE(attendre([&] { return js(*v, "document.getElementById('efface').textContent") == "C'est effacé."; }, 5s));
 
+    // The relay out of reach: still on, and said.
+    etat["vpn"] = "injoignable";
+    nourrir(*v, etat);
+    EXPECT_TRUE(attendre([&] {
+        return js(*v, "[document.getElementById('vpn').checked, document.getElementById('vpnEtat').textContent]") ==
+               json({true, "Le relais ne répond pas"});
+    }, 5s));
+
     etat["ajouts"]["studio"] = nullptr;
     etat["vpn"] = "eteint";
     nourrir(*v, etat);
     EXPECT_EQ(js(*v, "[document.getElementById('studio').hidden, document.getElementById('vpn').checked]"), json({true, false}));
+}
+
+// Why a check in the background refused the service's offer shows as the page opens; an
+// unknown reason shows nothing of itself.
+TEST_F(PagesE2e, ParametresDisentPourquoiLaMiseAJourAEteRefusee) {
+    const std::pair<json, const char*> cas[] = {
+        {"signature-fausse", "La signature de la mise à jour ne correspond pas."},
+        {"expiree", "La mise à jour a expiré."},
+        {"<b>autre</b>", "\u00a0"},
+    };
+    for (const auto& [refus, texte] : cas) {
+        json etat = etatType();
+        etat["majRefus"] = refus;
+        auto v = ouvrir("parametres.html", etat);
+        EXPECT_EQ(js(*v, "document.getElementById('maj').textContent"), texte) << refus;
+    }
 }
 
 // Each control sends exactly the command the browser reads, with a value it accepts.

@@ -250,5 +250,51 @@ TEST_F(PagesFenetresE2e, HistoriqueChercheEtOublie) {
     EXPECT_TRUE(vaut(page, "document.querySelectorAll('.visite').length", "1"));
 }
 
+// More than one page of visits: older ones come as the user scrolls down, each once, and a
+// site's run shows as one row until its whole site is forgotten.
+TEST_F(PagesFenetresE2e, HistoriqueChargeLesPlusAnciennesEtOublieUnSite) {
+    historique().ajouter("https://chats.example/ancienne", "Ancienne visite aux chats");
+    historique().ajouter("https://notchats.example/", "Pas des chats");
+    for (int i = 0; i < 650; ++i) historique().ajouter("https://s" + std::to_string(i) + ".example/", "Page " + std::to_string(i));
+    historique().ajouter("https://www.chats.example/a", "Chats A");
+    historique().ajouter("https://chats.example/b", "Chats B");
+    historique().ajouter("https://chats.example/c", "Chats C");
+    VueWeb& page = fenetre(Fenetre::pageHistorique);
+    // A screenful drawn of the first page received; the rest as the list's end nears.
+    ASSERT_TRUE(vaut(page, "document.querySelectorAll('.visite').length", "100"));
+    EXPECT_TRUE(vaut(page,
+                     "[document.querySelectorAll('.groupe').length, document.querySelector('.groupe .deplier').textContent,"
+                     " document.querySelector('.groupe .membres').hidden, document.getElementById('plus').hidden]",
+                     R"([1,"chats.example3 visites",true,false])"));
+    // Each row asks the browser for its site's icon and keeps its letter when there is none.
+    EXPECT_TRUE(vaut(page, "document.querySelector('.pastille img').getAttribute('src')",
+                     R"("sorvenia://icones/?page=https%3A%2F%2Fchats.example%2Fc&taille=16")"));
+    EXPECT_TRUE(vaut(page, "document.querySelector('.pastille img').hidden", "true"));
+
+    // Scrolled to the end again and again, as a user would, until nothing older is left.
+    ASSERT_TRUE(vaut(page, "window.scrollTo(0, document.body.scrollHeight),"
+                           " [document.querySelectorAll('.visite').length, document.getElementById('plus').hidden]", "[655,true]"));
+    EXPECT_TRUE(vaut(page, "new Set(Array.from(document.querySelectorAll('.visite a')).map(function (a) { return a.href; })).size",
+                     "655"));
+    EXPECT_TRUE(vaut(page, "Array.from(document.querySelectorAll('.visite a')).slice(-2).map(function (a) { return a.textContent; })",
+                     R"(["Pas des chats","Ancienne visite aux chats"])"));
+
+    // Opened, the run shows its visits; forgetting the site asks once more first.
+    ASSERT_TRUE(evaluer(page, "document.querySelector('.groupe .deplier').click(); 1"));
+    EXPECT_TRUE(vaut(page, "document.querySelector('.groupe .membres').hidden", "false"));
+    ASSERT_TRUE(evaluer(page, "document.querySelector('.groupe .oublier-site').click(); 1"));
+    EXPECT_TRUE(vaut(page, "document.querySelector('.groupe .oublier-site').textContent", R"("Vraiment oublier ce site ?")"));
+    EXPECT_EQ(historique().chercher("", SIZE_MAX).size(), 655u);
+    ASSERT_TRUE(evaluer(page, "document.querySelector('.groupe .oublier-site').click(); 1"));
+    EXPECT_TRUE(attendre([&] { return historique().chercher("", SIZE_MAX).size() == 651u; }));
+    const std::string fichier = test::DossierTemp::lire(historique().fichier());
+    EXPECT_EQ(fichier.find("://chats.example"), std::string::npos);
+    EXPECT_EQ(fichier.find("www.chats.example"), std::string::npos);
+    EXPECT_NE(fichier.find("notchats.example"), std::string::npos);
+    // The page shows the history as it now is, from the newest.
+    EXPECT_TRUE(vaut(page, "[document.querySelectorAll('.groupe').length, document.querySelectorAll('.visite').length,"
+                           " document.querySelector('.visite a').textContent]", R"([0,100,"Page 649"])"));
+}
+
 }  // namespace
 }  // namespace sorvenia

@@ -25,9 +25,22 @@ TEST_F(AnnonceMiseAJour, SurLaPlusAncienneFenetreAvecRedemarrer) {
     EXPECT_EQ(redemarrages, 1);
 }
 
+TEST_F(AnnonceMiseAJour, RetourALaVersionPrecedente) {
+    lancer();
+    delegue.nouvelleFenetre({"https://b.test/"});
+    auto& premiere = *fenetres().toutes().front();
+    EXPECT_TRUE(annoncerRetour(fenetres(), "1.4.0"));
+    const auto& etat = premiere.bulle().etat();
+    EXPECT_TRUE(etat.visible());
+    EXPECT_EQ(etat.texte(), "La mise à jour n'a pas démarré correctement : SORVENIA est revenu à la version 1.4.0.");
+    EXPECT_EQ(etat.action(), "");
+}
+
 TEST_F(AnnonceMiseAJour, SansFenetreRienNEstMontre) {
     Fenetres vide;
     annoncerVersionPrete(vide, "2.1", [] { ADD_FAILURE() << "no window, no action"; });
+    // Not told: a later start tells it.
+    EXPECT_FALSE(annoncerRetour(vide, "1.4.0"));
 }
 
 }  // namespace

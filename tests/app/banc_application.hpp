@@ -71,7 +71,7 @@ public:
                                        },
                                    },
                                    &compte, &relais, {}, {}, &profil.zoom(), &profil.permissions(),
-                                   &telechargements}) {}
+                                   &telechargements, [this] { ++premieresPages; }}) {}
 
     ~BancApplication() override {
         delegue.quitter();
@@ -143,6 +143,7 @@ public:
     std::vector<std::string> visites;
     int moteursCrees = 0;
     int verificationsMiseAJour = 0;
+    int premieresPages = 0;  // the first window's first page loaded: told once
     // What the internal pages' commands asked of the engine and the update code; the web
     // data removals and update checks wait here until the test completes them.
     int majsScripts = 0, majsBloqueur = 0, majsApparence = 0;

@@ -353,6 +353,27 @@ TEST_F(Delegue_, VerificationAuLancement) {
     EXPECT_EQ(verificationsMiseAJour, 1);
 }
 
+// The health of a new version on trial: its first window's first page, loaded or failed, once.
+TEST_F(Delegue_, PremierePageChargeeUneFois) {
+    lancer();
+    auto& premiere = *fenetres().toutes().front();
+    auto& autre = delegue.nouvelleFenetre({"https://b.test/"});
+    const auto charger = [&](Fenetre& f) {
+        auto& vue = BancApplication::vue(onglet(f, 0));
+        vue.poserChargement(true);
+        vue.poserChargement(false);
+        laisser();
+    };
+    // Not before a load has ended there, nor for another window's page.
+    EXPECT_EQ(premieresPages, 0);
+    charger(autre);
+    EXPECT_EQ(premieresPages, 0);
+    charger(premiere);
+    EXPECT_EQ(premieresPages, 1);
+    charger(premiere);
+    EXPECT_EQ(premieresPages, 1);
+}
+
 TEST_F(Delegue_, MenuDeFenetreListeLesFenetres) {
     lancer();
     auto& seconde = delegue.nouvelleFenetre({"https://b.test/"});
@@ -475,7 +496,12 @@ public:
             {"Ctrl+T", {XK_Control_L, XK_t}, navigateur, actif("0 1 2 3*")},
             {"Ctrl+W", {XK_Control_L, XK_w}, navigateur, actif("0 1*")},
             {"Ctrl+N", {XK_Control_L, XK_n}, navigateur,
-             [](Raccourcis& r, Fenetre&) { EXPECT_EQ(r.fenetres().toutes().size(), 2u); }},
+             [](Raccourcis& r, Fenetre&) {
+                 ASSERT_EQ(r.fenetres().toutes().size(), 2u);
+                 Fenetre& nouvelle = *r.fenetres().toutes()[1];
+                 EXPECT_TRUE(attendre([&] { return nouvelle.is_active(); }));
+                 EXPECT_TRUE(champAuClavier(nouvelle));
+             }},
             {"Ctrl+L", {XK_Control_L, XK_l}, navigateur,
              [](Raccourcis&, Fenetre& f) {
                  EXPECT_TRUE(champAuClavier(f));
@@ -490,6 +516,10 @@ public:
             {"Ctrl+{", {XK_Control_L, XK_Shift_L, XK_bracketleft}, navigateur, actif("0* 1 2")},
             {"Ctrl+Shift+Tab", {XK_Control_L, XK_Shift_L, XK_Tab}, navigateur, actif("0* 1 2")},
             {"Ctrl+PageUp", {XK_Control_L, XK_Page_Up}, navigateur, actif("0* 1 2")},
+            {"Ctrl+1", {XK_Control_L, XK_1}, navigateur, actif("0* 1 2")},
+            {"Alt+3", {XK_Alt_L, XK_3}, navigateur, actif("0 1 2*")},
+            {"Ctrl+5 past the last tab", {XK_Control_L, XK_5}, navigateur, actif("0 1* 2")},
+            {"Ctrl+9, the last tab", {XK_Control_L, XK_9}, navigateur, actif("0 1 2*")},
             {"Ctrl+Shift+T", {XK_Control_L, XK_Shift_L, XK_t}, navigateur,
              [](Raccourcis&, Fenetre& f) {
                  EXPECT_EQ(f.onglets().decrire(), "0 1 2 3*");

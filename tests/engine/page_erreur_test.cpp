@@ -38,7 +38,8 @@ TEST(PageErreur, AdresseEchappeeEtRienNeSeCharge) {
     const std::string hostile = "https://x.fr/\"><script>alert(1)</script><img src=x onerror=alert(2)>&'";
     for (const std::string& page :
          {pageErreur(GenreErreur::refusee, hostile), pagePlantee(hostile),
-          pageCertificat(hostile, "<b>x.fr</b>", {.autoriteInconnue = true}, "abc", true)}) {
+          pageCertificat(hostile, "<b>x.fr</b>", {.autoriteInconnue = true}, "abc", true),
+          pageVpn(hostile, "abc")}) {
         EXPECT_EQ(page.find("<script"), std::string::npos);
         EXPECT_EQ(page.find("<img"), std::string::npos);
         EXPECT_EQ(page.find("<b>x.fr"), std::string::npos);
@@ -88,9 +89,19 @@ TEST(PageErreur, RaisonsDuCertificat) {
     EXPECT_EQ(sans.find("Avancé"), std::string::npos);
 }
 
+TEST(PageErreur, PageDuVpnSesDeuxBoutons) {
+    const std::string page = pageVpn("https://x.fr/a?b", "j3t0n");
+    EXPECT_NE(page.find("<title>Le VPN SORVENIA ne répond pas</title>"), std::string::npos);
+    EXPECT_NE(page.find("href=\"https://x.fr/a?b\">Réessayer</a>"), std::string::npos);
+    EXPECT_NE(page.find("href=\"sorvenia-erreur:vpn/j3t0n\">Désactiver le VPN</a>"), std::string::npos);
+    EXPECT_EQ(pageVpn("javascript:alert(1)", "j").find("Réessayer"), std::string::npos);
+}
+
 TEST(PageErreur, LiensDActionLusAvecLeurJetonSeulement) {
     EXPECT_EQ(lireAction(lienAction(ActionErreur::continuer, "abc"), "abc"), ActionErreur::continuer);
     EXPECT_EQ(lireAction(lienAction(ActionErreur::retour, "abc"), "abc"), ActionErreur::retour);
+    EXPECT_EQ(lireAction(lienAction(ActionErreur::desactiverVpn, "abc"), "abc"), ActionErreur::desactiverVpn);
+    EXPECT_EQ(lireAction("sorvenia-erreur:vpn/abd", "abc"), std::nullopt);
     for (const char* faux : {"sorvenia-erreur:continuer/abd", "sorvenia-erreur:continuer/ab",
                              "sorvenia-erreur:continuer/abcd", "sorvenia-erreur:continuer/", "sorvenia-erreur:continuer",
                              "sorvenia-erreur:autre/abc", "https://x.fr/sorvenia-erreur:continuer/abc"}) {

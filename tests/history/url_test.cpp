@@ -1,4 +1,5 @@
-// User names and passwords taken out of addresses before they reach the disk.
+// User names and passwords taken out of addresses before they reach the disk; the site of an
+// address.
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,39 @@ TEST(SansIdentifiants, SeuleLAutoriteePerdSesIdentifiants) {
     for (const auto& c : cas) {
         SCOPED_TRACE(c.adresse);
         EXPECT_EQ(Url::sansIdentifiants(c.adresse), c.attendu);
+    }
+}
+
+// What the history groups and forgets by: one host whatever its case or "www.", its sub-domains
+// and look-alikes apart.
+TEST(SiteDUneAdresse, LHoteSansWwwAvecSonPort) {
+    struct Cas {
+        const char* adresse;
+        const char* attendu;
+    };
+    const Cas cas[] = {
+        {"https://example.com/a/b?x=1", "example.com"},
+        {"https://WWW.Example.COM/", "example.com"},
+        {"http://example.com:8080/x", "example.com:8080"},
+        {"https://example.com:443/", "example.com"},    // the scheme's own port
+        {"http://example.com:443/", "example.com:443"},
+        {"https://mail.example.com/", "mail.example.com"},
+        {"https://notexample.com/", "notexample.com"},
+        {"https://example.com.evil.test/", "example.com.evil.test"},
+        {"https://www./", "www."},
+        {"HTTP://Example.com:80", "example.com"},
+        {"https://example.com:65000/", "example.com:65000"},
+        {"http://example.com:/x", "example.com"},
+        {"http://alice@example.com/", "example.com"},
+        {"https://www.example.com?q=1", "example.com"},
+        {"http://[::1]:8000/", "[::1]:8000"},
+        {"javascript:alert(1)", ""},
+        {"pas une adresse", ""},
+        {"", ""},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.adresse);
+        EXPECT_EQ(Url::site(c.adresse), c.attendu);
     }
 }
 

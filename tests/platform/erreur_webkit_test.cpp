@@ -41,6 +41,36 @@ TEST(ErreurWebkit, LesErreursDuMoteurDonnentLeurPage) {
     }
 }
 
+// With the relay as the proxy: which failures are the relay's own (our VPN page) and which the
+// site's, which a relay that answers reports as its refusal to tunnel. The codes as the engine
+// reported them through a loopback relay (no route and time-out as GIO names them).
+TEST(ErreurWebkit, LesEchecsDuRelaisSeulement) {
+    struct Cas {
+        const char* quoi;
+        GQuark domaine;
+        int code;
+        bool relais;
+    };
+    const Cas cas[] = {
+        {"relay down", G_IO_ERROR, G_IO_ERROR_CONNECTION_REFUSED, true},
+        {"relay dropping packets, given up after 10 s", G_IO_ERROR, G_IO_ERROR_CANCELLED, true},
+        {"relay silent", G_IO_ERROR, G_IO_ERROR_TIMED_OUT, true},
+        {"no route to the relay", G_IO_ERROR, G_IO_ERROR_HOST_UNREACHABLE, true},
+        {"relay's name unknown", G_RESOLVER_ERROR, G_RESOLVER_ERROR_NOT_FOUND, true},
+        {"relay's certificate refused", G_TLS_ERROR, G_TLS_ERROR_BAD_CERTIFICATE, true},
+        {"site down or unknown, through the relay", G_IO_ERROR, G_IO_ERROR_PROXY_FAILED, false},
+        {"site's TLS failing inside the tunnel", G_TLS_ERROR, G_TLS_ERROR_HANDSHAKE, false},
+        {"connection cut", G_IO_ERROR, G_IO_ERROR_CONNECTION_CLOSED, false},
+        {"stopped or replaced by the user", WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED, false},
+        {"blocked by the content blocker", WEBKIT_POLICY_ERROR, 104, false},
+    };
+    for (const auto& c : cas) {
+        ErreurG erreur(g_error_new_literal(c.domaine, c.code, "x"));
+        EXPECT_EQ(relaisEnCause(erreur.get()), c.relais) << c.quoi;
+    }
+    EXPECT_FALSE(relaisEnCause(nullptr));
+}
+
 TEST(ErreurWebkit, DrapeauxDuCertificat) {
     const auto p = problemesCertificat(static_cast<GTlsCertificateFlags>(G_TLS_CERTIFICATE_UNKNOWN_CA |
                                                                          G_TLS_CERTIFICATE_EXPIRED));

@@ -33,8 +33,17 @@ void BureauNotifications::appel(GDBusConnection*, const char*, const char*, cons
         const char *titre = nullptr, *corps = nullptr;
         g_variant_get_child(parametres, 3, "&s", &titre);
         g_variant_get_child(parametres, 4, "&s", &corps);
-        b->recues_.push_back({titre ? titre : "", corps ? corps : ""});
-        g_dbus_method_invocation_return_value(invocation, g_variant_new("(u)", static_cast<guint32>(b->recues_.size())));
+        GVariant* actions = g_variant_get_child_value(parametres, 5);
+        bool cliquable = false;
+        for (gsize i = 0; i + 1 < g_variant_n_children(actions); i += 2) {
+            const char* cle = nullptr;
+            g_variant_get_child(actions, i, "&s", &cle);
+            if (cle && std::string(cle) == "default") cliquable = true;
+        }
+        g_variant_unref(actions);
+        static std::uint32_t derniere = 0;
+        b->recues_.push_back({titre ? titre : "", corps ? corps : "", cliquable, ++derniere});
+        g_dbus_method_invocation_return_value(invocation, g_variant_new("(u)", derniere));
     } else if (m == "GetCapabilities") {
         const char* capacites[] = {"body", nullptr};
         g_dbus_method_invocation_return_value(invocation, g_variant_new("(^as)", capacites));
@@ -58,6 +67,12 @@ BureauNotifications::BureauNotifications() {
         [](GDBusConnection*, const char*, gpointer moi) { static_cast<BureauNotifications*>(moi)->possede_ = true; },
         nullptr, this, nullptr);
     attendre([this] { return possede_; }, std::chrono::seconds(10));
+}
+
+void BureauNotifications::cliquer(std::size_t i) {
+    g_dbus_connection_emit_signal(bus_.get(), nullptr, "/org/freedesktop/Notifications",
+                                  "org.freedesktop.Notifications", "ActionInvoked",
+                                  g_variant_new("(us)", recues_.at(i).id, "default"), nullptr);
 }
 
 BureauNotifications::~BureauNotifications() {

@@ -3,6 +3,7 @@
 // "org.freedesktop.Notifications" and records what the browser hands it, so that a test sees
 // a notification reach the desktop, and GIO finds someone to talk to.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@ public:
     struct Recue {
         std::string titre;
         std::string corps;
+        bool cliquable = false;  // has a default action
+        std::uint32_t id = 0;    // as answered; unique in the process, as GIO keeps its own
     };
     BureauNotifications();  // turns the main loop until the name is owned
     ~BureauNotifications();
@@ -24,6 +27,8 @@ public:
     BureauNotifications& operator=(const BureauNotifications&) = delete;
 
     const std::vector<Recue>& recues() const { return recues_; }
+    // The user clicks the body of the `i`-th notification received, as the desktop says it.
+    void cliquer(std::size_t i);
 
 private:
     static void appel(GDBusConnection*, const char*, const char*, const char*, const char* methode,

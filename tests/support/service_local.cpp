@@ -71,16 +71,21 @@ ServiceLocal::ServiceLocal(fs::path archives, std::string relais) {
     g_output_stream_close(entree, nullptr, nullptr);
 
     GDataInputStream* sortie = g_data_input_stream_new(g_subprocess_get_stdout_pipe(processus_.get()));
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < 3; ++i) {
         gchar* texte = g_data_input_stream_read_line_utf8(sortie, nullptr, nullptr, nullptr);
         if (!texte) break;
         const std::string l = texte;
         g_free(texte);
         if (l.rfind("service ", 0) == 0) port_ = static_cast<unsigned>(std::stoul(l.substr(8)));
         if (l.rfind("controle ", 0) == 0) controle_ = static_cast<unsigned>(std::stoul(l.substr(9)));
+        if (l.rfind("signature ", 0) == 0) {
+            ligneCle_ = l.substr(10);
+            const auto cles = MiseAJour::lireListeCles(ligneCle_);
+            if (!cles.empty()) cle_ = cles.front();
+        }
     }
     g_object_unref(sortie);
-    if (port_ == 0 || controle_ == 0)
+    if (port_ == 0 || controle_ == 0 || cle_.nom.empty())
         throw std::runtime_error("the service did not start: " + DossierTemp::lire(temp_ / "service.log"));
     session_ = soup_session_new_with_options("timeout", 15u, nullptr);
 }
@@ -117,6 +122,10 @@ void ServiceLocal::relais(const std::string& adresse) { controler("POST", "/rela
 std::string ServiceLocal::profil() { return controler("GET", "/profil", ""); }
 void ServiceLocal::profil(const std::string& texte) { controler("PUT", "/profil", texte); }
 void ServiceLocal::manifeste(const std::string& surcharge) { controler("POST", "/manifeste", surcharge); }
+void ServiceLocal::signature(const std::string& facon) { controler("POST", "/signature", facon); }
+void ServiceLocal::redirection(const std::string& chemin, const std::string& cible) {
+    controler("POST", "/redirection", chemin + " " + cible);
+}
 void ServiceLocal::revoquer() { controler("POST", "/revoquer", ""); }
 std::string ServiceLocal::journal() { return controler("GET", "/journal", ""); }
 std::string ServiceLocal::entetes() { return controler("GET", "/entetes", ""); }

@@ -11,6 +11,7 @@
 
 #include "support/dossier_temp.hpp"
 #include "support/processus_enfant.hpp"
+#include "update/signature.hpp"
 
 typedef struct _SoupSession SoupSession;
 
@@ -38,6 +39,11 @@ public:
     // A token the service accepts. Tests pass it on and never print it.
     const std::string& jeton() const { return jeton_; }
     const std::filesystem::path& dossier() const { return temp_.chemin(); }
+    // The key its manifests are signed with, made when it started: what a build under test
+    // is given to trust.
+    const MiseAJour::CleSignature& cle() const { return cle_; }
+    // The same as a line of a key list ("NOM BASE64"), for a browser started by a test.
+    const std::string& ligneCle() const { return ligneCle_; }
 
     // Control channel. `mode`: "normal", "401", "403", "500", "rien" (connection closed without
     // an answer), "lent MS" (every answer held back MS ms), "sans-port" (relay without port).
@@ -45,7 +51,11 @@ public:
     void relais(const std::string& adresse);
     std::string profil();
     void profil(const std::string& texte);  // taken as is, malformed included
-    void manifeste(const std::string& surcharge);  // JSON object laid over the manifest
+    void manifeste(const std::string& surcharge);  // JSON object laid over the manifest, then signed
+    // "normale", "absente" (the bare manifest), "fausse" (one byte off), "inconnue" (another key).
+    void signature(const std::string& facon);
+    // The next request for `chemin` answers 302 to `cible`.
+    void redirection(const std::string& chemin, const std::string& cible);
     void revoquer();  // every token refused from now on
     // "METHOD PATH STATUS" per request received, "-" for no answer; never a header.
     std::string journal();
@@ -65,6 +75,8 @@ private:
     unsigned port_ = 0;
     unsigned controle_ = 0;
     std::string jeton_;
+    MiseAJour::CleSignature cle_;
+    std::string ligneCle_;
     SoupSession* session_ = nullptr;
 };
 

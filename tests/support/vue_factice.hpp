@@ -177,9 +177,13 @@ public:
     // The page asks for the camera, the position…: `confirme` is the answer. As the engine, a
     // request whose completions are all dropped unanswered counts as refused (`abandonnee`).
     std::shared_ptr<Reponses> demanderPermission(std::vector<GenrePermission> genres);
-    // The page shows a notification: whether the browser put it on the desktop.
+    // The page shows a notification: whether the browser put it on the desktop. `clics`
+    // counts the user's clicks on it that reached the page.
+    int clics = 0;
     bool notifier(const std::string& titre, const std::string& corps = {}) {
-        return notification && notification(titre, corps);
+        return notification && notification(titre, corps, [compte = std::weak_ptr<int>(clicsVivants_), this] {
+                   if (compte.lock()) ++clics;
+               });
     }
     // The page starts or stops filming, recording or sharing the screen.
     void poserCapture(bool enCours) {
@@ -200,6 +204,7 @@ private:
     std::optional<std::string> adresse_;
     bool charge_ = false, recul_ = false, avance_ = false;
     std::unique_ptr<Gtk::Widget> widget_;
+    std::shared_ptr<int> clicsVivants_ = std::make_shared<int>(0);  // what a late click checks
 };
 
 struct RegistreVues {

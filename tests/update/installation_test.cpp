@@ -53,5 +53,46 @@ TEST(Installation, DossierParentEnLectureSeule) {
     ::chmod((temp / "ro").c_str(), 0755);
 }
 
+TEST(Installation, DispositionVersionneeOuPlate) {
+    DossierTemp temp;
+    const fs::path d = temp / "Mes Apps";
+    const auto app = [](const fs::path& dossier) {
+        test::poser(dossier / "bin" / "sorvenia", "exe");
+        test::poser(marqueur(dossier), "SORVENIA\n");
+    };
+    app(d / "plate");  // installed before versioned folders
+    app(d / "sorvenia-versions" / "1.4.0");
+    app(d / "sorvenia-versions" / "1.5.0");
+    fs::create_symlink("sorvenia-versions/1.4.0", d / "sorvenia");
+    app(d / "plate-versions" / "2.0");  // the first versioned one of "plate", on trial
+
+    struct Cas {
+        fs::path executable;
+        fs::path stable;
+        fs::path versions;
+        std::string version;
+        bool versionnee;
+    };
+    const Cas cas[] = {
+        {d / "plate/bin/sorvenia", d / "plate", d / "plate-versions", "1.3", false},
+        {d / "sorvenia-versions/1.4.0/bin/sorvenia", d / "sorvenia", d / "sorvenia-versions", "1.4.0", true},
+        // Beside the one in use, the stable link leading elsewhere: the same layout.
+        {d / "sorvenia-versions/1.5.0/bin/sorvenia", d / "sorvenia", d / "sorvenia-versions", "1.5.0", true},
+        {d / "plate-versions/2.0/bin/sorvenia", d / "plate", d / "plate-versions", "2.0", false},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.executable.string());
+        const auto r = disposition(c.executable, "1.3");
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->stable, c.stable);
+        EXPECT_EQ(r->versions, c.versions);
+        EXPECT_EQ(r->dossier, c.executable.parent_path().parent_path());
+        EXPECT_EQ(r->version, c.version);
+        EXPECT_EQ(r->versionnee, c.versionnee);
+        EXPECT_TRUE(installable(c.executable));
+    }
+    EXPECT_FALSE(disposition(temp / "build" / "sorvenia", "1.3"));
+}
+
 }  // namespace
 }  // namespace sorvenia::MiseAJour

@@ -52,7 +52,10 @@ protected:
 
     fs::path archives() const { return temp_ / "archives"; }
     fs::path etapeTest() const { return temp_ / "profil" / "mise-a-jour"; }
-    Cadre cadre() const { return Cadre{service_->base(), etapeTest(), app_ / "bin" / "sorvenia", "1.0", {}}; }
+    // The build under test trusts the key the stand-in made at start, and only it.
+    Cadre cadre() const {
+        return Cadre{service_->base(), etapeTest(), app_ / "bin" / "sorvenia", "1.0", {}, {service_->cle()}};
+    }
 
     std::string chercher(bool silencieux) {
         std::optional<std::string> resultat;
@@ -126,7 +129,14 @@ TEST_F(MiseAJourE2e, EchecsNePreparentRien) {
         const char* silencieux;  // result of a silent check
         const char* demande;     // result of a check the user asked for
         bool telecharge;         // the archive was fetched
+        std::string signature = "normale";  // how the service signs
+        const char* refus = nullptr;         // the reason kept for the settings page
     };
+    // As long as the real archive, one byte apart: only its hash tells them apart.
+    std::string autre = DossierTemp::lire(archives() / "navigateur-linux.zip");
+    autre.back() = static_cast<char>(autre.back() ^ 1);
+    test::poser(archives() / "autre.zip", autre);
+    const std::string taille = std::to_string(autre.size());
     const Cas cas[] = {
         {"empreinte fausse", "normal", R"({"sha256":")" + std::string(64, '0') + R"("})", "erreur", "erreur", true},
         {"empreinte vide", "normal", R"({"sha256":""})", "erreur", "erreur", true},
@@ -142,11 +152,22 @@ TEST_F(MiseAJourE2e, EchecsNePreparentRien) {
          "a-jour", "erreur", false},
         {"adresse relative", "normal", R"({"url":"/telechargement/navigateur-linux.zip"})", "a-jour", "erreur", false},
         {"version égale", "normal", R"({"version":"1.0"})", "a-jour", "a-jour", false},
-        {"version plus ancienne", "normal", R"({"version":"0.9.9"})", "a-jour", "a-jour", false},
+        {"version plus ancienne", "normal", R"({"version":"0.9.9"})", "a-jour", "plus-ancienne", false, "normale",
+         "plus-ancienne"},
         {"version mal formée", "normal", R"({"version":"2.0-beta"})", "a-jour", "a-jour", false},
         {"version en nombre", "normal", R"({"version":2})", "a-jour", "erreur", false},
         {"clé manquante", "normal", R"({"sha256":null})", "a-jour", "erreur", false},
         {"service muet", "rien", "{}", "a-jour", "erreur", false},
+        {"non signé", "normal", "{}", "a-jour", "non-signee", false, "absente", "non-signee"},
+        {"signature fausse", "normal", "{}", "a-jour", "signature-fausse", false, "fausse", "signature-fausse"},
+        {"clé inconnue", "normal", "{}", "a-jour", "cle-inconnue", false, "inconnue", "cle-inconnue"},
+        {"expiré", "normal", R"({"expire":"2026-12-31T23:59:59Z"})", "a-jour", "expiree", false, "normale",
+         "expiree"},
+        {"archive plus longue que signée", "normal", R"({"taille":1000})", "erreur", "erreur", true},
+        {"archive plus courte que signée", "normal", R"({"taille":)" + std::to_string(autre.size() + 1) + "}",
+         "erreur", "erreur", true},
+        {"signé, une autre archive de même taille", "normal",
+         R"({"url":")" + base + R"(/telechargement/autre.zip","taille":)" + taille + "}", "erreur", "erreur", false},
     };
     for (const auto& c : cas) {
         for (const bool silencieux : {true, false}) {
@@ -154,6 +175,7 @@ TEST_F(MiseAJourE2e, EchecsNePreparentRien) {
             configurer(cadre());
             service_->mode(c.mode);
             service_->manifeste(c.manifeste);
+            service_->signature(c.signature);
             const std::string avant = service_->journal();
             EXPECT_EQ(chercher(silencieux), silencieux ? c.silencieux : c.demande);
             const std::string journal = service_->journal().substr(avant.size());
@@ -163,11 +185,64 @@ TEST_F(MiseAJourE2e, EchecsNePreparentRien) {
             EXPECT_FALSE(nouvelleApp());
             EXPECT_TRUE(restes().empty()) << ::testing::PrintToString(restes());
             EXPECT_TRUE(annonces_.empty());
+            EXPECT_EQ(maj().refus().value_or("-"), c.refus ? c.refus : "-");
             // Nothing staged: quitting starts no swap.
             remplacerEnPartant(false);
             EXPECT_FALSE(lance());
         }
     }
+}
+
+// A redirection of the manifest or the archive is followed within the service's origin only;
+// elsewhere (another host name for the same server here) not one request goes.
+TEST_F(MiseAJourE2e, RedirectionsDansLOrigineSeulement) {
+    const std::string manifeste = "/telechargement/navigateur-linux.json";
+    const std::string archive = "/telechargement/navigateur-linux.zip";
+    const std::string port = std::to_string(service_->port());
+    const std::string ailleurs = "https://localhost:" + port;
+    struct Cas {
+        const char* nom;
+        std::string chemin, cible;
+        const char* resultat;
+        const char* attendu;  // the request the redirection led to, or that never came
+    };
+    const Cas cas[] = {
+        {"manifeste, même origine", manifeste, service_->adresse(manifeste), "prete", "GET /telechargement/navigateur-linux.json 200"},
+        {"manifeste, chemin relatif", manifeste, manifeste, "prete", "GET /telechargement/navigateur-linux.json 200"},
+        {"archive, même origine", archive, service_->adresse(archive), "prete", "GET /telechargement/navigateur-linux.zip 200"},
+        {"manifeste, autre hôte", manifeste, ailleurs + manifeste, "erreur", nullptr},
+        {"manifeste, http", manifeste, "http://127.0.0.1:" + port + manifeste, "erreur", nullptr},
+        {"archive, autre hôte", archive, ailleurs + archive, "erreur", nullptr},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        configurer(cadre());
+        nettoyer();
+        service_->redirection(c.chemin, c.cible);
+        const std::string avant = service_->journal();
+        EXPECT_EQ(chercher(false), c.resultat);
+        const std::string journal = service_->journal().substr(avant.size());
+        const std::string renvoi = "GET " + c.chemin + " 302\n";
+        const auto ou = journal.find(renvoi);
+        ASSERT_NE(ou, std::string::npos) << journal;
+        const std::string suite = journal.substr(ou + renvoi.size());
+        if (c.attendu) {
+            EXPECT_NE(suite.find(c.attendu), std::string::npos) << journal;
+        } else {
+            EXPECT_EQ(suite.find("GET " + c.chemin), std::string::npos) << journal;
+            EXPECT_FALSE(prete());
+        }
+    }
+}
+
+// The reason kept for the settings page goes once the service offers a good version again.
+TEST_F(MiseAJourE2e, RaisonOublieeQuandLaVersionEstBonne) {
+    service_->signature("fausse");
+    EXPECT_EQ(chercher(true), "a-jour");
+    EXPECT_EQ(maj().refus().value_or("-"), "signature-fausse");
+    service_->signature("normale");
+    EXPECT_EQ(chercher(true), "prete");
+    EXPECT_FALSE(maj().refus());
 }
 
 TEST_F(MiseAJourE2e, ManifesteQuiNEstPasDuJson) {
@@ -213,7 +288,7 @@ TEST_F(MiseAJourE2e, ArchivesRefuseesNePreparentRien) {
 }
 
 TEST_F(MiseAJourE2e, CopieNonInstalleeNeDemandeRien) {
-    for (const fs::path exe : {fs::path(SORVENIA_BINARY_DIR) / "sorvenia", temp_ / "ailleurs" / "bin" / "sorvenia"}) {
+    for (const fs::path& exe : {fs::path(SORVENIA_BINARY_DIR) / "sorvenia", temp_ / "ailleurs" / "bin" / "sorvenia"}) {
         Cadre c = cadre();
         c.executable = exe;
         configurer(c);

@@ -1,5 +1,6 @@
-// The swap script, run for real on folders of a test: it waits for the browser's process,
-// swaps the staged folder in, and leaves a working application at its path whatever step fails.
+// The install script, run for real on folders of a test: it waits for the browser's process,
+// puts the staged folder whole into the versions folder, and never touches the stable path,
+// whatever step fails.
 
 #include <gtest/gtest.h>
 
@@ -13,9 +14,11 @@
 
 #include <glib.h>
 
+#include "support/disque_plein.hpp"
 #include "support/dossier_temp.hpp"
 #include "support/processus_enfant.hpp"
 #include "support/zip_fabrique.hpp"
+#include "update/installation.hpp"
 #include "update/remplacement.hpp"
 
 namespace sorvenia::MiseAJour {
@@ -51,16 +54,15 @@ case $PANNE in
 esac
 exec /bin/cp "$@")");
         executable(outils_ / "mv", R"(#!/bin/sh
-case $PANNE:$2 in mv-ecarter:*.old) exit 1 ;; esac
-case $PANNE:$1 in mv-poser:*.new) exit 1 ;; esac
+case $PANNE:$2 in mv-poser:*.partiel) exit 1 ;; esac
 exec /bin/mv "$@")");
     }
 
     // Runs the script to its end, then waits for what it started in the background (the
     // reopened browser) to end too; the script's exit status.
     int lancer(pid_t processus, bool rouvrir, const std::string& panne = "", unsigned attenteMax = 60) {
-        const auto arguments =
-            commandeRemplacement(processus, app_.string(), (etape_ / "sorvenia").string(), etape_.string(), rouvrir, attenteMax);
+        const auto arguments = commandeRemplacement(processus, versions_.string(), "2.0", (etape_ / "sorvenia").string(),
+                                                    etape_.string(), rouvrir, attenteMax, app_.string());
         std::vector<gchar*> argv;
         for (const auto& a : arguments) argv.push_back(const_cast<gchar*>(a.c_str()));
         argv.push_back(nullptr);
@@ -95,26 +97,28 @@ exec /bin/mv "$@")");
     DossierTemp temp_;
     // Spaces, quotes, a dollar and backquotes: arguments, never text of the script.
     fs::path app_ = temp_ / "Mes \"Apps\" $HOME `id`" / "sorvenia";
+    fs::path versions_ = dossierVersions(app_);
     fs::path etape_ = temp_ / "profil $(touch pris)" / "mise-a-jour";
     fs::path outils_ = temp_ / "outils";
     fs::path ouvertures_ = temp_ / "ouvertures";
 };
 
-TEST_F(Remplacement, EchangeLesDossiersEtRouvreSiDemande) {
+TEST_F(Remplacement, PoseLaVersionACoteEtRouvreSiDemande) {
     for (const bool rouvrir : {false, true}) {
         SCOPED_TRACE(rouvrir ? "rouvrir" : "sans rouvrir");
         fs::remove(ouvertures_);
-        application(app_, "1.0");
         application(etape_ / "sorvenia", "2.0");
-        // Left by an interrupted attempt: removed first.
-        test::poser(app_.string() + ".new/vieux", "x");
-        test::poser(app_.string() + ".old/vieux", "x");
+        // Left by an interrupted attempt: replaced whole.
+        test::poser(versions_ / "2.0.partiel" / "vieux", "x");
+        test::poser(versions_ / "2.0" / "vieux", "x");
         EXPECT_EQ(lancer(termine(), rouvrir), 0);
-        EXPECT_EQ(version(app_), "SORVENIA 2.0\n");
-        EXPECT_FALSE(fs::exists(app_.string() + ".new"));
-        EXPECT_FALSE(fs::exists(app_.string() + ".old"));
+        EXPECT_EQ(version(versions_ / "2.0"), "SORVENIA 2.0\n");
+        EXPECT_FALSE(fs::exists(versions_ / "2.0" / "vieux"));
+        EXPECT_FALSE(fs::exists(versions_ / "2.0.partiel"));
         EXPECT_FALSE(fs::exists(etape_));
-        EXPECT_EQ(ouvertures(), rouvrir ? (app_ / "bin" / "sorvenia").string() + " 2.0\n" : "");
+        // The stable path is the next start's to change, once the new version has started well.
+        EXPECT_EQ(version(app_), "SORVENIA 1.0\n");
+        EXPECT_EQ(ouvertures(), rouvrir ? (app_ / "bin" / "sorvenia").string() + " 1.0\n" : "");
     }
     EXPECT_FALSE(fs::exists(temp_ / "pris"));
     EXPECT_FALSE(fs::exists(fs::current_path() / "pris"));
@@ -133,14 +137,14 @@ TEST_F(Remplacement, AttendLaFinDuNavigateur) {
     EXPECT_EQ(lancer(enfant, false), 0);
     moissonneur.join();
     EXPECT_TRUE(fs::exists(fin));
-    EXPECT_EQ(version(app_), "SORVENIA 2.0\n");
+    EXPECT_EQ(version(versions_ / "2.0"), "SORVENIA 2.0\n");
 }
 
 TEST_F(Remplacement, UneEtapeQuiEchoueLaisseLApplicationEnPlace) {
     struct Cas {
         const char* panne;
     };
-    const Cas cas[] = {{"cp"}, {"cp-plein"}, {"mv-ecarter"}, {"mv-poser"}};
+    const Cas cas[] = {{"cp"}, {"cp-plein"}, {"mv-poser"}};
     for (const auto& c : cas) {
         for (const bool rouvrir : {false, true}) {
             SCOPED_TRACE(std::string(c.panne) + (rouvrir ? " rouvrir" : ""));
@@ -148,15 +152,27 @@ TEST_F(Remplacement, UneEtapeQuiEchoueLaisseLApplicationEnPlace) {
             EXPECT_EQ(lancer(termine(), rouvrir, c.panne), 1);
             EXPECT_EQ(version(app_), "SORVENIA 1.0\n");
             EXPECT_TRUE(fs::is_regular_file(app_ / "bin" / "sorvenia"));
-            EXPECT_FALSE(fs::exists(app_.string() + ".old"));
+            EXPECT_FALSE(fs::exists(versions_ / "2.0"));
+            EXPECT_FALSE(fs::exists(versions_ / "2.0.partiel"));
             // The staged version stays for the next start's clean-up.
             EXPECT_TRUE(fs::exists(etape_ / "sorvenia"));
-            if (std::string(c.panne) != "mv-poser") {
-                EXPECT_FALSE(fs::exists(app_.string() + ".new"));
-            }
             EXPECT_EQ(ouvertures(), rouvrir ? (app_ / "bin" / "sorvenia").string() + " 1.0\n" : "");
         }
     }
+}
+
+TEST_F(Remplacement, DisqueReellementPlein) {
+    if (const auto pourquoi = test::DisquePlein::impossible(); !pourquoi.empty()) GTEST_SKIP() << pourquoi;
+    // A big enough file that the copy runs out of room half way.
+    test::poser(etape_ / "sorvenia" / "lib" / "gros", std::string(1 << 20, 'x'));
+    fs::create_directories(versions_);
+    test::DisquePlein plein(versions_);
+    ASSERT_TRUE(plein.monte());
+    EXPECT_EQ(lancer(termine(), true), 1);
+    EXPECT_FALSE(fs::exists(versions_ / "2.0"));
+    EXPECT_FALSE(fs::exists(versions_ / "2.0.partiel"));
+    EXPECT_EQ(version(app_), "SORVENIA 1.0\n");
+    EXPECT_EQ(ouvertures(), (app_ / "bin" / "sorvenia").string() + " 1.0\n");
 }
 
 TEST_F(Remplacement, NavigateurQuiNeSeTerminePas) {
@@ -168,7 +184,7 @@ TEST_F(Remplacement, NavigateurQuiNeSeTerminePas) {
     ::kill(enfant, SIGTERM);
     ::waitpid(enfant, nullptr, 0);
     EXPECT_EQ(version(app_), "SORVENIA 1.0\n");
-    EXPECT_FALSE(fs::exists(app_.string() + ".new"));
+    EXPECT_FALSE(fs::exists(versions_ / "2.0"));
 }
 
 }  // namespace

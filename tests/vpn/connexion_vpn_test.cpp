@@ -1,6 +1,6 @@
-// The application's VPN without windows: its three states, what each outcome installs, stores
-// and tells the one who asked, an answer that comes too late, the renewal on the fake clock,
-// start-up with the VPN on. The account, the relay and the clock are fakes; askers stand for
+// The application's VPN without windows: its states, what each outcome installs, stores and
+// tells the one who asked, an answer that comes too late, the renewal on the fake clock,
+// start-up with the VPN on, and that once on no failure takes the proxy away. The account, the relay and the clock are fakes; askers stand for
 // windows.
 
 #include "vpn/connexion_vpn.hpp"
@@ -27,6 +27,8 @@ const std::string kRelais = "https://relais.localhost:3129";
 const std::string kActif = "VPN actif : les sites te voient en Allemagne, par le serveur SORVENIA.";
 const std::string kEteint = "VPN éteint : tu navigues avec ta propre connexion.";
 const std::string kCompte = "https://compte.localhost:8443/compte";
+const std::string kResteAllume =
+    " Tes pages attendent le VPN, sans passer par ta connexion.";
 
 // Stands for a window: what it was told, while it lives.
 struct Appelant {
@@ -116,7 +118,7 @@ TEST_F(ConnexionVpnTest, AllumeInstalleEnregistrePuisEteint) {
     EXPECT_EQ(etats, (std::vector<std::string>{"connexion", "actif", "eteint"}));
 }
 
-TEST_F(ConnexionVpnTest, ChaqueEchecDitSonMessageRetireLeProxyEtOffreDeSeConnecter) {
+TEST_F(ConnexionVpnTest, ChaqueEchecDitSonMessageEtOffreDeSeConnecterSansJamaisOuvrirLeProxy) {
     const std::string muet = "Le serveur du VPN ne répond pas. Réessaie dans un instant.";
     struct Cas {
         const char* nom;
@@ -138,10 +140,18 @@ TEST_F(ConnexionVpnTest, ChaqueEchecDitSonMessageRetireLeProxyEtOffreDeSeConnect
         {"relay down", "j", 200, nullptr, false,
          "Le VPN est en maintenance pour l'instant. Réessaie un peu plus tard."},
     };
+    // Turned on from off, a failure leaves everything as it was. Meant on (at start-up, a new
+    // window, a renewal), the relay stays the proxy and the setting stays on.
+    for (const bool voulu : {false, true})
     for (const auto& c : cas) {
-        SCOPED_TRACE(c.nom);
-        relais.poses = {kRelais};  // as at start-up with the VPN on
-        reglages.poser("Vpn", true);
+        SCOPED_TRACE(std::string(c.nom) + (voulu ? ", meant on" : ", turned on"));
+        vpn.eteindre(b.demandeur());
+        relais.poses.clear();
+        b.notices.clear();
+        reglages.poser("Vpn", voulu);
+        reglages.poser("VpnRelais", kRelais);
+        reglages.enregistrer();
+        if (voulu) vpn.reprendre();
         a.notices.clear();
         compte.jetonAuto.emplace(c.jeton);
         ReponseCompte reponse{c.statut, std::nullopt};
@@ -149,14 +159,20 @@ TEST_F(ConnexionVpnTest, ChaqueEchecDitSonMessageRetireLeProxyEtOffreDeSeConnect
         if (!c.joignable) reponse.reponse = json{{"relais", kRelais}};  // named, then found down
         compte.serveur = [reponse](const CompteFactice::Appel&) { return reponse; };
         relais.sondeAuto = c.joignable;
-        vpn.basculer(a.demandeur());
+        voulu ? vpn.ouvertureFenetre(a.demandeur()) : vpn.basculer(a.demandeur());
         laisser();
 
-        EXPECT_EQ(etat(), "eteint");
-        EXPECT_EQ(relais.proxy(), std::nullopt);
-        EXPECT_EQ(fichier().value("Vpn", true), false);
+        if (voulu) {
+            EXPECT_EQ(etat(), "injoignable");
+            EXPECT_EQ(relais.poses, (std::vector<std::optional<std::string>>{kRelais}));
+            EXPECT_EQ(fichier().value("Vpn", false), true);
+        } else {
+            EXPECT_EQ(etat(), "eteint");
+            EXPECT_TRUE(relais.poses.empty()) << "nothing was installed";
+            EXPECT_EQ(fichier().value("Vpn", true), false);
+        }
         ASSERT_EQ(a.notices.size(), 1u);
-        EXPECT_EQ(a.notices[0].message, c.message);
+        EXPECT_EQ(a.notices[0].message, c.message + (voulu ? kResteAllume : ""));
         EXPECT_EQ(a.notices[0].action, "Me connecter");
         EXPECT_EQ(a.notices[0].adresse, kCompte);
         EXPECT_TRUE(b.notices.empty());
@@ -285,9 +301,10 @@ TEST_F(ConnexionVpnTest, RenouvelleToutesLesDixMinutesSeulementActifEtUneSeuleCh
     EXPECT_EQ(horloge.enAttente(), 0u);
 }
 
-// The proxy is everyone's: the renewal goes on after the window that turned it on has gone,
-// and a renewal that fails turns it off for all.
-TEST_F(ConnexionVpnTest, LeRenouvellementSurvitASaFenetreEtSonEchecEteintTout) {
+// The proxy is everyone's: the renewal goes on after the window that turned it on has gone.
+// A renewal that fails keeps it for all, tries again sooner and sooner less often, says so
+// once, and a success brings the ten minutes back.
+TEST_F(ConnexionVpnTest, LeRenouvellementSurvitASaFenetreEtSonEchecGardeLeRelais) {
     accepter();
     {
         Appelant partie;
@@ -300,13 +317,86 @@ TEST_F(ConnexionVpnTest, LeRenouvellementSurvitASaFenetreEtSonEchecEteintTout) {
     laisser();
     EXPECT_EQ(annonces(), 2u);
     EXPECT_EQ(etat(), "actif");
+    vpn.ouvertureFenetre(a.demandeur());  // its notices are the renewal's now
+    laisser();
 
+    a.notices.clear();
+    const auto poses = relais.poses.size();
     repondreTout({500, std::nullopt});
     horloge.avancer(600s);
     laisser();
+    EXPECT_EQ(etat(), "injoignable");
+    EXPECT_EQ(relais.proxy(), kRelais);
+    EXPECT_TRUE(reglages.b("Vpn"));
+    EXPECT_EQ(fichier().value("Vpn", false), true);
+    ASSERT_EQ(a.notices.size(), 1u);
+    EXPECT_EQ(a.notices[0].message, "Le serveur du VPN ne répond pas. Réessaie dans un instant." + kResteAllume);
+
+    // 15 s, 30 s, 60 s, ... up to 10 minutes between tries; quiet after the first notice.
+    for (const auto delai : {15s, 30s, 60s, 120s, 240s, 480s, 600s, 600s}) {
+        SCOPED_TRACE(delai.count());
+        const auto avant = annonces();
+        horloge.avancer(delai - 1s);
+        laisser();
+        EXPECT_EQ(annonces(), avant);
+        horloge.avancer(1s);
+        laisser();
+        EXPECT_EQ(annonces(), avant + 1);
+        EXPECT_EQ(etat(), "injoignable");
+        EXPECT_EQ(relais.proxy(), kRelais);
+    }
+    EXPECT_EQ(a.notices.size(), 1u);
+    EXPECT_EQ(relais.poses.size(), poses) << "never removed, never posed again";
+
+    // The relay comes back: on again, renewed every 10 minutes.
+    accepter();
+    horloge.avancer(600s);
+    laisser();
+    EXPECT_EQ(etat(), "actif");
+    EXPECT_EQ(a.messages().back(), kActif);
+    const auto avant = annonces();
+    horloge.avancer(599s);
+    laisser();
+    EXPECT_EQ(annonces(), avant);
+
+    // Failing again starts again at 15 s; only the user turns it off.
+    repondreTout({0, std::nullopt});
+    horloge.avancer(1s);
+    laisser();
+    EXPECT_EQ(etat(), "injoignable");
+    horloge.avancer(15s);
+    laisser();
+    EXPECT_EQ(annonces(), avant + 2);
+    vpn.basculer(a.demandeur());
     EXPECT_EQ(etat(), "eteint");
     EXPECT_EQ(relais.proxy(), std::nullopt);
     EXPECT_FALSE(reglages.b("Vpn"));
+    EXPECT_EQ(horloge.enAttente(), 0u);
+}
+
+// A window that goes while the relay is out of reach does not end the tries.
+TEST_F(ConnexionVpnTest, InjoignableUneFenetreQuiPartNArretePasLesEssais) {
+    reglages.poser("Vpn", true);
+    reglages.poser("VpnRelais", kRelais);
+    vpn.reprendre();
+    repondreTout({500, std::nullopt});
+    vpn.ouvertureFenetre(a.demandeur());
+    laisser();
+    ASSERT_EQ(etat(), "injoignable");
+    compte.jetonAuto.reset();  // the next announcement waits
+    {
+        Appelant partie;
+        vpn.ouvertureFenetre(partie.demandeur());
+    }
+    EXPECT_EQ(etat(), "connexion");
+    vpn.oublierPartis();
+    EXPECT_EQ(etat(), "injoignable");
+    repondreTout({500, std::nullopt});
+    const auto avant = annonces();
+    horloge.avancer(15s);
+    laisser();
+    EXPECT_EQ(annonces(), avant + 1);
+    EXPECT_EQ(relais.proxy(), kRelais);
 }
 
 TEST_F(ConnexionVpnTest, AuDemarrageLeRelaisEnregistreEtLaPremiereFenetreRedemande) {
@@ -324,12 +414,13 @@ TEST_F(ConnexionVpnTest, AuDemarrageLeRelaisEnregistreEtLaPremiereFenetreRedeman
     vpn.ouvertureFenetre(a.demandeur());
     EXPECT_EQ(etat(), "connexion");
     EXPECT_EQ(compte.lecturesEnAttente(), 1u);
-    // The service cannot be reached: the proxy goes, the setting too.
+    // The service cannot be reached (someone on the network blocks it): the saved relay stays
+    // the proxy, the setting stays on.
     ASSERT_TRUE(compte.repondreJeton(std::string("jeton-secret")));
     ASSERT_TRUE(compte.repondre({0, std::nullopt}));
-    EXPECT_EQ(etat(), "eteint");
-    EXPECT_EQ(relais.proxy(), std::nullopt);
-    EXPECT_FALSE(reglages.b("Vpn"));
+    EXPECT_EQ(etat(), "injoignable");
+    EXPECT_EQ(relais.poses, (std::vector<std::optional<std::string>>{kRelais}));
+    EXPECT_TRUE(reglages.b("Vpn"));
 }
 
 }  // namespace

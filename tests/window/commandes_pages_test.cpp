@@ -209,6 +209,66 @@ TEST_F(CommandesPagesTest, UneReponseTardiveNeTrouvePlusSaFenetre) {
     EXPECT_TRUE(journal.empty());
 }
 
+// The history page asks a page at a time; a request without "avant" and "nombre", as an
+// earlier page sends it, still gets the newest 600 visits with their times, addresses and
+// titles. "Oublier ce site" takes every visit of that site.
+TEST_F(CommandesPagesTest, HistoriqueParPagesEtCommeAvant) {
+    std::string texte;
+    for (int i = 1; i <= 700; ++i) {
+        texte += json{{"t", i}, {"u", "https://s" + std::to_string(i % 7) + ".fr/" + std::to_string(i)}, {"ti", "T"}}.dump() + "\n";
+    }
+    DossierTemp::ecrire(historique.fichier(), texte);
+    Historique plein{historique.fichier()};
+    CommandesPages c(CommandesPages::Dependances{reglages, plein, horloge, dossier() / "fichiers", actions});
+    auto demander = [&](const json& message) {
+        fenetre.reponses.clear();
+        c.recevoir(fenetre, *vue, message);
+        EXPECT_EQ(fenetre.reponses.size(), 1u) << message;
+        return fenetre.reponses.empty() ? json() : fenetre.reponses.back();
+    };
+
+    const json ancienne = demander({{"type", "historique"}, {"q", ""}});
+    ASSERT_EQ(ancienne["entrees"].size(), 600u);
+    EXPECT_EQ(ancienne["type"], "historique");
+    EXPECT_EQ(ancienne["entrees"][0]["t"], 700);
+    EXPECT_EQ(ancienne["entrees"][0]["u"], "https://s0.fr/700");
+    EXPECT_EQ(ancienne["entrees"][0]["ti"], "T");
+    EXPECT_EQ(ancienne["entrees"][599]["t"], 101);
+    const json suite = ancienne["suite"];
+    ASSERT_TRUE(suite.is_number());
+
+    const struct {
+        json message;
+        std::size_t nombre;
+        std::int64_t premier;  // the time of the first visit given
+        bool encore;
+    } cas[] = {
+        {{{"type", "historique"}, {"q", ""}, {"avant", suite}}, 100, 100, false},
+        {{{"type", "historique"}, {"q", ""}, {"avant", suite}, {"nombre", 30}}, 30, 100, true},
+        {{{"type", "historique"}, {"q", ""}, {"nombre", 0}}, 1, 700, true},
+        {{{"type", "historique"}, {"q", ""}, {"nombre", 100000}}, 600, 700, true},
+        {{{"type", "historique"}, {"q", ""}, {"nombre", "30"}}, 600, 700, true},
+        {{{"type", "historique"}, {"q", ""}, {"avant", "x"}, {"nombre", 2}}, 2, 700, true},
+        {{{"type", "historique"}, {"q", ""}, {"avant", -5}}, 0, 0, false},
+        {{{"type", "historique"}, {"q", "s3.fr"}, {"nombre", 2}}, 2, 696, true},
+        {{{"type", "historique"}, {"q", "s3.fr"}, {"avant", suite}}, 14, 94, false},
+    };
+    for (const auto& k : cas) {
+        const json r = demander(k.message);
+        ASSERT_EQ(r["entrees"].size(), k.nombre) << k.message;
+        if (k.nombre) {
+            EXPECT_EQ(r["entrees"][0]["t"], k.premier) << k.message;
+        }
+        EXPECT_EQ(r["suite"].is_number(), k.encore) << k.message;
+        EXPECT_EQ(r["q"], k.message["q"]);
+    }
+
+    c.recevoir(fenetre, *vue, {{"type", "oublierSite"}, {"u", "https://www.s3.fr/ailleurs"}});
+    EXPECT_TRUE(plein.chercher("s3.fr", SIZE_MAX).empty());
+    EXPECT_EQ(plein.chercher("", SIZE_MAX).size(), 600u);
+    EXPECT_EQ(Historique(historique.fichier()).chercher("", SIZE_MAX).size(), 600u);
+}
+
 // The settings page lists the remembered answers and takes one back: every window's pages
 // get the new list, and the store asks again from then on. A choice remembered from a tab's
 // prompt shows on them too.

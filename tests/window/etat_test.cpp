@@ -30,6 +30,7 @@ TEST_F(Etat, AvecLesReglagesParDefaut) {
     EXPECT_EQ(e["version"], "1.2.3");
     EXPECT_EQ(e["installe"], true);
     EXPECT_TRUE(e["majPrete"].is_null());
+    EXPECT_TRUE(e["majRefus"].is_null());
     const json livres = json::parse(DossierTemp::lire(pages() / "raccourcis.json"));
     EXPECT_EQ(e["raccourcis"], livres);
     // The colours of the accent the settings hold at the moment of the call.
@@ -78,12 +79,13 @@ TEST_F(Etat, AjoutsDeLaFenetre) {
         reglages.poser("FondFichier", c.fichier);
         reglages.poser("FondVersion", 1734000000123);
         fenetre = {"actif", c.daw, c.studio, "Synchronisé à 14:05."};
-        const json e = etat(reglages, fenetre, {"1", false, "2.0"});
+        const json e = etat(reglages, fenetre, {"1", false, "2.0", "expiree"});
         EXPECT_EQ(e["ajouts"]["fond"], c.attenduFond) << c.fond << c.fichier;
         EXPECT_EQ(e["ajouts"]["studio"], c.attenduStudio) << c.studio;
         EXPECT_EQ(e["ajouts"]["synchro"], "Synchronisé à 14:05.");
         EXPECT_EQ(e["vpn"], "actif");
         EXPECT_EQ(e["majPrete"], "2.0");
+        EXPECT_EQ(e["majRefus"], "expiree");
     }
 }
 

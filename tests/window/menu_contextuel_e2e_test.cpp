@@ -244,6 +244,24 @@ TEST_F(MenuContextuelE2e, OutilsDeDeveloppementOuvertsPuisFermesEtFermesSurNosPa
 namespace sorvenia {
 namespace {
 
+// The dictionaries load with the first text field that takes the keyboard, not before.
+TEST_F(MenuContextuelE2e, LesDictionnairesViennentAvecLePremierChamp) {
+    auto& f = fenetre(serveur_.adresse("/liens.html"));
+    auto& o = *f.onglets().onglets()[0];
+    ASSERT_TRUE(attendre([&] { return charge(o); }));
+    WebKitWebContext* contexte = webkit_web_view_get_context(webkit(o).webkit());
+    if (webkit_web_context_get_spell_checking_enabled(contexte)) {
+        GTEST_SKIP() << "an earlier test of this process loaded them: the engine has one spell checker per process";
+    }
+    x.cliquer(*o.vue->widget(), 300, 30);  // beside the first link: no text field
+    evaluer(*o.vue, "document.getElementById('l').focus()");
+    EXPECT_FALSE(webkit_web_context_get_spell_checking_enabled(contexte));
+    x.cliquer(*o.vue->widget(), 100, 312);
+    ASSERT_TRUE(attendre([&] { return webkit_web_context_get_spell_checking_enabled(contexte) == TRUE; }));
+    const gchar* const* langues = webkit_web_context_get_spell_checking_languages(contexte);
+    ASSERT_TRUE(langues && langues[0]);
+}
+
 // A misspelt French word in a field: the dictionary's suggestions come first, and choosing
 // one puts it in the word's place.
 TEST_F(MenuContextuelE2e, SuggestionsDOrthographeDansUnChamp) {

@@ -158,8 +158,14 @@ TEST_F(PermissionsE2e, NotificationsConnuesDesLeDemarrage) {
     EXPECT_EQ(resultats(f), "");
     f.permissions().repondre(true, /*retenir=*/true);
     EXPECT_TRUE(attendre([&] { return resultats(f) == "notif granted"; })) << resultats(f);
-    page(f, "new Notification('Salut', {body: 'Un message.'}), 0");
+    page(f, "new Notification('Salut', {body: 'Un message.'}).onclick = function () { resultats.push('clic'); }, 0");
     EXPECT_TRUE(attendre([&] { return f.permissions().notificationsMontrees() == 1; }));
+    // A click on it on the desktop reaches the page.
+    const auto id = f.permissions().derniereNotification();
+    ASSERT_TRUE(id);
+    page(f, "resultats = [], 0");
+    ASSERT_TRUE(f.permissions().notificationCliquee(*id));
+    EXPECT_TRUE(attendre([&] { return resultats(f) == "clic"; })) << resultats(f);
 
     // Another site is blocked, and remembered so.
     auto& o = *f.onglets().actif();

@@ -178,5 +178,43 @@ TEST_F(PermissionsGui, NotificationsEtCapture) {
     EXPECT_FALSE(f.bandeau().lire().at(0).capture);
 }
 
+// A click on a notification on the desktop shows its tab, in its own window, and the page
+// hears it; a notification of a tab closed since leads nowhere.
+TEST_F(PermissionsGui, CliquerUneNotificationMontreSonOnglet) {
+    BureauNotifications bureau;
+    profil.permissions().retenir("https://a.test", G::notifications, true);
+    auto& f = ouvrir({"https://a.test/", "https://b.test/"});
+    auto& a = vue(onglet(f, 0));
+    a.visiter("https://a.test/", "A");
+    f.onglets().activer(onglet(f, 1));
+    auto& autre = delegue.nouvelleFenetre({"https://c.test/"});
+    ASSERT_TRUE(a.notifier("Bonjour"));
+    ASSERT_TRUE(attendre([&] { return bureau.recues().size() == 1; }));
+    EXPECT_TRUE(bureau.recues()[0].cliquable);
+    // The other window's own notifications do not take the same place on the desktop.
+    auto& c = vue(onglet(autre, 0));
+    c.visiter("https://a.test/c", "C");
+    ASSERT_TRUE(c.notifier("Autre"));
+    ASSERT_TRUE(attendre([&] { return bureau.recues().size() == 2; }));
+
+    bureau.cliquer(0);
+    ASSERT_TRUE(attendre([&] { return a.clics == 1; }));
+    EXPECT_EQ(f.onglets().actif(), &onglet(f, 0));
+    EXPECT_EQ(c.clics, 0);
+    bureau.cliquer(0);  // once only
+    bureau.cliquer(1);
+    ASSERT_TRUE(attendre([&] { return c.clics == 1; }));
+    EXPECT_EQ(a.clics, 1);
+
+    ASSERT_TRUE(a.notifier("Encore"));
+    ASSERT_TRUE(attendre([&] { return bureau.recues().size() == 3; }));
+    f.onglets().activer(onglet(f, 1));
+    f.onglets().fermer(onglet(f, 0));
+    bureau.cliquer(2);
+    ASSERT_TRUE(c.notifier("Témoin"));  // a round trip on the bus after the click
+    ASSERT_TRUE(attendre([&] { return bureau.recues().size() == 4; }));
+    EXPECT_EQ(f.onglets().decrire(), "0*");
+}
+
 }  // namespace
 }  // namespace sorvenia::test

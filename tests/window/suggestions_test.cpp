@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "history/historique.hpp"
+#include "history/repli_http.hpp"
 #include "settings/reglages.hpp"
 #include "support/dossier_temp.hpp"
 
@@ -46,6 +47,18 @@ TEST_F(SuggestionsTest, PremiereLigneRechercheOuAllerA) {
          {{"Rechercher « exemple.fr chat »", "", reglages_.recherche("exemple.fr chat"), "magnifyingglass"}}},
     };
     for (const auto& c : cas) EXPECT_EQ(pour(c.texte), c.attendu) << '"' << c.texte << '"';
+}
+
+// A host known this run to answer only over HTTP is shown as the address it will open; the
+// list itself marks nothing for a fallback.
+TEST_F(SuggestionsTest, AllerAMontreHttpPourUnHoteQuiNeParleQueHttp) {
+    RepliHttp repli;
+    repli.retenirHttp("127.0.0.1");
+    const auto lignes = proposerSuggestions("127.0.0.1:8080/x", reglages_, historique_, &repli);
+    ASSERT_FALSE(lignes.empty());
+    EXPECT_EQ(lignes.front().url, "http://127.0.0.1:8080/x");
+    EXPECT_EQ(proposerSuggestions("exemple.fr", reglages_, historique_, &repli).front().url, "https://exemple.fr");
+    EXPECT_FALSE(repli.prendre("https://exemple.fr"));
 }
 
 TEST_F(SuggestionsTest, TroisSitesAuPlusDansLeurOrdrePuisLHistorique) {

@@ -1,4 +1,4 @@
-// The VPN in the windows: the button's three states and the pages' snapshot, the notices in
+// The VPN in the windows: the button's states and the pages' snapshot, the notices in
 // the bubble of the window that asked and the failure's action, every window following, a
 // window closed before the answer, start-up with the VPN on and the settings page's switch.
 // The account and the relay are fakes; the sequences themselves are tested without windows
@@ -44,7 +44,10 @@ protected:
         const Attendu a = etat == "actif"       ? Attendu{"shield.fill", "braise-claire",
                                                         "VPN SORVENIA : actif — les sites te voient en Allemagne"}
                           : etat == "connexion" ? Attendu{"shield", "braise", "VPN SORVENIA : connexion…"}
-                                                : Attendu{"shield", nullptr, "VPN SORVENIA : éteint"};
+                          : etat == "injoignable"
+                              ? Attendu{"shield.fill", "braise",
+                                        "VPN SORVENIA : le relais ne répond pas — tes pages attendent son retour"}
+                              : Attendu{"shield", nullptr, "VPN SORVENIA : éteint"};
         EXPECT_EQ(texte(delegue.vpn().etat()), etat);
         auto* b = f.bouton("vpn");
         EXPECT_EQ(b->get_icon_name().raw(), std::string(nomIcone(a.symbole)));
@@ -99,18 +102,16 @@ TEST_F(Vpn_, LeBoutonSuitLesTroisEtatsEtLesPagesAussi) {
 }
 
 // Each failure's message and action are the VPN's own (connexion_vpn_test.cpp); here, one
-// failure as the window shows it.
+// failure to turn it on as the window shows it.
 TEST_F(Vpn_, UnEchecSAfficheDansLaBulleEtSonActionOuvreLeCompte) {
     lancer();
     Fenetre& f = *fenetres().toutes().front();
-    relais.poses = {kRelais};  // as at start-up with the VPN on
-    reglages().poser("Vpn", true);
     repondreTout({403, json{{"error", "Abonnement requis."}}});
     cliquer(f);
     laisser();
 
     bouton(f, "eteint");
-    EXPECT_EQ(relais.proxy(), std::nullopt);
+    EXPECT_TRUE(relais.poses.empty());
     EXPECT_FALSE(reglages().b("Vpn"));
     EXPECT_EQ(f.bulle().etat().texte(), "Abonnement requis.");
     ASSERT_EQ(f.bulle().etat().action(), "Me connecter");
@@ -141,17 +142,23 @@ TEST_F(Vpn_, ToutesLesFenetresSuivent) {
     bouton(b, "eteint");
     EXPECT_EQ(relais.proxy(), std::nullopt);
 
-    // A window opened while it is on announces again; its failure removes the proxy for all,
-    // so no window keeps showing it on.
+    // A window opened while it is on announces again; its failure keeps the proxy for all,
+    // every window shows the relay out of reach, and one click anywhere turns it off.
     cliquer(a);
     laisser();
     bouton(b, "actif");
     repondreTout({500, std::nullopt});
     Fenetre& c = delegue.nouvelleFenetre();
     laisser();
+    for (Fenetre* f : {&a, &b, &c}) bouton(*f, "injoignable");
+    EXPECT_EQ(relais.proxy(), kRelais);
+    EXPECT_TRUE(reglages().b("Vpn"));
+    EXPECT_EQ(c.bulle().etat().action(), "Me connecter");
+    EXPECT_EQ(vpnDeLaPage(a), "injoignable");
+    cliquer(b);
     for (Fenetre* f : {&a, &b, &c}) bouton(*f, "eteint");
     EXPECT_EQ(relais.proxy(), std::nullopt);
-    EXPECT_EQ(c.bulle().etat().action(), "Me connecter");
+    EXPECT_FALSE(reglages().b("Vpn"));
 }
 
 TEST_F(Vpn_, UneReponseApresLaFermetureNeToucheARien) {
@@ -181,12 +188,13 @@ TEST_F(Vpn_, AuDemarrageAvecLeVpnLeRelaisEstPoseAvantLaPremiereFenetre) {
     Fenetre& f = *fenetres().toutes().front();
     bouton(f, "connexion");
     EXPECT_EQ(compte.lecturesEnAttente(), 1u);
-    // The service cannot be reached: the proxy goes, the setting too.
+    // The service cannot be reached (someone on the network blocks it): the saved relay stays
+    // the proxy, the setting stays on.
     ASSERT_TRUE(compte.repondreJeton(std::string("jeton-secret")));
     ASSERT_TRUE(compte.repondre({0, std::nullopt}));
-    bouton(f, "eteint");
-    EXPECT_EQ(relais.proxy(), std::nullopt);
-    EXPECT_FALSE(reglages().b("Vpn"));
+    bouton(f, "injoignable");
+    EXPECT_EQ(relais.proxy(), kRelais);
+    EXPECT_TRUE(reglages().b("Vpn"));
 }
 
 TEST_F(Vpn_, SansLeVpnAuDemarrageRienNEstPose) {
@@ -211,6 +219,34 @@ TEST_F(Vpn_, LaPageDesParametresAllumeEtEteint) {
     bouton(f, "eteint");
     EXPECT_EQ(relais.proxy(), std::nullopt);
     EXPECT_FALSE(reglages().b("Vpn"));
+
+    // Out of reach, the switch still turns it off.
+    delegue.commandes().changer(f, "Vpn", true);
+    laisser();
+    repondreTout({500, std::nullopt});
+    delegue.nouvelleFenetre();
+    laisser();
+    bouton(f, "injoignable");
+    delegue.commandes().changer(f, "Vpn", false);
+    laisser();
+    bouton(f, "eteint");
+    EXPECT_EQ(relais.proxy(), std::nullopt);
+}
+
+// "Désactiver le VPN" on the page a tab showed for a load the relay failed: the view says so
+// (the real view's side is vpn_e2e_test.cpp), the window turns the VPN off.
+TEST_F(Vpn_, LaPageDuVpnDUnOngletLEteint) {
+    lancer();
+    Fenetre& f = *fenetres().toutes().front();
+    accepter();
+    cliquer(f);
+    laisser();
+    bouton(f, "actif");
+    vue(onglet(f, 0)).desactivationVpn.emit();
+    bouton(f, "eteint");
+    EXPECT_EQ(relais.proxy(), std::nullopt);
+    EXPECT_FALSE(reglages().b("Vpn"));
+    EXPECT_EQ(f.bulle().etat().texte(), kEteint);
 }
 
 }  // namespace

@@ -3,8 +3,9 @@
 //   sorvenia-service --certificat CERT.pem --cle CLE.pem [--port N] [--archives DOSSIER]
 //                    [--relais URL] [--jeton-entree]
 //
-// Prints "service PORT" then "controle PORT" on standard output once it listens (port 0, the
-// default, lets the system pick). The control channel is plain HTTP on 127.0.0.1 (see
+// Prints "signature NAME BASE64" (the public half of the key it signs its manifests with, made
+// at start), then "service PORT" and "controle PORT" on standard output once it listens (port
+// 0, the default, lets the system pick). The control channel is plain HTTP on 127.0.0.1 (see
 // Service::controler). --jeton-entree reads one accepted token from the first line of
 // standard input, so that it never shows in the process list. Stops on SIGTERM or SIGINT.
 
@@ -49,6 +50,9 @@ Requete lireRequete(SoupServerMessage* message, const char* chemin) {
 void ecrire(SoupServerMessage* message, const Reponse& reponse) {
     soup_message_headers_replace(soup_server_message_get_response_headers(message), "Cache-Control", "no-store");
     soup_server_message_set_status(message, static_cast<guint>(reponse.statut), nullptr);
+    if (!reponse.emplacement.empty())
+        soup_message_headers_replace(soup_server_message_get_response_headers(message), "Location",
+                                     reponse.emplacement.c_str());
     soup_server_message_set_response(message, reponse.type.c_str(), SOUP_MEMORY_COPY, reponse.corps.data(),
                                      reponse.corps.size());
 }
@@ -165,7 +169,8 @@ int main(int argc, char** argv) {
     soup_server_add_handler(http, nullptr, repondre, &controle, nullptr);
     const unsigned portService = ecouter(https, SOUP_SERVER_LISTEN_HTTPS, port);
     const unsigned portControle = ecouter(http, static_cast<SoupServerListenOptions>(0), 0);
-    std::printf("service %u\ncontrole %u\n", portService, portControle);
+    std::printf("signature %s %s\nservice %u\ncontrole %u\n", service.cle().nom.c_str(),
+                service.cle().publiqueBase64().c_str(), portService, portControle);
     std::fflush(stdout);
 
     GMainLoop* boucle = g_main_loop_new(nullptr, FALSE);

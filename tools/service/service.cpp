@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include <gio/gio.h>
+#include <nettle/eddsa.h>
 #include <nlohmann/json.hpp>
 
 #include "pages.hpp"
@@ -54,6 +55,30 @@ std::int64_t dateDe(const std::string& texteProfil) {
 
 }  // namespace
 
+CleTest::CleTest(std::string n) : nom(std::move(n)) {
+    std::ifstream alea("/dev/urandom", std::ios::binary);
+    alea.read(reinterpret_cast<char*>(privee), sizeof privee);
+    if (!alea) throw std::runtime_error("no random source");
+    ed25519_sha512_public_key(publique, privee);
+}
+
+std::string CleTest::publiqueBase64() const {
+    gchar* b = g_base64_encode(publique, sizeof publique);
+    std::string s = b;
+    g_free(b);
+    return s;
+}
+
+std::string CleTest::signer(const std::string& octets) const {
+    unsigned char signature[ED25519_SIGNATURE_SIZE];
+    ed25519_sha512_sign(publique, privee, octets.size(), reinterpret_cast<const unsigned char*>(octets.data()),
+                        signature);
+    gchar* b = g_base64_encode(signature, sizeof signature);
+    std::string s = b;
+    g_free(b);
+    return s;
+}
+
 std::string nouveauJeton() {
     std::ifstream alea("/dev/urandom", std::ios::binary);
     unsigned char octets[24] = {};
@@ -99,6 +124,13 @@ Reponse Service::noter(const Requete& r, Reponse reponse) {
 
 Reponse Service::repondre(const Requete& r) {
     if (mode_ == Mode::Rien) return noter(r, Reponse{0, "", "", true});
+    for (auto it = redirections_.begin(); it != redirections_.end(); ++it) {
+        if (it->first != r.chemin) continue;
+        Reponse renvoi = texte(302, "ailleurs");
+        renvoi.emplacement = it->second;
+        redirections_.erase(it);
+        return noter(r, renvoi);
+    }
     if (r.chemin == "/robots.txt" && r.methode == "GET")
         return noter(r, texte(200, "User-agent: *\nDisallow: /api/\n"));
     if (r.chemin == "/compte" && r.methode == "GET")
@@ -169,12 +201,28 @@ Reponse Service::manifeste(const Requete& r, const std::string& systeme) {
     if (!octets) return texte(404, "absent");
     gchar* empreinte = g_compute_checksum_for_data(
         G_CHECKSUM_SHA256, reinterpret_cast<const guchar*>(octets->data()), octets->size());
+    // Valid for a day from now, written the way the signing script writes it.
+    GDateTime* demain = g_date_time_new_now_utc();
+    GDateTime* expire = g_date_time_add_days(demain, 1);
+    gchar* date = g_date_time_format(expire, "%Y-%m-%dT%H:%M:%SZ");
     json m = {{"version", version_},
+              {"systeme", systeme},
               {"url", "https://" + r.hote + "/telechargement/" + nom},
-              {"sha256", empreinte}};
+              {"sha256", empreinte},
+              {"taille", octets->size()},
+              {"expire", date}};
+    g_free(date);
+    g_date_time_unref(expire);
+    g_date_time_unref(demain);
     g_free(empreinte);
     m.merge_patch(json::parse(surManifeste_));
-    return jsonReponse(200, m);
+    const std::string manifeste = m.dump();
+    if (signature_ == Signature::Absente) return Reponse{200, "application/json", manifeste, false};
+    const CleTest& cle = signature_ == Signature::Inconnue ? inconnue_ : cle_;
+    std::string signature = cle.signer(manifeste);
+    // One bit changed in the first byte still reads as base64.
+    if (signature_ == Signature::Fausse) signature[0] = signature[0] == 'A' ? 'B' : 'A';
+    return jsonReponse(200, {{"manifeste", manifeste}, {"cle", cle.nom}, {"signature", signature}});
 }
 
 Reponse Service::controler(const Requete& r) {
@@ -210,6 +258,24 @@ Reponse Service::controler(const Requete& r) {
         const json sur = json::parse(r.corps, nullptr, false);
         if (!sur.is_object()) return texte(400, "objet JSON attendu");
         surManifeste_ = sur.dump();
+        return texte(200, "ok");
+    }
+    if (r.chemin == "/signature" && r.methode == "POST") {
+        static const std::vector<std::pair<std::string, Signature>> facons = {
+            {"normale", Signature::Normale}, {"absente", Signature::Absente},
+            {"fausse", Signature::Fausse}, {"inconnue", Signature::Inconnue}};
+        for (const auto& [n, f] : facons) {
+            if (n == r.corps) {
+                signature_ = f;
+                return texte(200, "ok");
+            }
+        }
+        return texte(400, "signature inconnue");
+    }
+    if (r.chemin == "/redirection" && r.methode == "POST") {
+        const auto espace = r.corps.find(' ');
+        if (espace == std::string::npos) return texte(400, "CHEMIN CIBLE attendu");
+        redirections_.emplace_back(r.corps.substr(0, espace), r.corps.substr(espace + 1));
         return texte(200, "ok");
     }
     if (r.chemin == "/revoquer" && r.methode == "POST") {

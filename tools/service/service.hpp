@@ -24,10 +24,25 @@ struct Reponse {
     std::string type = "application/json";
     std::string corps;
     bool rien = false;  // close the connection without any answer
+    std::string emplacement;  // the Location header of a redirection, "" for none
 };
 
 // How the service misbehaves on request of the tests.
 enum class Mode { Normal, Refuse401, Refuse403, Erreur500, Rien, Lent, SansPort };
+
+// How the manifests are signed: with the key the tests trust, not at all (the bare manifest),
+// with one byte of the signature changed, or with a key nobody trusts.
+enum class Signature { Normale, Absente, Fausse, Inconnue };
+
+// An Ed25519 key pair made at start from the system's random source: never one on disk.
+struct CleTest {
+    std::string nom;
+    unsigned char privee[32];
+    unsigned char publique[32];
+    explicit CleTest(std::string nom);
+    std::string publiqueBase64() const;
+    std::string signer(const std::string& octets) const;  // base64
+};
 
 class Service {
 public:
@@ -39,12 +54,17 @@ public:
     Reponse repondre(const Requete& r);
     // The loopback control channel: "POST /mode" ("normal", "401", "403", "500", "rien",
     // "lent MS", "sans-port"), "POST /relais", "GET|PUT /profil", "POST /manifeste" (a JSON
-    // object laid over the generated manifest), "POST /revoquer", "GET /journal",
+    // object laid over the generated manifest, before it is signed), "POST /signature"
+    // ("normale", "absente", "fausse", "inconnue"), "POST /redirection" ("PATH TARGET": the
+    // next request for PATH answers 302 to TARGET), "POST /revoquer", "GET /journal",
     // "GET /entetes" (per request: whether it carried an Authorization, and its Content-Type).
     Reponse controler(const Requete& r);
 
     // How long to hold every answer back (the "lent" mode), zero otherwise.
     std::chrono::milliseconds retard() const;
+
+    // The key the manifests are signed with.
+    const CleTest& cle() const { return cle_; }
 
 private:
     bool autorise(const std::string& autorisation) const;
@@ -62,6 +82,10 @@ private:
     std::string profil_ = R"({"date":0,"donnees":{}})";
     std::string surManifeste_ = "{}";
     std::string version_ = "99.0.0";
+    CleTest cle_{"essai"};
+    CleTest inconnue_{"inconnue"};
+    Signature signature_ = Signature::Normale;
+    std::vector<std::pair<std::string, std::string>> redirections_;
     std::vector<std::string> journal_;
     std::vector<std::string> entetes_;
 };

@@ -66,10 +66,14 @@ std::string echapperHtml(std::string_view texte) {
 
 namespace {
 
-constexpr std::string_view kRetour = "retour";
-constexpr std::string_view kContinuer = "continuer";
-
-std::string_view nomAction(ActionErreur action) { return action == ActionErreur::retour ? kRetour : kContinuer; }
+std::string_view nomAction(ActionErreur action) {
+    switch (action) {
+    case ActionErreur::retour: return "retour";
+    case ActionErreur::continuer: return "continuer";
+    case ActionErreur::desactiverVpn: break;
+    }
+    return "vpn";
+}
 
 bool commencePar(std::string_view texte, std::string_view debut) {
     return texte.size() >= debut.size() && texte.substr(0, debut.size()) == debut;
@@ -129,7 +133,7 @@ std::optional<ActionErreur> lireAction(std::string_view cible, std::string_view 
         return std::nullopt;
     }
     const std::string_view reste = cible.substr(kSchemaAction.size() + 1);
-    for (const ActionErreur a : {ActionErreur::retour, ActionErreur::continuer}) {
+    for (const ActionErreur a : {ActionErreur::retour, ActionErreur::continuer, ActionErreur::desactiverVpn}) {
         const std::string_view nom = nomAction(a);
         if (reste.size() == nom.size() + 1 + jeton.size() && commencePar(reste, nom) && reste[nom.size()] == '/' &&
             reste.substr(nom.size() + 1) == jeton) {
@@ -164,6 +168,23 @@ std::string pagePlantee(const std::string& adresse) {
     return pageSimple({"Cette page a planté",
                        "Le processus qui l'affichait s'est arrêté d'un coup : recharge-la pour la retrouver."},
                       adresse, "recharger", "Recharger");
+}
+
+std::string pageVpn(const std::string& adresse, const std::string& jeton) {
+    const std::string titre = "Le VPN SORVENIA ne répond pas";
+    std::string html = debut(titre);
+    html += "<h1>" + titre +
+            "</h1>\n<p>Le VPN est allumé, mais son serveur ne répond pas : pour ne pas montrer ton adresse aux "
+            "sites, le navigateur n'ouvre rien sans lui. Réessaie dans un moment, ou désactive le VPN pour naviguer "
+            "avec ta propre connexion.</p>\n";
+    html += "<p class=\"adresse\">" + echapperHtml(adresse) + "</p>\n";
+    if (rechargeable(adresse)) {
+        html += "<a class=\"bouton\" id=\"reessayer\" href=\"" + echapperHtml(adresse) + "\">Réessayer</a>\n";
+    }
+    html += "<a class=\"bouton\" id=\"desactiver\" href=\"" +
+            echapperHtml(lienAction(ActionErreur::desactiverVpn, jeton)) + "\">Désactiver le VPN</a>\n";
+    html += "</main></body></html>\n";
+    return html;
 }
 
 std::string pageCertificat(const std::string& adresse, const std::string& hote, const ProblemesCertificat& problemes,

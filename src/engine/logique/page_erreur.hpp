@@ -2,8 +2,9 @@
 // The page shown in place of a web address that failed to load: what went wrong, in the
 // user's words, and the HTML that says it. The address comes from the page that failed and is
 // a stranger's text: it only ever reaches the HTML escaped. The page holds no script and may
-// load nothing (its own policy says so); its two actions that the browser carries out
-// ("Retour", "Continuer") are links to an address of their own that the view intercepts.
+// load nothing (its own policy says so); the actions that the browser carries out ("Retour",
+// "Continuer", "Désactiver le VPN") are links to an address of their own that the view
+// intercepts.
 
 #include <optional>
 #include <vector>
@@ -52,7 +53,7 @@ std::string echapperHtml(std::string_view texte);
 
 // The address the page's actions lead to: "sorvenia-erreur:ACTION/JETON".
 inline constexpr std::string_view kSchemaAction = "sorvenia-erreur";
-enum class ActionErreur { retour, continuer };
+enum class ActionErreur { retour, continuer, desactiverVpn };
 std::string lienAction(ActionErreur action, const std::string& jeton);
 // The action `cible` asks for when it carries exactly `jeton` (not empty); none otherwise.
 std::optional<ActionErreur> lireAction(std::string_view cible, std::string_view jeton);
@@ -65,6 +66,10 @@ std::string pageErreur(GenreErreur genre, const std::string& adresse);
 // The page shown in place of one whose web process ended under it (it crashed, or ran out of
 // memory): "Cette page a planté", and "Recharger", a plain link back to `adresse`.
 std::string pagePlantee(const std::string& adresse);
+
+// The page for a load that failed on the VPN's relay while the VPN is on: "Réessayer" leads
+// back to `adresse`, "Désactiver le VPN" carries `jeton`.
+std::string pageVpn(const std::string& adresse, const std::string& jeton);
 
 // The page for a certificate the engine refused. `jeton` goes into its action links;
 // `continuer` false leaves out the way through (the service's own domain).

@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <set>
 
 #include "account/synchronisation.hpp"
 #include "history/historique.hpp"
+#include "history/page_historique.hpp"
 #include "interfaces/horloge.hpp"
 #include "settings/permissions_sites.hpp"
 #include "settings/json_sur.hpp"
@@ -62,9 +64,21 @@ void CommandesPages::recevoir(ContextePage& contexte, VueWeb& vue, const json& m
         changer(contexte, texte(message, "cle"), valeur ? *valeur : absente);
         contexte.repondre(vue, etat(contexte));
     } else if (type == "historique") {
-        contexte.repondre(vue, {{"type", "historique"}, {"entrees", d_.historique.chercherJson(texte(message, "q"), 600)}});
+        // Without "avant" and "nombre" (a page from an earlier version), the newest 600.
+        const json* avant = membre(message, "avant");
+        std::optional<std::uint64_t> curseur;
+        if (avant && avant->is_number()) {
+            curseur = static_cast<std::uint64_t>(std::max<std::int64_t>(entier(message, "avant"), 0));
+        }
+        const json* nombre = membre(message, "nombre");
+        const std::int64_t taille =
+            nombre && nombre->is_number() ? std::clamp<std::int64_t>(entier(message, "nombre"), 1, 600) : 600;
+        contexte.repondre(vue, reponseHistorique(d_.historique, texte(message, "q"), curseur,
+                                                 static_cast<std::size_t>(taille)));
     } else if (type == "oublier") {
         d_.historique.oublier(entier(message, "t"), texte(message, "u"));
+    } else if (type == "oublierSite") {
+        d_.historique.oublierSite(texte(message, "u"));
     } else if (type == "oublierTout") {
         d_.historique.effacer();
     } else if (type == "raccourcis") {

@@ -33,6 +33,7 @@ nlohmann::json etat(const Reglages& reglages, const EtatFenetre& fenetre, const 
         {"version", miseAJour.version},
         {"installe", miseAJour.installable},
         {"majPrete", ouNull(miseAJour.prete)},
+        {"majRefus", ouNull(miseAJour.refus)},
         {"raccourcis", reglages.raccourcis()},
         {"couleurs",
          {{"acc", DA::triplet(t.braise)}, {"hi", DA::triplet(t.braiseClaire)}, {"lo", DA::triplet(t.sang)}}},

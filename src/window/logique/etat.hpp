@@ -12,11 +12,13 @@ namespace sorvenia {
 class Reglages;
 
 // What the update code knows: the running version, whether this copy can replace itself,
-// and the version staged for the next start, if any.
+// the version staged for the next start, if any, and why the service's last offer was
+// refused ("non-signee", "signature-fausse", …), if it was.
 struct EtatMiseAJour {
     std::string version;
     bool installable = false;
     std::optional<std::string> prete;
+    std::optional<std::string> refus;
 };
 
 // A window's own values.

@@ -96,6 +96,15 @@ void Onglets::decaler(int pas) {
     activer(*onglets_[static_cast<std::size_t>(cible)]);
 }
 
+void Onglets::ongletNumero(std::size_t rang) {
+    if (onglets_.empty() || rang == 0) return;
+    if (rang == 9) {
+        activer(*onglets_.back());
+    } else if (rang <= onglets_.size()) {
+        activer(*onglets_[rang - 1]);
+    }
+}
+
 void Onglets::deplacer(Onglet& onglet, std::size_t vers) {
     const auto de = index(onglet);
     if (!de || onglets_.empty()) return;

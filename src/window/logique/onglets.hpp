@@ -66,6 +66,8 @@ public:
     void deplacer(Onglet& onglet, std::size_t vers);
     void ongletSuivant() { decaler(1); }
     void ongletPrecedent() { decaler(-1); }
+    // The tab at `rang` counted from 1 (none past the end); 9 is always the last one.
+    void ongletNumero(std::size_t rang);
     void nouvelOnglet() { ouvrir(accueil); }
     void fermerOnglet();
     void retour();

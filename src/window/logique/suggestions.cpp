@@ -24,14 +24,14 @@ std::string chaine(const nlohmann::json& site, const char* cleJson) {
 }  // namespace
 
 std::vector<LigneSuggestion> proposerSuggestions(const std::string& saisi, const Reglages& reglages,
-                                                 Historique& historique) {
+                                                 Historique& historique, const RepliHttp* repli) {
     const std::string texte = Texte::rogner(saisi);
     if (texte.empty()) return {};
     const auto mots = Texte::mots(texte);
 
     std::vector<LigneSuggestion> lignes;
     lignes.reserve(kLignes);
-    const std::string resolue = resoudre(texte, reglages);
+    const std::string resolue = repli ? resoudreSelonRepli(texte, reglages, *repli) : resoudre(texte, reglages);
     const std::string recherche = reglages.recherche(texte);
     if (resolue == recherche) {
         lignes.push_back({"Rechercher « " + texte + " »", "", recherche, "magnifyingglass"});

@@ -12,9 +12,12 @@ namespace sorvenia {
 
 class Historique;
 class Reglages;
+class RepliHttp;
 
-// Empty when the text is empty once trimmed of spaces and tabs (the list then hides).
+// Empty when the text is empty once trimmed of spaces and tabs (the list then hides). The
+// first row leads where opening the text would: over HTTP for a host `repli` knows answers
+// only there.
 std::vector<LigneSuggestion> proposerSuggestions(const std::string& texte, const Reglages& reglages,
-                                                 Historique& historique);
+                                                 Historique& historique, const RepliHttp* repli = nullptr);
 
 }  // namespace sorvenia
