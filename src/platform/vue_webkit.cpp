@@ -166,6 +166,9 @@ struct VueWebkit::Rappels {
             break;
         case WEBKIT_LOAD_FINISHED: {
             trace::premiere("premier chargement terminé");
+            // The first page after a crash is not drawn in a view left on screen until the
+            // view is laid out again.
+            if (std::exchange(v->redessinerApresPlantage_, false)) gtk_widget_queue_resize(GTK_WIDGET(w));
             // A failed load ends with FINISHED too; neither it nor an error page is a visit.
             const char* adresse = webkit_web_view_get_uri(w);
             // The engine shows an empty page for a port it refuses, and says nothing.
@@ -173,7 +176,10 @@ struct VueWebkit::Rappels {
             const bool visite = !v->echec_ && !v->pageDErreur_ && !v->montreErreur_ && !portRefuse;
             v->echec_ = v->pageDErreur_ = false;
             const auto refuse = std::exchange(v->portRefuse_, std::nullopt);
-            if (visite) v->chargementReussi.emit();
+            if (visite) {
+                v->relanceeApresPlantage_ = false;
+                v->chargementReussi.emit();
+            }
             v->chargementFini.emit();
             if (portRefuse) v->montrerErreur(*refuse, pageErreur(GenreErreur::portInterdit, *refuse));
             break;
@@ -385,6 +391,14 @@ struct VueWebkit::Rappels {
         return TRUE;
     }
     static void capture(GObject*, GParamSpec*, VueWebkit* v) { v->captureChange.emit(); }
+    // Every reason counts, the API's too: the browser ends a process on purpose only as its
+    // last view goes (unloading, closing), which has let go of this signal by then; a view
+    // that hears it has lost its page (a pop-up stuck in a script took their shared process).
+    static void termine(WebKitWebView* w, WebKitWebProcessTerminationReason, VueWebkit* v) {
+        // Its page's address, which the engine forgets right after this notice.
+        const char* adresse = webkit_web_view_get_uri(w);
+        if (adresse && *adresse) v->plantee(adresse);
+    }
     // The Permissions API's names the browser answers; any other is left to the engine.
     static gboolean etatPermission(WebKitWebView* w, WebKitPermissionStateQuery* q, VueWebkit* v) {
         const std::string nom = webkit_permission_state_query_get_name(q);
@@ -519,6 +533,7 @@ VueWebkit::VueWebkit(GObjet<WebKitWebView> vue, GObjet<WebKitUserContentManager>
     connexions_.emplace_back(v, "load-changed", Rappels::etape, this);
     connexions_.emplace_back(v, "load-failed", Rappels::echec, this);
     connexions_.emplace_back(v, "load-failed-with-tls-errors", Rappels::certificat, this);
+    connexions_.emplace_back(v, "web-process-terminated", Rappels::termine, this);
     connexions_.emplace_back(v, "create", Rappels::creation, this);
     connexions_.emplace_back(v, "close", Rappels::fermeture, this);
     connexions_.emplace_back(v, "print", Rappels::impression, this);
@@ -702,6 +717,23 @@ void VueWebkit::montrerErreur(const std::string& adresse, const std::string& htm
     adresseEchouee_ = adresse;  // the page below is an error page, not a visit
     // No base address: the page is of no site's origin, and nothing relative resolves.
     webkit_web_view_load_alternate_html(vue_.get(), html.c_str(), adresse.c_str(), nullptr);
+}
+
+void VueWebkit::plantee(const std::string& adresse) {
+    finirDepart(false);  // a page that is gone holds nobody back
+    repli_.reset();
+    repliHttp_.reset();
+    if (interne(adresse.c_str())) {
+        // Ours would be shown under an internal address, which the bridge trusts: the page
+        // itself comes back instead, once until it has loaded again.
+        if (std::exchange(relanceeApresPlantage_, true)) return;
+        redessinerApresPlantage_ = true;
+        annoncer(adresse.c_str());
+        webkit_web_view_load_uri(vue_.get(), adresse.c_str());
+        return;
+    }
+    redessinerApresPlantage_ = true;
+    montrerErreur(adresse, pagePlantee(adresse));
 }
 
 bool VueWebkit::echouer(const std::string& adresse, const GError* erreur) {

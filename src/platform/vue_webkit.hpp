@@ -146,6 +146,9 @@ private:
     // A failed main-frame load: our page, or the same address over HTTP when it was typed
     // without a scheme and the server does not speak HTTPS. False: nothing to show.
     bool echouer(const std::string& adresse, const GError* erreur);
+    // The web process ended under the page at `adresse`: our page in its place ("Cette page
+    // a planté"), or one of our internal pages loaded again.
+    void plantee(const std::string& adresse);
     // Whether this failed load is the VPN relay's: our VPN page then takes the site's place.
     bool echecDuRelais(const std::string& adresse, const GError* erreur) const;
     // A press on one of the certificate or VPN page's own links ("sorvenia-erreur:...").
@@ -170,6 +173,8 @@ private:
     std::optional<std::string> adresseEchouee_;  // the last failed load's, until the next load
     bool montreErreur_ = false;  // the page shown is our page for a failed load
     bool engage_ = false;        // the main frame got its response: its TLS state is the page's
+    bool relanceeApresPlantage_ = false;  // an internal page loaded again after a crash, not yet shown
+    bool redessinerApresPlantage_ = false;  // the load under way is the first after a crash
     int redirections_ = 0;       // of the load under way
     std::uint64_t chargements_ = 0;  // main-frame loads started so far
     // The address made from text typed without a scheme, while it is tried over HTTPS.

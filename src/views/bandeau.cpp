@@ -8,6 +8,7 @@
 #include <glibmm/main.h>
 #include <gtkmm/native.h>
 #include <gtkmm/settings.h>
+#include <gtkmm/tooltip.h>
 #include <gtkmm/window.h>
 
 #include "views/dessin_bandeau.hpp"
@@ -20,6 +21,8 @@ using namespace bandeau;
 
 constexpr int hauteurBandeau = 40;
 constexpr unsigned intervalleRespiration = 33;  // ms: 30 redraws a second while a tab loads
+constexpr unsigned attenteMaintien = 400;       // ms before an arrow held down scrolls on
+constexpr unsigned intervalleMaintien = 50;     // ms: then a tab at a time
 
 double secondesDepuis1970() {
     return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
@@ -49,16 +52,47 @@ Bandeau::Bandeau() {
     });
     add_controller(clic_);
 
+    set_has_tooltip(true);
+    signal_query_tooltip().connect(
+        [this](int x, int y, bool clavier, const Glib::RefPtr<Gtk::Tooltip>& bulle) {
+            if (clavier || !lire) return false;
+            const int cible = geometrie(charges_.size()).survolEn(x, y).index;
+            if (cible != surListe) return false;
+            bulle->set_text("Tous les onglets");
+            return true;
+        },
+        false);
+
+    roulette_ = Gtk::EventControllerScroll::create();
+    roulette_->set_flags(Gtk::EventControllerScroll::Flags::BOTH_AXES);
+    roulette_->signal_scroll().connect(
+        [this](double dx, double dy) { return molette(dx, dy, roulette_->get_unit() == Gdk::ScrollUnit::SURFACE); },
+        false);
+    add_controller(roulette_);
+
     glisse_ = Gtk::GestureDrag::create();
     glisse_->set_button(GDK_BUTTON_PRIMARY);
     glisse_->signal_drag_begin().connect(sigc::mem_fun(*this, &Bandeau::debutGlisser));
     glisse_->signal_drag_update().connect(sigc::mem_fun(*this, &Bandeau::glisser));
+    // Letting go stops an arrow scrolling on (the click gesture gives up on a long press).
+    glisse_->signal_drag_end().connect([this](double, double) { maintien_.disconnect(); });
+    glisse_->signal_cancel().connect([this](Gdk::EventSequence*) { maintien_.disconnect(); });
     add_controller(glisse_);
 }
 
-Bandeau::~Bandeau() { respiration_.disconnect(); }
+Bandeau::~Bandeau() {
+    respiration_.disconnect();
+    maintien_.disconnect();
+    detacherListe();
+}
 
-Geometrie Bandeau::geometrie(std::size_t nombre) const { return Geometrie(get_width(), get_height(), nombre); }
+void Bandeau::detacherListe() {
+    if (liste_ && liste_->get_parent()) liste_->unparent();
+}
+
+Geometrie Bandeau::geometrie(std::size_t nombre) const {
+    return Geometrie(get_width(), get_height(), nombre, decalage_);
+}
 
 void Bandeau::dessiner(const Cairo::RefPtr<Cairo::Context>& cr, int largeur, int hauteur) {
     if (!lire) {
@@ -70,6 +104,7 @@ void Bandeau::dessiner(const Cairo::RefPtr<Cairo::Context>& cr, int largeur, int
     scene.hauteur = hauteur;
     scene.tuiles = lire();
     scene.survol = survol_;
+    scene.decalage = decalage_;
     scene.secondes = secondesDepuis1970();
     scene.pango = get_pango_context();
     scene.icones = &icones_;
@@ -93,7 +128,88 @@ bool Bandeau::chargeEnCours() const {
 
 void Bandeau::size_allocate_vfunc(int largeur, int hauteur, int ligne) {
     Gtk::DrawingArea::size_allocate_vfunc(largeur, hauteur, ligne);
-    accessible_.allouer(Geometrie(largeur, hauteur, accessible_.nombre()));
+    if (largeur != std::exchange(largeurAllouee_, largeur)) suivreActif(true);
+    const Geometrie g(largeur, hauteur, accessible_.nombre(), decalage_);
+    accessible_.allouer(g);
+    if (liste_) {
+        const Rectangle r = g.liste();
+        liste_->set_pointing_to(Gdk::Rectangle(static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.largeur),
+                                               static_cast<int>(r.hauteur)));
+        liste_->present();
+    }
+}
+
+void Bandeau::suivreActif(bool toujours) {
+    const Geometrie g = geometrie(charges_.size());
+    double d = g.decalage();
+    if (actif_ && (toujours || actif_ != actifMontre_)) d = g.montrer(*actif_);
+    if (actif_) actifMontre_ = actif_;
+    if (d == decalage_) return;
+    decalage_ = d;
+    decalageChange();
+}
+
+void Bandeau::decalageChange() {
+    queue_draw();
+    queue_allocate();  // the stand-ins follow the tabs
+    if (pointeur_) pointeur(pointeur_->first, pointeur_->second);
+}
+
+void Bandeau::defiler(double delta) {
+    const double d = geometrie(charges_.size()).defiler(delta);
+    if (d == decalage_) return;
+    decalage_ = d;
+    decalageChange();
+}
+
+bool Bandeau::molette(double dx, double dy, bool enPoints) {
+    const Geometrie g = geometrie(charges_.size());
+    if (!g.deborde()) return false;
+    const double d = g.defilerMolette(dx, dy, enPoints);
+    if (d != decalage_) {
+        decalage_ = d;
+        decalageChange();
+    }
+    return true;
+}
+
+void Bandeau::tenirFleche(int sens) {
+    maintien_.disconnect();
+    sensMaintien_ = sens;
+    // Cut when the press ends, and by the destructor.
+    maintien_ = Glib::signal_timeout().connect(
+        [this] {
+            maintien_ = Glib::signal_timeout().connect(sigc::mem_fun(*this, &Bandeau::repeterFleche), intervalleMaintien);
+            return false;
+        },
+        attenteMaintien);
+}
+
+bool Bandeau::repeterFleche() {
+    const Geometrie g = geometrie(charges_.size());
+    const double d = g.defiler(sensMaintien_ * g.largeur());
+    if (d == decalage_) return false;  // at the end
+    decalage_ = d;
+    decalageChange();
+    return true;
+}
+
+void Bandeau::relireListe() {
+    if (liste_ && liste_->get_visible() && lire) liste_->maj(lire());
+}
+
+void Bandeau::ouvrirListe() {
+    if (!lire) return;
+    if (!liste_) {
+        liste_ = std::make_unique<ListeOnglets>();
+        liste_->set_parent(*this);
+        // Gone with the strip's widget, even when its window is taken apart first.
+        signal_destroy().connect(sigc::mem_fun(*this, &Bandeau::detacherListe));
+        liste_->choisi.connect([this](std::size_t i) { activer.emit(i); });
+    }
+    liste_->remplir(lire());
+    queue_allocate();  // points it at its button
+    liste_->popup();
 }
 
 void Bandeau::redessiner() {
@@ -110,7 +226,9 @@ void Bandeau::redessiner() {
         const auto avant = accessible_.nombre();
         accessible_.maj(tuiles);
         if (accessible_.nombre() != avant) queue_allocate();  // the stand-ins follow the tabs
+        if (liste_ && liste_->get_visible()) liste_->maj(tuiles);
     }
+    suivreActif();
     suivreRespiration();
 }
 
@@ -120,6 +238,7 @@ void Bandeau::redessinerOnglet(std::size_t i) {
     if (!lecturePartielle() || i >= charges_.size()) return redessiner();
     queue_draw();
     relu(i, lireOnglet(i));
+    suivreActif();
     suivreRespiration();
 }
 
@@ -136,6 +255,7 @@ void Bandeau::insererOnglet(std::size_t i) {
     if (actif_ && *actif_ >= i) ++*actif_;
     accessible_.dimensionner(charges_.size());
     queue_allocate();  // the stand-ins follow the tabs
+    relireListe();
     relire(i, charges_.size());
 }
 
@@ -146,6 +266,7 @@ void Bandeau::retirerOnglet(std::size_t i) {
     else if (actif_ && *actif_ > i) --*actif_;
     accessible_.dimensionner(charges_.size());
     queue_allocate();
+    relireListe();
     relire(i, charges_.size());
 }
 
@@ -155,12 +276,14 @@ void Bandeau::deplacerOnglet(std::size_t de, std::size_t vers) {
     }
     const auto debut = std::min(de, vers), fin = std::max(de, vers) + 1;
     if (actif_ && *actif_ >= debut && *actif_ < fin) actif_.reset();  // found again below
+    relireListe();
     relire(debut, fin);
 }
 
 void Bandeau::relire(std::size_t debut, std::size_t fin) {
     queue_draw();
     for (std::size_t i = debut; i < fin; ++i) relu(i, lireOnglet(i));
+    suivreActif();
     suivreRespiration();
 }
 
@@ -170,6 +293,7 @@ void Bandeau::relu(std::size_t i, const TuileOnglet& tuile) {
     if (tuile.actif) actif_ = i;
     else if (actif_ == i) actif_.reset();
     accessible_.majOnglet(i, tuile);
+    if (liste_ && liste_->get_visible()) liste_->majLigne(i, tuile);
 }
 
 void Bandeau::suivreRespiration() {
@@ -195,6 +319,7 @@ bool Bandeau::souffler() {
 }
 
 void Bandeau::pointeur(double x, double y) {
+    pointeur_.emplace(x, y);
     if (!lire) return;
     const Survol nouveau = geometrie(lire().size()).survolEn(x, y);
     if (nouveau == survol_) return;
@@ -203,6 +328,7 @@ void Bandeau::pointeur(double x, double y) {
 }
 
 void Bandeau::sortie() {
+    pointeur_.reset();
     survol_ = {};
     queue_draw();
 }
@@ -219,6 +345,15 @@ void Bandeau::pression(unsigned bouton, int nombre, double x, double y) {
         case Geste::activer: activer.emit(c.index); break;
         case Geste::fermer: fermer.emit(c.index); break;
         case Geste::nouvelOnglet: nouvelOnglet.emit(); break;
+        case Geste::defilerGauche:
+            defiler(-g.pasFleche());
+            tenirFleche(-1);
+            break;
+        case Geste::defilerDroite:
+            defiler(g.pasFleche());
+            tenirFleche(1);
+            break;
+        case Geste::liste: ouvrirListe(); break;
         case Geste::fenetre:
             if (nombre == 2) basculerAgrandie();
             break;

@@ -1,22 +1,27 @@
 #pragma once
 // The row of tabs at the top of a window, drawn by hand: one rounded tab per tab of the
 // window, a "+" button after the last, and 80 points on the left for the window's own
-// buttons. It is also the window's title bar: dragging its empty part moves the window and
-// a double click there maximises or restores it.
+// buttons. Tabs that do not fit scroll (the wheel, two arrows), the active one always brought
+// into view, and a list button names them all. It is also the window's title bar: dragging
+// its empty part moves the window and a double click there maximises or restores it.
 
 #include <cstddef>
 #include <functional>
 #include <optional>
 #include <vector>
 
+#include <memory>
+
 #include <gtkmm/drawingarea.h>
 #include <gtkmm/eventcontrollermotion.h>
+#include <gtkmm/eventcontrollerscroll.h>
 #include <gtkmm/gestureclick.h>
 #include <gtkmm/gesturedrag.h>
 
 #include "settings/da.hpp"
 #include "views/bandeau_accessible.hpp"
 #include "views/icones.hpp"
+#include "views/liste_onglets.hpp"
 #include "views/logique/geometrie_bandeau.hpp"
 #include "views/logique/tuile_onglet.hpp"
 
@@ -61,7 +66,19 @@ public:
     // `bouton`: 1 left, 2 middle; `nombre`: the click count.
     void pression(unsigned bouton, int nombre, double x, double y);
 
+    // The scrolling tabs: how far they are scrolled, and a scroll by `delta` points towards
+    // the last tab (the arrows and the wheel come here).
+    double decalage() const { return decalage_; }
+    void defiler(double delta);
+    // The wheel: notches, or points of a touchpad's smooth scrolling. False: nothing to scroll.
+    bool molette(double dx, double dy, bool enPoints);
+    // "Tous les onglets", opened under its button; made on first use.
+    void ouvrirListe();
+    ListeOnglets* liste() { return liste_.get(); }
+
     const bandeau::Survol& survol() const { return survol_; }
+    // Whether an arrow held down scrolls on.
+    bool defileEnContinu() const { return maintien_.connected(); }
     // Whether the loading animation runs.
     bool respire() const { return respiration_.connected(); }
 
@@ -84,14 +101,33 @@ private:
     void debutGlisser(double x, double y);
     void glisser(double dx, double dy);
     void basculerAgrandie();
+    // Brings the active tab into view when it is another one than last brought, or always
+    // (`toujours`: the strip's width changed). Keeps the offset within its ends.
+    void suivreActif(bool toujours = false);
+    // The offset changed: redraw, move the stand-ins, and find what the pointer is over now.
+    void decalageChange();
+    void detacherListe();
+    // An arrow held down scrolls on, a tab at a time, after a first step and a pause.
+    void tenirFleche(int sens);
+    bool repeterFleche();
+    // While the tab list is open, it follows the tabs that come, go or move.
+    void relireListe();
 
     bandeau::Survol survol_;
     Icones icones_{Icones::duTheme()};
     Glib::RefPtr<Gtk::EventControllerMotion> mouvement_;
     Glib::RefPtr<Gtk::GestureClick> clic_;
     Glib::RefPtr<Gtk::GestureDrag> glisse_;
+    Glib::RefPtr<Gtk::EventControllerScroll> roulette_;
     bool glisseFenetre_ = false;  // the current drag started on the empty strip
+    double decalage_ = 0;
+    std::optional<std::size_t> actifMontre_;  // the active tab last brought into view
+    int largeurAllouee_ = 0;
+    std::optional<std::pair<double, double>> pointeur_;  // where the pointer is over the strip
+    std::unique_ptr<ListeOnglets> liste_;
     sigc::connection respiration_;
+    sigc::connection maintien_;  // an arrow held down
+    int sensMaintien_ = 0;
     // As last read outside drawing: which tabs load, which one is active.
     std::vector<bool> charges_;
     std::optional<std::size_t> actif_;

@@ -6,6 +6,14 @@ BandeauAccessible::BandeauAccessible(Gtk::Widget& bandeau) : bandeau_(bandeau) {
     g_object_set(bandeau_.gobj(), "accessible-role", GTK_ACCESSIBLE_ROLE_TAB_LIST, nullptr);
     plus_.nommer("Nouvel onglet");
     plus_.set_parent(bandeau_);
+    gauche_.nommer("Faire défiler les onglets vers la gauche");
+    droite_.nommer("Faire défiler les onglets vers la droite");
+    liste_.nommer("Tous les onglets");
+    // After "+": a reader walks the tabs first.
+    for (auto* f : {&gauche_, &droite_, &liste_}) {
+        f->set_parent(bandeau_);
+        f->montrer(false);  // until the tabs no longer fit
+    }
     bandeau_.signal_destroy().connect(sigc::mem_fun(*this, &BandeauAccessible::detacher));
 }
 
@@ -16,7 +24,8 @@ void BandeauAccessible::detacher() {
         if (o->get_parent()) o->unparent();
     for (auto& c : croix_)
         if (c->get_parent()) c->unparent();
-    if (plus_.get_parent()) plus_.unparent();
+    for (auto* f : {&plus_, &gauche_, &droite_, &liste_})
+        if (f->get_parent()) f->unparent();
 }
 
 void BandeauAccessible::maj(const std::vector<TuileOnglet>& tuiles) {
@@ -58,6 +67,12 @@ void BandeauAccessible::allouer(const bandeau::Geometrie& g) {
     }
     const Rectangle p = g.plus();
     plus_.allouer(p.x, p.y, p.largeur, p.hauteur);
+    const std::pair<Figurant*, Rectangle> defilement[] = {
+        {&gauche_, g.flecheGauche()}, {&droite_, g.flecheDroite()}, {&liste_, g.liste()}};
+    for (auto& [f, r] : defilement) {
+        f->montrer(g.deborde());
+        f->allouer(r.x, r.y, r.largeur, r.hauteur);
+    }
 }
 
 }  // namespace sorvenia

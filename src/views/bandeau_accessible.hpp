@@ -1,7 +1,9 @@
 #pragma once
 // The tab strip for screen readers: a tab list whose tabs are named by their titles (the
 // active one selected), each with a "Fermer l'onglet" button, and the new-tab button; light
-// stand-ins placed over what the strip draws.
+// stand-ins placed over what the strip draws. Tabs scrolled out of the strip keep theirs,
+// placed where they would be drawn, so that a reader still walks every tab; the arrows and
+// the tab list button have theirs, after "+", while the tabs scroll.
 
 #include <memory>
 
@@ -39,6 +41,9 @@ private:
     std::vector<std::unique_ptr<Figurant>> onglets_;
     std::vector<std::unique_ptr<Figurant>> croix_;
     Figurant plus_{GTK_ACCESSIBLE_ROLE_BUTTON};
+    Figurant gauche_{GTK_ACCESSIBLE_ROLE_BUTTON};
+    Figurant droite_{GTK_ACCESSIBLE_ROLE_BUTTON};
+    Figurant liste_{GTK_ACCESSIBLE_ROLE_BUTTON};
 };
 
 }  // namespace sorvenia

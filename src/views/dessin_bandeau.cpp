@@ -83,16 +83,71 @@ void dessinerOnglet(const Cairo::RefPtr<Cairo::Context>& cr, const SceneBandeau&
     }
 }
 
+// A chevron of two strokes in the middle of `boite`, pointing left, right or down.
+enum class Pointe { gauche, droite, bas };
+void chevron(const Cairo::RefPtr<Cairo::Context>& cr, const Rectangle& boite, Pointe pointe, const Couleur& c) {
+    const double x = boite.milieuX(), y = boite.milieuY(), d = 4;
+    switch (pointe) {
+        case Pointe::gauche:
+            cr->move_to(x + d / 2, y - d);
+            cr->line_to(x - d / 2, y);
+            cr->line_to(x + d / 2, y + d);
+            break;
+        case Pointe::droite:
+            cr->move_to(x - d / 2, y - d);
+            cr->line_to(x + d / 2, y);
+            cr->line_to(x - d / 2, y + d);
+            break;
+        case Pointe::bas:
+            cr->move_to(x - d, y - d / 2);
+            cr->line_to(x, y + d / 2);
+            cr->line_to(x + d, y - d / 2);
+            break;
+    }
+    peinture::couleur(cr, c);
+    cr->set_line_width(1.6);
+    cr->set_line_cap(Cairo::Context::LineCap::ROUND);
+    cr->set_line_join(Cairo::Context::LineJoin::ROUND);
+    cr->stroke();
+}
+
+void bouton(const Cairo::RefPtr<Cairo::Context>& cr, const SceneBandeau& s, const Rectangle& boite, int cible,
+            Pointe pointe, bool actif) {
+    if (actif && s.survol.index == cible) {
+        peinture::arrondi(cr, boite, 8);
+        peinture::couleur(cr, DA::survol);
+        cr->fill();
+    }
+    chevron(cr, boite, pointe, actif ? DA::brume : DA::eteint);
+}
+
+// The arrows on either side of the scrolling tabs and the tab list button, while the tabs
+// do not fit.
+void dessinerDefilement(const Cairo::RefPtr<Cairo::Context>& cr, const SceneBandeau& s, const Geometrie& g) {
+    if (!g.deborde()) return;
+    bouton(cr, s, g.flecheGauche(), surFlecheGauche, Pointe::gauche, g.peutDefilerGauche());
+    bouton(cr, s, g.flecheDroite(), surFlecheDroite, Pointe::droite, g.peutDefilerDroite());
+    bouton(cr, s, g.liste(), surListe, Pointe::bas, true);
+}
+
 }  // namespace
 
 void dessinerBandeau(const Cairo::RefPtr<Cairo::Context>& cr, const SceneBandeau& s) {
-    const Geometrie g(s.largeur, s.hauteur, s.tuiles.size());
+    const Geometrie g(s.largeur, s.hauteur, s.tuiles.size(), s.decalage);
     const Glib::ustring famille = peinture::famille(s.pango);
     cr->save();
     peinture::remplir(cr, {0, 0, s.largeur, s.hauteur}, DA::nuit);
     peinture::remplir(cr, {0, s.hauteur - 1, s.largeur, 1}, DA::filet);
 
-    for (std::size_t i = 0; i < s.tuiles.size(); ++i) dessinerOnglet(cr, s, g, i, famille);
+    // Only what shows through the band: the tabs scrolled out are cut at its edges.
+    const Rectangle vitre = g.vitre();
+    cr->save();
+    cr->rectangle(vitre.x, 0, vitre.largeur, s.hauteur);
+    cr->clip();
+    const Plage visibles = g.visibles();
+    for (std::size_t i = visibles.premier; i < visibles.fin; ++i) dessinerOnglet(cr, s, g, i, famille);
+    cr->restore();
+    dessinerDefilement(cr, s, g);
 
     const Rectangle plus = g.plus();
     if (s.survol.index == surPlus) {

@@ -20,6 +20,7 @@ struct SceneBandeau {
     double hauteur = 40;
     std::vector<TuileOnglet> tuiles;
     bandeau::Survol survol;
+    double decalage = 0;                   // how far the tabs are scrolled
     double secondes = 0;                   // wall time, for the loading disc's pulse
     Glib::RefPtr<Pango::Context> pango;    // the widget's; null: cairo's defaults
     Icones* icones = nullptr;              // null: no symbols

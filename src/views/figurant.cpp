@@ -21,6 +21,12 @@ void Figurant::selectionner(bool oui) {
     gtk_accessible_update_state(GTK_ACCESSIBLE(gobj()), GTK_ACCESSIBLE_STATE_SELECTED, oui ? TRUE : FALSE, -1);
 }
 
+void Figurant::montrer(bool oui) {
+    if (get_child_visible() == oui) return;
+    set_child_visible(oui);
+    gtk_accessible_update_state(GTK_ACCESSIBLE(gobj()), GTK_ACCESSIBLE_STATE_HIDDEN, oui ? FALSE : TRUE, -1);
+}
+
 void Figurant::placer(double x, double y, double largeur, double hauteur) {
     set_size_request(std::max(0, static_cast<int>(std::lround(largeur))), std::max(0, static_cast<int>(std::lround(hauteur))));
     GtkWidget* parent = gtk_widget_get_parent(GTK_WIDGET(gobj()));

@@ -13,6 +13,9 @@ public:
     explicit Figurant(GtkAccessibleRole role);
     void nommer(const std::string& nom);
     void selectionner(bool oui);
+    // Whether it stands for anything now: a part the view does not draw at the moment has
+    // its stand-in left out, for screen readers too.
+    void montrer(bool oui);
     // Where it stands in its parent, whose layout is a fixed one.
     void placer(double x, double y, double largeur, double hauteur);
     // The same, from a parent that allocates its children itself.

@@ -88,7 +88,15 @@ std::string feuille(const Teintes& t) {
         "popover.sorvenia-panneau progressbar > trough { min-height: 4px; border-radius: 2px; background-color: " +
         rgb(DA::filet) + "; }\n"
         "popover.sorvenia-panneau progressbar > trough > progress { min-height: 4px; border-radius: 2px;"
-        " background-color: " + rgb(t.braise) + "; }\n";
+        " background-color: " + rgb(t.braise) + "; }\n"
+        // The tab list: one row per tab, the active one marked in the accent.
+        "popover.sorvenia-panneau list.sorvenia-onglets { background: none; }\n"
+        "popover.sorvenia-panneau row.sorvenia-onglet { padding: 6px 8px; border-radius: 8px; background: none;"
+        " outline: none; }\n"
+        "popover.sorvenia-panneau row.sorvenia-onglet:hover, popover.sorvenia-panneau row.sorvenia-onglet:focus {"
+        " background-color: " + rgb(DA::survol) + "; }\n"
+        "popover.sorvenia-panneau row.sorvenia-onglet.actif label.sorvenia-nom { font-weight: bold; }\n"
+        "popover.sorvenia-panneau label.sorvenia-marque { color: " + rgb(t.braise) + "; font-size: 9px; }\n";
 }
 
 }  // namespace

@@ -164,6 +164,17 @@ public:
         livrer();
     }
 
+    // Presses `bouton` at (x, y) and holds it down, until `relacher`.
+    void presser(Gtk::Widget& widget, double x, double y, unsigned bouton = 1) {
+        survoler(widget, x, y);
+        bouton_(dpy_, bouton, True, CurrentTime);
+        livrer();
+    }
+    void relacher(unsigned bouton = 1) {
+        bouton_(dpy_, bouton, False, CurrentTime);
+        livrer();
+    }
+
     void survoler(Gtk::Widget& widget, double x, double y) {
         int rx = 0, ry = 0;
         ecran(widget, x, y, rx, ry);

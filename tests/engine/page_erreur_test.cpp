@@ -37,7 +37,7 @@ TEST(PageErreur, ChaqueGenreASonTitreEtSaPhrase) {
 TEST(PageErreur, AdresseEchappeeEtRienNeSeCharge) {
     const std::string hostile = "https://x.fr/\"><script>alert(1)</script><img src=x onerror=alert(2)>&'";
     for (const std::string& page :
-         {pageErreur(GenreErreur::refusee, hostile),
+         {pageErreur(GenreErreur::refusee, hostile), pagePlantee(hostile),
           pageCertificat(hostile, "<b>x.fr</b>", {.autoriteInconnue = true}, "abc", true),
           pageVpn(hostile, "abc")}) {
         EXPECT_EQ(page.find("<script"), std::string::npos);
@@ -53,6 +53,15 @@ TEST(PageErreur, AdresseEchappeeEtRienNeSeCharge) {
     // Only a web or file address gets a way back to it: a script address gets no link.
     EXPECT_EQ(pageErreur(GenreErreur::autre, "javascript:alert(1)").find("href="), std::string::npos);
     EXPECT_NE(pageErreur(GenreErreur::autre, "file:///tmp/x").find("href=\"file:///tmp/x\""), std::string::npos);
+}
+
+TEST(PageErreur, PagePlanteeRechargeSonAdresse) {
+    const std::string page = pagePlantee("https://exemple.fr/a?b=1&c=2");
+    EXPECT_NE(page.find("<title>Cette page a planté</title>"), std::string::npos);
+    EXPECT_NE(page.find("<h1>Cette page a planté</h1>"), std::string::npos);
+    EXPECT_NE(page.find("id=\"recharger\" href=\"https://exemple.fr/a?b=1&amp;c=2\">Recharger</a>"), std::string::npos);
+    EXPECT_EQ(page.find("Réessayer"), std::string::npos);
+    EXPECT_EQ(pagePlantee("javascript:alert(1)").find("href="), std::string::npos);
 }
 
 TEST(PageErreur, RaisonsDuCertificat) {

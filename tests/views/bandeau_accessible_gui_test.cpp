@@ -33,7 +33,8 @@ TEST_F(BandeauAccessibleGui, OngletsBoutonsEtEtats) {
         {GTK_ACCESSIBLE_ROLE_BUTTON, "Nouvel onglet", std::nullopt},
     };
     std::size_t i = 0;
-    for (auto* w = f.bandeau().get_first_child(); w; w = w->get_next_sibling(), ++i) {
+    for (auto* w = f.bandeau().get_first_child(); w; w = w->get_next_sibling()) {
+        if (!w->get_child_visible()) continue;  // the scrolling arrows and list, while all fits
         ASSERT_LT(i, std::size(attendu));
         auto* a = GTK_ACCESSIBLE(w->gobj());
         EXPECT_TRUE(gtk_test_accessible_has_role(a, attendu[i].role)) << i;
@@ -45,6 +46,7 @@ TEST_F(BandeauAccessibleGui, OngletsBoutonsEtEtats) {
             EXPECT_EQ(etat, nullptr) << i << ": " << etat;
             g_free(etat);
         }
+        ++i;
     }
     EXPECT_EQ(i, std::size(attendu));
 }

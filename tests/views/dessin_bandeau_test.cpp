@@ -207,5 +207,46 @@ TEST_F(DessinBandeau, LIconeDuSitePrendLaPlaceDuSymboleAChaqueEchelle) {
     }
 }
 
+// Tabs that do not fit: those scrolled out are cut at the band's edges, and each arrow is
+// bright while it leads somewhere, dim at its end; the list button is drawn beside "+".
+TEST(DessinBandeauDefilant, OngletsCoupesAuBordEtFleches) {
+    Gtk::init_gtkmm_internals();
+    auto peindre = [](double decalage) {
+        SceneBandeau scene;
+        scene.largeur = 1280;
+        for (int i = 0; i < 40; ++i) scene.tuiles.push_back({"https://a.test/", "Onglet", false, false, i == 5});
+        scene.decalage = decalage;
+        auto s = Cairo::ImageSurface::create(Cairo::Surface::Format::ARGB32, 1280, 60);
+        dessinerBandeau(Cairo::Context::create(s), scene);
+        return s;
+    };
+    auto encre = [](const Cairo::RefPtr<Cairo::ImageSurface>& s, const Rectangle& r) {
+        int meilleur = 0;
+        for (int y = static_cast<int>(r.y); y < r.maxY(); ++y)
+            for (int x = static_cast<int>(r.x); x < r.maxX(); ++x) {
+                const Couleur c = test::lire(s, x, y);
+                meilleur = std::max(meilleur, c.r + c.g + c.b);
+            }
+        return meilleur;
+    };
+    const bandeau::Geometrie g(1280, 40, 40);
+    // Tab 5, the active one, half scrolled under the left arrow: its accent bar (x 90…124)
+    // shows from the band's start on only.
+    auto milieu = peindre(5 * 60 + 30);
+    EXPECT_TRUE(test::pixelEst(milieu, 115, 6, Teintes{}.braise));
+    EXPECT_TRUE(test::pixelEst(milieu, 95, 6, DA::nuit));
+    const int vive = encre(milieu, g.flecheGauche());
+    EXPECT_GT(vive, 0);
+    EXPECT_EQ(encre(milieu, g.flecheDroite()), vive);
+    EXPECT_GT(encre(milieu, g.liste()), DA::nuit.r + DA::nuit.g + DA::nuit.b + 100);
+
+    auto debut = peindre(0), fin = peindre(1e9);
+    EXPECT_LT(encre(debut, g.flecheGauche()), vive);  // nothing further left
+    EXPECT_EQ(encre(debut, g.flecheDroite()), vive);
+    EXPECT_LT(encre(fin, g.flecheDroite()), vive);
+    // Nothing of the tabs past the band's end, before the right arrow.
+    for (int x = 1186; x < 1190; ++x) EXPECT_TRUE(test::pixelEst(debut, x, 20, DA::nuit)) << x;
+}
+
 }  // namespace
 }  // namespace sorvenia

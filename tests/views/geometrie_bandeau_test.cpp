@@ -16,10 +16,10 @@ TEST(GeometrieBandeau, TabWidthAndPlusButton) {
     };
     const Cas cas[] = {
         {1000, 1, 232, 318},                 // capped at 232
-        {1000, 20, 60, 80 + 20 * 60 + 6},    // 43.2 raised to 60: "+" at 1286, past the edge
+        {1000, 20, 60, 1000 - 62},           // 43.2 raised to 60: they scroll, "+" at the right end
         {1000, 11, 864.0 / 11, 80 + 864 + 6},
         {1000, 0, 0, 86},                    // no tab
-        {100, 3, 60, 80 + 180 + 6},          // a strip narrower than its margins
+        {100, 3, 60, 100 - 62},              // a strip narrower than its margins
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(testing::Message() << c.largeurVue << " / " << c.nombre);

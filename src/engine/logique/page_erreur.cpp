@@ -143,14 +143,31 @@ std::optional<ActionErreur> lireAction(std::string_view cible, std::string_view 
     return std::nullopt;
 }
 
-std::string pageErreur(GenreErreur genre, const std::string& adresse) {
-    const TexteErreur t = texteErreur(genre);
+namespace {
+
+// A title, one sentence, the address and a link back to it (`id`, `libelle`).
+std::string pageSimple(const TexteErreur& t, const std::string& adresse, const char* id, const char* libelle) {
     std::string html = debut(t.titre);
     html += "<h1>" + echapperHtml(t.titre) + "</h1>\n<p>" + echapperHtml(t.phrase) + "</p>\n";
     html += "<p class=\"adresse\">" + echapperHtml(adresse) + "</p>\n";
-    if (rechargeable(adresse)) html += "<a class=\"bouton\" id=\"reessayer\" href=\"" + echapperHtml(adresse) + "\">Réessayer</a>\n";
+    if (rechargeable(adresse)) {
+        html += std::string("<a class=\"bouton\" id=\"") + id + "\" href=\"" + echapperHtml(adresse) + "\">" + libelle +
+                "</a>\n";
+    }
     html += "</main></body></html>\n";
     return html;
+}
+
+}  // namespace
+
+std::string pageErreur(GenreErreur genre, const std::string& adresse) {
+    return pageSimple(texteErreur(genre), adresse, "reessayer", "Réessayer");
+}
+
+std::string pagePlantee(const std::string& adresse) {
+    return pageSimple({"Cette page a planté",
+                       "Le processus qui l'affichait s'est arrêté d'un coup : recharge-la pour la retrouver."},
+                      adresse, "recharger", "Recharger");
 }
 
 std::string pageVpn(const std::string& adresse, const std::string& jeton) {

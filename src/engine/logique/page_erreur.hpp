@@ -63,6 +63,10 @@ bool estLienAction(std::string_view cible);
 // The whole page for a failed load of `adresse` ("Réessayer" leads back to it).
 std::string pageErreur(GenreErreur genre, const std::string& adresse);
 
+// The page shown in place of one whose web process ended under it (it crashed, or ran out of
+// memory): "Cette page a planté", and "Recharger", a plain link back to `adresse`.
+std::string pagePlantee(const std::string& adresse);
+
 // The page for a load that failed on the VPN's relay while the VPN is on: "Réessayer" leads
 // back to `adresse`, "Désactiver le VPN" carries `jeton`.
 std::string pageVpn(const std::string& adresse, const std::string& jeton);
