@@ -13,6 +13,7 @@ using peinture::Graisse;
 
 constexpr int tailleSymbole = 14;
 constexpr int tailleIconeSite = 16;
+constexpr double kTitreMinimal = 20;  // points
 // What cameras and microphones light while they record, whatever the accent.
 constexpr Couleur kRougeCapture{235, 64, 52};
 
@@ -67,9 +68,12 @@ void dessinerOnglet(const Cairo::RefPtr<Cairo::Context>& cr, const SceneBandeau&
 
     const bool croix = croixVisible(r, t.actif, survole);
     const Couleur couleurTitre = t.actif ? DA::brume : t.decharge ? DA::eteint : DA::cendre;
-    peinture::texteDans(cr, s.pango, t.titre,
-                        peinture::police(famille, 12, t.actif ? Graisse::moyenne : Graisse::normale), couleurTitre,
-                        zoneTitre(r, croix));
+    // A title with no room for two letters would be a lone ellipsis: the icon says enough.
+    if (const Rectangle zone = zoneTitre(r, croix); zone.largeur >= kTitreMinimal) {
+        peinture::texteDans(cr, s.pango, t.titre,
+                            peinture::police(famille, 12, t.actif ? Graisse::moyenne : Graisse::normale),
+                            couleurTitre, zone);
+    }
 
     if (croix) {
         const Rectangle c = boiteCroix(r);

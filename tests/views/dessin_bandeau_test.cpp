@@ -160,6 +160,14 @@ TEST_F(DessinBandeau, NarrowTabsDrawNoCrossAndManyTabsRunPastTheEdge) {
     const Geometrie vingt(1000, 40, 20);
     EXPECT_TRUE(proche(plusClair(s, boiteCroix(vingt.onglet(3))), DA::fond));
     EXPECT_TRUE(pixelEst(s, vingt.onglet(3).x + 6, 36, DA::fond));
+
+    // At their narrowest, tabs show their icon and no lone ellipsis for a title.
+    SceneBandeau etroits;
+    etroits.largeur = 1000;
+    for (int i = 0; i < 40; ++i) etroits.tuiles.push_back({"https://x.test/", "Un long titre", false, false, i == 0});
+    auto e = peindre(etroits);
+    const Geometrie quarante(1000, 40, 40);
+    EXPECT_TRUE(proche(plusClair(e, zoneTitre(quarante.onglet(2), false)), DA::nuit));
 }
 
 }  // namespace
