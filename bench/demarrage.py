@@ -98,6 +98,25 @@ def pss_kib(pid):
     return 0
 
 
+def memoire(racine):
+    """PSS in KiB of the browser started as `racine` and of what its session holds, per kind
+    of process, and how many web processes there are."""
+    parts = {"UI": 0, "web": 0, "reseau": 0, "autres": 0}
+    nweb = 0
+    for pid, nom in session_pids(racine):
+        k = pss_kib(pid)
+        if pid == racine:
+            parts["UI"] += k
+        elif nom.startswith("WebKitWebProces"):
+            parts["web"] += k
+            nweb += 1
+        elif nom.startswith("WebKitNetworkPr"):
+            parts["reseau"] += k
+        else:
+            parts["autres"] += k
+    return parts, nweb
+
+
 def une_course(args, serveur, profil, env, attente=60, jusqua=None):
     with serveur.verrou:
         serveur.charges.clear()
@@ -137,19 +156,7 @@ def une_course(args, serveur, profil, env, attente=60, jusqua=None):
     # The warm-up lets the blocker's lists reach the store, as a browser that ran before has.
     while jusqua and traces and time.monotonic() - debut < attente and not any(n.startswith(jusqua) for n, _ in traces):
         time.sleep(0.1)
-    parts = {"UI": 0, "web": 0, "reseau": 0, "autres": 0}
-    nweb = 0
-    for pid, nom in session_pids(p.pid):
-        k = pss_kib(pid)
-        if pid == p.pid:
-            parts["UI"] += k
-        elif nom.startswith("WebKitWebProces"):
-            parts["web"] += k
-            nweb += 1
-        elif nom.startswith("WebKitNetworkPr"):
-            parts["reseau"] += k
-        else:
-            parts["autres"] += k
+    parts, nweb = memoire(p.pid)
     try:
         os.killpg(p.pid, signal.SIGKILL)
     except ProcessLookupError:

@@ -25,28 +25,11 @@ import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from demarrage import Serveur, mediane, pss_kib, session_pids  # noqa: E402
+from demarrage import Serveur, mediane, memoire  # noqa: E402
 
 
 def adresse(serveur, n, sites):
     return "http://site%d.localhost:%d/page/%d" % (n % sites, serveur.server_address[1], n)
-
-
-def memoire(pid):
-    parts = {"UI": 0, "web": 0, "reseau": 0, "autres": 0}
-    nweb = 0
-    for p, nom in session_pids(pid):
-        k = pss_kib(p)
-        if p == pid:
-            parts["UI"] += k
-        elif nom.startswith("WebKitWebProces"):
-            parts["web"] += k
-            nweb += 1
-        elif nom.startswith("WebKitNetworkPr"):
-            parts["reseau"] += k
-        else:
-            parts["autres"] += k
-    return parts, nweb
 
 
 def attendre(condition, delai):

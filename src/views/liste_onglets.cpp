@@ -4,6 +4,8 @@
 #include <gtkmm/adjustment.h>
 #include <gtk/gtk.h>
 
+#include "views/panneau.hpp"
+
 namespace sorvenia {
 
 std::string texteLigneOnglet(const TuileOnglet& t) {
@@ -13,12 +15,7 @@ std::string texteLigneOnglet(const TuileOnglet& t) {
 }
 
 ListeOnglets::ListeOnglets() {
-    add_css_class("sorvenia-panneau");
-    set_has_arrow(false);
-    set_position(Gtk::PositionType::BOTTOM);
-    // Its button sits at the strip's right end: the card opens towards the left, whole.
-    set_halign(Gtk::Align::END);
-    set_autohide(true);
+    preparerPanneau(*this);
     titre_.add_css_class("sorvenia-panneau-titre");
     titre_.set_halign(Gtk::Align::START);
     titre_.set_margin_start(6);

@@ -6,6 +6,7 @@
 #include <glibmm/main.h>
 #include <gtkmm/image.h>
 
+#include "views/panneau.hpp"
 #include "window/fichiers_bureau.hpp"
 
 namespace sorvenia {
@@ -29,12 +30,7 @@ bool memesActions(const LigneTelechargement& a, const LigneTelechargement& b) {
 PanneauTelechargements::PanneauTelechargements(ListeTelechargements& liste,
                                                std::function<void(const std::string&)> relancer)
     : liste_(liste), relancer_(std::move(relancer)) {
-    add_css_class("sorvenia-panneau");
-    set_has_arrow(false);
-    set_position(Gtk::PositionType::BOTTOM);
-    // Its button sits at the window's right end: the panel opens towards the left, whole.
-    set_halign(Gtk::Align::END);
-    set_autohide(true);
+    preparerPanneau(*this);
     titre_.add_css_class("sorvenia-panneau-titre");
     titre_.set_hexpand(true);
     titre_.set_halign(Gtk::Align::START);
