@@ -398,17 +398,29 @@ void RelaisE2e::avantPendantApres() {
     const DemandeurVpn demandeur{fenetre.temoin(), [&](const NoticeVpn& n) {
         if (!n.action.empty()) fautes += n.message + "\n";  // a failure's notice
     }};
+    // The engine takes a new proxy in its network process while the views' loads reach it by
+    // another way: a load sent at the very moment of the change may still take the old one.
+    // Each side of a change is looked at once the change shows on a load, within a bound.
+    int essai = 0;
+    auto desQue = [&](const std::function<bool()> fait) {
+        return attendre([&] {
+            texte(("/page.html?essai-" + std::to_string(++essai)).c_str());
+            return fait();
+        }, 10s);
+    };
     vpn.allumer(demandeur);
     verifier(attendre([&] { return vpn.etat() == EtatVpn::actif; }, 30s), "the VPN did not turn on");
+    verifier(desQue([&] { return relais.fois(cible()) >= 1; }), "on: never through the relay\n" + relais.journal());
+    const auto parLeSystemeAvant = parLeSysteme();
     verifier(texte("/page.html?vpn").find("contenu de la page") != std::string::npos, "on: no page");
-    verifier(relais.fois(cible()) >= 1, "on: not through the relay\n" + relais.journal());
-    verifier(parLeSysteme() == 1, "on: through the system's proxy");
+    verifier(parLeSysteme() == parLeSystemeAvant, "on: through the system's proxy");
 
     vpn.eteindre({fenetre.temoin(), {}});
+    verifier(desQue([&] { return parLeSysteme() > parLeSystemeAvant; }), "after: the system's proxy never heard of it");
     const auto tunnels = relais.fois(cible());
+    const auto directes = requetesPage();
     verifier(texte("/page.html?apres").find(systemeVu) != std::string::npos, "after: not by the system's proxy");
-    verifier(parLeSysteme() == 2, "after: the system's proxy never heard of it");
-    verifier(requetesPage() == 1, "after: went direct");
+    verifier(requetesPage() == directes, "after: went direct");
     verifier(relais.fois(cible()) == tunnels, "after: still through the relay");
 
     std::fputs(fautes.c_str(), stderr);
