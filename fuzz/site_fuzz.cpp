@@ -11,7 +11,7 @@ namespace {
 
 // GUri's reading alone, for comparison.
 std::string selonGUri(const std::string& adresse) {
-    GUri* uri = g_uri_parse(adresse.c_str(), G_URI_FLAGS_NONE, nullptr);
+    GUri* uri = g_uri_parse(adresse.c_str(), G_URI_FLAGS_ENCODED, nullptr);
     if (!uri) return {};
     std::string site;
     if (const char* h = g_uri_get_host(uri); h && *h) {

@@ -53,6 +53,17 @@ std::string sansWwwAvecPort(std::string hote, std::string_view schema, int port)
 // digits, dots and hyphens: read here, as GUri would read it, for the history page asks it of
 // every visit it shows. Anything else: none.
 std::optional<std::string> siteSimple(std::string_view adresse) {
+    // Only addresses written out in printable ASCII with whole escapes, as the engine gives
+    // them: GUri refuses some others whole (a byte that is not UTF-8, a "%" not followed by
+    // two hexadecimal digits), and it is the rule.
+    for (std::size_t i = 0; i < adresse.size(); ++i) {
+        const auto c = static_cast<unsigned char>(adresse[i]);
+        if (c <= 0x20 || c >= 0x7f) return std::nullopt;
+        if (c == '%' && (i + 2 >= adresse.size() || !g_ascii_isxdigit(adresse[i + 1]) ||
+                         !g_ascii_isxdigit(adresse[i + 2]))) {
+            return std::nullopt;
+        }
+    }
     const std::size_t fin = adresse.find("://");
     if (fin == std::string_view::npos || fin == 0 || !g_ascii_isalpha(adresse[0])) return std::nullopt;
     std::string schema(adresse.substr(0, fin));
@@ -85,7 +96,7 @@ std::optional<std::string> siteSimple(std::string_view adresse) {
 
 std::string site(const std::string& adresse) {
     if (auto simple = siteSimple(adresse)) return std::move(*simple);
-    GUri* uri = g_uri_parse(adresse.c_str(), G_URI_FLAGS_NONE, nullptr);
+    GUri* uri = g_uri_parse(adresse.c_str(), G_URI_FLAGS_ENCODED, nullptr);
     if (!uri) return {};
     std::string resultat;
     if (const char* h = g_uri_get_host(uri); h && *h) {

@@ -60,6 +60,9 @@ TEST(SiteDUneAdresse, LHoteSansWwwAvecSonPort) {
         {"http://alice@example.com/", "example.com"},
         {"https://www.example.com?q=1", "example.com"},
         {"http://[::1]:8000/", "[::1]:8000"},
+        {"https://example.com/recherche?q=%FF%FE", "example.com"},  // escaped bytes that are not text
+        {"https://example.com/caf%C3%A9", "example.com"},
+        {"http://alice@example.com/?q=%FF", "example.com"},  // the long way, the same answer
         {"javascript:alert(1)", ""},
         {"pas une adresse", ""},
         {"", ""},
