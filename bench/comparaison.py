@@ -17,23 +17,16 @@ import threading
 from types import SimpleNamespace
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from demarrage import Serveur, mediane, une_course  # noqa: E402
+from demarrage import Serveur, environnement, mediane, une_course  # noqa: E402
 
 SCENARIOS = {"simple": (1, False), "lourde": (1, True), "dix": (10, False)}
 PARTS = ("UI", "web", "reseau", "autres")
 
 
-def environnement(profil, coquille):
-    env = dict(os.environ)
-    for nom in ("WEBKIT_DISABLE_COMPOSITING_MODE", "GSK_RENDERER", "NO_AT_BRIDGE"):
-        env.pop(nom, None)
+def environnement_de(profil, coquille):
     if coquille:
-        env.update(GSK_RENDERER="cairo", WEBKIT_DISABLE_COMPOSITING_MODE="1")
-    else:
-        env["SORVENIA_TRACE"] = "1"
-    env.update(XDG_CONFIG_HOME=profil + "/config", XDG_DATA_HOME=profil + "/data",
-               XDG_CACHE_HOME=profil + "/cache", XDG_STATE_HOME=profil + "/state")
-    return env
+        return environnement(profil, ["GSK_RENDERER=cairo", "WEBKIT_DISABLE_COMPOSITING_MODE=1"])
+    return environnement(profil, ["SORVENIA_TRACE=1"])
 
 
 def main():
@@ -57,7 +50,7 @@ def main():
             for qui, binaire in (("nous", args.binaire), ("coquille", args.coquille)):
                 profils[qui] = tempfile.mkdtemp(prefix="sorvenia-bench-", dir=os.path.expanduser("~/.cache"))
                 navigateurs[qui] = (SimpleNamespace(session=0, pages=pages, binaire=binaire, repos=args.repos),
-                                    environnement(profils[qui], qui == "coquille"))
+                                    environnement_de(profils[qui], qui == "coquille"))
             for qui, (a, env) in navigateurs.items():  # warm-up, not counted
                 une_course(a, serveur, profils[qui], env, jusqua="bloqueur" if qui == "nous" else None)
             for _ in range(args.runs):

@@ -98,6 +98,21 @@ def pss_kib(pid):
     return 0
 
 
+def environnement(profil, ajouts=()):
+    """This process's environment for a browser on the throwaway profile `profil`: the renderer
+    variables isole.sh sets for the tests removed, so it runs with its defaults, then each
+    NAME=VALUE of `ajouts`."""
+    env = dict(os.environ)
+    for nom in ("WEBKIT_DISABLE_COMPOSITING_MODE", "GSK_RENDERER", "NO_AT_BRIDGE"):
+        env.pop(nom, None)
+    for kv in ajouts:
+        nom, _, valeur = kv.partition("=")
+        env[nom] = valeur
+    env.update(XDG_CONFIG_HOME=profil + "/config", XDG_DATA_HOME=profil + "/data",
+               XDG_CACHE_HOME=profil + "/cache", XDG_STATE_HOME=profil + "/state")
+    return env
+
+
 def memoire(racine):
     """PSS in KiB of the browser started as `racine` and of what its session holds, per kind
     of process, and how many web processes there are."""
@@ -197,16 +212,10 @@ def main():
     serveur = Serveur(args.lourde)
     threading.Thread(target=serveur.serve_forever, daemon=True).start()
     profil = tempfile.mkdtemp(prefix="sorvenia-bench-", dir=os.path.expanduser("~/.cache"))
-    env = dict(os.environ)
-    for nom in ("WEBKIT_DISABLE_COMPOSITING_MODE", "GSK_RENDERER", "NO_AT_BRIDGE"):
-        env.pop(nom, None)
-    for kv in args.env:
-        nom, _, valeur = kv.partition("=")
-        env[nom] = valeur
+    env = environnement(profil, args.env)
     if args.boucle:
         env["SORVENIA_TRACE_BOUCLE"] = "1"
-    env.update(SORVENIA_TRACE="1", XDG_CONFIG_HOME=profil + "/config", XDG_DATA_HOME=profil + "/data",
-               XDG_CACHE_HOME=profil + "/cache", XDG_STATE_HOME=profil + "/state")
+    env["SORVENIA_TRACE"] = "1"
     reglages = {k: json.loads(v) for k, _, v in (r.partition("=") for r in args.reglage)}
     if args.session:
         reglages["Session"] = [{"Url": serveur.adresse(n), "Titre": "Page %d" % n} for n in range(args.session)]

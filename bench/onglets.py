@@ -25,7 +25,7 @@ import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from demarrage import Serveur, mediane, memoire  # noqa: E402
+from demarrage import Serveur, environnement, mediane, memoire  # noqa: E402
 
 
 def adresse(serveur, n, sites):
@@ -111,14 +111,7 @@ def main():
     serveur = Serveur(False)
     threading.Thread(target=serveur.serve_forever, daemon=True).start()
     profil = tempfile.mkdtemp(prefix="sorvenia-bench-", dir=os.path.expanduser("~/.cache"))
-    env = dict(os.environ)
-    for nom in ("WEBKIT_DISABLE_COMPOSITING_MODE", "GSK_RENDERER", "NO_AT_BRIDGE"):
-        env.pop(nom, None)
-    for kv in args.env:
-        nom, _, valeur = kv.partition("=")
-        env[nom] = valeur
-    env.update(XDG_CONFIG_HOME=profil + "/config", XDG_DATA_HOME=profil + "/data",
-               XDG_CACHE_HOME=profil + "/cache", XDG_STATE_HOME=profil + "/state")
+    env = environnement(profil, args.env)
     fichier = os.path.join(profil, "data", "SORVENIA Navigateur", "parametres.json")
     reglages = {"ReprendreSession": False}
     if args.dechargement:
