@@ -43,7 +43,10 @@ std::optional<Historique::Entree> decoder(std::string_view ligne) {
         t->get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX)) {
         return std::nullopt;
     }
-    return Historique::Entree{t->get<std::int64_t>(), u->get<std::string>(), ti->get<std::string>()};
+    // A visit without an address would make a suggestion row that leads nowhere.
+    const auto& adresse = u->get_ref<const std::string&>();
+    if (adresse.empty()) return std::nullopt;
+    return Historique::Entree{t->get<std::int64_t>(), adresse, ti->get<std::string>()};
 }
 
 std::string encoder(const Historique::Entree& e) {

@@ -106,7 +106,8 @@ TEST_F(HistoriqueTest, BrokenLinesAreSkippedAndDroppedOnlyAtTheNextRewrite) {
     DossierTemp::ecrire(fichier(), bon1 + "\n\n" + "pas du json\n" + R"({"t":3,"u":"https://c.fr/"})" +
                                        "\n" + R"({"t":"4","u":"https://d.fr/","ti":""})" + "\n" +
                                        R"({"t":5.5,"u":"https://d.fr/","ti":""})" + "\n" +
-                                       R"([1,2])" + "\n" + "{\"t\":6,\"u\":\"https://e.fr/\",\"ti\":\"\xff\"}\n" +
+                                       R"([1,2])" + "\n" + R"({"t":7,"u":"","ti":"Vide"})" + "\n" +
+                                       "{\"t\":6,\"u\":\"https://e.fr/\",\"ti\":\"\xff\"}\n" +
                                        bon2 + "\n");
     relire();
     EXPECT_EQ(tout(), (std::vector<Entree>{{1, "https://a.fr/", "A"}, {2, "https://b.fr/", "B"}}));
