@@ -215,6 +215,7 @@ void MoteurWebkit::Etat::surTelechargement(WebKitNetworkSession*, WebKitDownload
 }
 
 MoteurWebkit::MoteurWebkit(Configuration configuration) : etat_(std::make_shared<Etat>()) {
+    const Rendu::SansGlIci sansGl;  // the context sets up its GL display as it is made
     Etat& e = *etat_;
     e.soiMeme = etat_;
     e.gestionnaire = configuration.gestionnaire;

@@ -15,7 +15,28 @@ bool materielGraphique(const std::filesystem::path& dri = "/dev/dri");
 // The machine's answer, read once.
 bool avecGl();
 
-// To be called before GTK starts.
+// To be called before GTK starts. Without a device GTK is also kept from opening GL at all:
+// loading the software implementation at display opening costs tens of milliseconds of start.
 void choisirAvantGtk();
+
+// While it lives, on a machine without a graphics device, the engine's side in this process
+// finds no GL (the GL loader is shown no driver): it then takes pages through shared memory,
+// as it does anyway when they are drawn without GL, and the software GL with its compiler
+// (about 20 MiB and 40 ms of start here) is never loaded into this process. To hold while
+// the engine's context is made; web processes started afterwards keep GL for WebGL.
+class SansGlIci {
+public:
+    SansGlIci();
+    ~SansGlIci();
+    SansGlIci(const SansGlIci&) = delete;
+    SansGlIci& operator=(const SansGlIci&) = delete;
+
+private:
+    bool pose_ = false;
+};
+
+// To be called once GTK has started: what choisirAvantGtk() set for GTK alone is taken back,
+// so that no process started later inherits it.
+void apresDemarrageGtk();
 
 }  // namespace sorvenia::Rendu

@@ -2,6 +2,8 @@
 // settings and the accent for pages loaded afterwards, the pages' dark or light appearance,
 // and clearing web data.
 
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
 #include "engine/moteur.hpp"
@@ -33,6 +35,22 @@ TEST_F(MoteurE2e, AgentUtilisateur) {
     auto vue = moteur.fabrique().creer();
     const std::string agent = apres(*vue, 0, "navigator.userAgent");
     EXPECT_TRUE(agent.ends_with(" Version/17.0 Safari/605.1.15 SORVENIA\"")) << agent;
+}
+
+// The interface's side of the engine is made without GL on a machine without a graphics
+// device; the pages' processes, started afterwards, still draw WebGL.
+TEST_F(MoteurE2e, LesPagesGardentWebGlQuandLeMoteurSeFaitSansGl) {
+    const bool avant = std::getenv("__EGL_VENDOR_LIBRARY_FILENAMES") != nullptr;
+    Moteur moteur(reglages(), chemins());
+    EXPECT_EQ(std::getenv("__EGL_VENDOR_LIBRARY_FILENAMES") != nullptr, avant);
+    auto vue = moteur.fabrique().creer();
+    montrer(*vue);
+    EXPECT_EQ(apres(*vue, 0,
+                    "(() => { const gl = document.createElement('canvas').getContext('webgl');"
+                    " if (!gl) return 'aucun'; gl.clearColor(0, 1, 0, 1); gl.clear(gl.COLOR_BUFFER_BIT);"
+                    " const p = new Uint8Array(4); gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, p);"
+                    " return p.join(','); })()"),
+              "\"0,255,0,255\"");
 }
 
 TEST_F(MoteurE2e, ScriptGoogleSuitLeReglageEtLAccentPourLesPagesSuivantes) {
