@@ -74,7 +74,6 @@ int main(int argc, char** argv) {
     Rendu::choisirAvantGtk();
     auto application =
         Gtk::Application::create("fr.sorvenia.Navigateur", Gio::Application::Flags::HANDLES_OPEN);
-    Rendu::apresDemarrageGtk();
     // Outlives everything below: the windows, the account and the relay use its parts.
     Profil profil = profilDuLancement();
     // Both outlive the delegate, so the windows go before the account and relay they call.

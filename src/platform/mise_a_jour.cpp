@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "account/service.hpp"
+#include "interfaces/environnement_propre.hpp"
 #include "interfaces/trace.hpp"
 #include "platform/mise_a_jour_empreinte.hpp"
 #include "platform/mise_a_jour_reseau.hpp"
@@ -210,10 +211,15 @@ void Gestionnaire::remplacerEnPartant(bool rouvrir) {
     std::vector<gchar*> argv;
     for (const auto& a : arguments) argv.push_back(const_cast<gchar*>(a.c_str()));
     argv.push_back(nullptr);
+    // The new version makes its own choices of how to draw, and the applications it opens none.
+    const auto entrees = environnement::sansLesNotres();
+    std::vector<gchar*> envp;
+    for (const auto& e : entrees) envp.push_back(const_cast<gchar*>(e.c_str()));
+    envp.push_back(nullptr);
     // Its own session, so that the end of ours (a terminal closing) does not take it along;
     // reaped by GLib, so it outlives us. A failure to start leaves the staged folder to the
     // next start's clean-up.
-    g_spawn_async(nullptr, argv.data(), nullptr,
+    g_spawn_async(nullptr, argv.data(), envp.data(),
                   static_cast<GSpawnFlags>(G_SPAWN_STDIN_FROM_DEV_NULL | G_SPAWN_STDOUT_TO_DEV_NULL |
                                            G_SPAWN_STDERR_TO_DEV_NULL),
                   [](gpointer) { ::setsid(); }, nullptr, nullptr, nullptr);

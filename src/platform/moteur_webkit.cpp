@@ -462,8 +462,13 @@ void MoteurWebkit::retenir(bool retenir) {
 
 void MoteurWebkit::apparenceSombre(bool sombre) {
     // WebKitGTK reads the display's GTK setting for prefers-color-scheme.
+    // Setting it, even to the value it has, makes GTK load its theme again.
     if (GtkSettings* reglages = gtk_settings_get_default()) {
-        g_object_set(reglages, "gtk-application-prefer-dark-theme", sombre ? TRUE : FALSE, nullptr);
+        gboolean actuel = FALSE;
+        g_object_get(reglages, "gtk-application-prefer-dark-theme", &actuel, nullptr);
+        if (static_cast<bool>(actuel) != sombre) {
+            g_object_set(reglages, "gtk-application-prefer-dark-theme", sombre ? TRUE : FALSE, nullptr);
+        }
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <glib.h>
 
+#include "interfaces/environnement_propre.hpp"
+
 namespace sorvenia::Rendu {
 
 bool materielGraphique(const std::filesystem::path& dri) {
@@ -18,35 +20,27 @@ bool avecGl() {
     return gl;
 }
 
-namespace {
-bool debugGdkPose = false;
-}
-
 void choisirAvantGtk() {
     if (avecGl()) return;
-    g_setenv("GSK_RENDERER", "cairo", FALSE);
-    // GDK reads its debug flags once, when the display opens.
-    if (!g_getenv("GDK_DEBUG")) debugGdkPose = g_setenv("GDK_DEBUG", "gl-disable", FALSE);
+    environnement::poserPourSoi("GSK_RENDERER", "cairo");
+    // Read once by GDK as each process opens the display: here and in every web process,
+    // which inherit it, GDK then never loads GL for itself (the engine's own GL, for WebGL,
+    // is not GDK's).
+    environnement::poserPourSoi("GDK_DEBUG", "gl-disable");
 }
 
 namespace {
 // The variable of the GL dispatch library that lists its drivers: a list naming no file
 // leaves it none. A system without that library ignores it.
 constexpr const char* kPilotesEgl = "__EGL_VENDOR_LIBRARY_FILENAMES";
-}
+}  // namespace
 
 SansGlIci::SansGlIci() {
-    if (avecGl() || g_getenv(kPilotesEgl)) return;
-    pose_ = g_setenv(kPilotesEgl, "", FALSE);
+    if (!avecGl()) pose_ = environnement::poserPourSoi(kPilotesEgl, "");
 }
 
 SansGlIci::~SansGlIci() {
-    if (pose_) g_unsetenv(kPilotesEgl);
-}
-
-void apresDemarrageGtk() {
-    if (debugGdkPose) g_unsetenv("GDK_DEBUG");
-    debugGdkPose = false;
+    if (pose_) environnement::retirer(kPilotesEgl);
 }
 
 }  // namespace sorvenia::Rendu

@@ -15,8 +15,10 @@ bool materielGraphique(const std::filesystem::path& dri = "/dev/dri");
 // The machine's answer, read once.
 bool avecGl();
 
-// To be called before GTK starts. Without a device GTK is also kept from opening GL at all:
-// loading the software implementation at display opening costs tens of milliseconds of start.
+// To be called before GTK starts. Without a device GTK is also kept from opening GL at all,
+// here and in the web processes: loading the software implementation as the display opens
+// costs tens of milliseconds of start, and a few MiB in each process. Applications the
+// browser opens do not inherit these choices (interfaces/environnement_propre.hpp).
 void choisirAvantGtk();
 
 // While it lives, on a machine without a graphics device, the engine's side in this process
@@ -34,9 +36,5 @@ public:
 private:
     bool pose_ = false;
 };
-
-// To be called once GTK has started: what choisirAvantGtk() set for GTK alone is taken back,
-// so that no process started later inherits it.
-void apresDemarrageGtk();
 
 }  // namespace sorvenia::Rendu

@@ -1,11 +1,13 @@
 #include "window/fichiers_bureau.hpp"
 
 #include <giomm/appinfo.h>
+#include <giomm/applaunchcontext.h>
 #include <glibmm/error.h>
 #include <gio/gio.h>
 
 #include <memory>
 
+#include "interfaces/environnement_propre.hpp"
 #include "interfaces/gobjet.hpp"
 
 namespace sorvenia {
@@ -22,7 +24,10 @@ void lancer(const fs::path& chemin) {
     const std::string adresse = uri(chemin);
     if (adresse.empty()) return;
     try {
-        Gio::AppInfo::launch_default_for_uri(adresse);
+        // The application chooses for itself how to draw: none of our own choices.
+        auto contexte = Gio::AppLaunchContext::create();
+        for (const auto& nom : environnement::posees()) contexte->unsetenv(nom);
+        Gio::AppInfo::launch_default_for_uri(adresse, contexte);
     } catch (const Glib::Error&) {
         // Nothing on the desktop opens it: nothing to do.
     }
