@@ -140,7 +140,7 @@ Fenetre::Fenetre(Fenetres& liste, const std::vector<std::string>& adresses, cons
     if (remplir) {
         remplir(onglets_);
     } else if (!adresses.empty()) {
-        for (const auto& a : adresses) onglets_.ouvrir(a);
+        onglets_.ouvrirPlusieurs(adresses);
     } else if (!(services_.reglages.b("ReprendreSession") && onglets_.restaurerSession())) {
         onglets_.ouvrir(accueil);
     }

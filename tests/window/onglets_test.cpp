@@ -29,6 +29,28 @@ TEST_F(Onglets_, OuvrirInsereActiveEtCharge) {
     EXPECT_TRUE(dynamic_cast<VueFactice&>(*vide.vue).chargements.empty());
 }
 
+// A launch with several addresses: the shown tab loads first, the others after it on later
+// turns, in their order; one closed or shown before its turn is not loaded twice.
+TEST_F(Onglets_, PlusieursAdressesLOngletMontreChargeDAbordLesAutresApres) {
+    onglets.ouvrirPlusieurs({"https://a.test/", "https://b.test/", "https://c.test/", "https://d.test/"});
+    EXPECT_EQ(onglets.decrire(), "0u 1u 2u 3*");
+    EXPECT_EQ(vue(3).chargements, std::vector<std::string>{"https://d.test/"});
+    EXPECT_EQ(hote.visible, &vue(3));
+    EXPECT_EQ(fabrique.creees, 1u);
+
+    onglets.activer(onglet(2));  // shown before its turn: loads now
+    EXPECT_EQ(vue(2).chargements, std::vector<std::string>{"https://c.test/"});
+    onglets.fermer(onglet(1));   // closed before its turn
+    EXPECT_EQ(onglets.decrire(), "0u 1* 2");
+
+    horloge.avancer(std::chrono::milliseconds{0});
+    EXPECT_EQ(onglets.decrire(), "0 1* 2");
+    std::vector<std::string> ordre;
+    for (auto* v : fabrique.vivantes()) ordre.push_back(v->chargements.at(0));
+    EXPECT_EQ(ordre, (std::vector<std::string>{"https://d.test/", "https://c.test/", "https://a.test/"}));
+    EXPECT_EQ(fabrique.creees, 3u);
+}
+
 TEST_F(Onglets_, ActiverCacheLePrecedentEtDateSonDepart) {
     ouvrirSites(2);
     const auto avant = horloge.maintenant();

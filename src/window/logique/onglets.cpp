@@ -9,6 +9,7 @@ Onglets::Onglets(Services services) : services_(std::move(services)) {}
 Onglets::~Onglets() {
     minuteur_.reset();
     vidage_.reset();
+    chargement_.reset();
     for (auto& o : onglets_) {
         for (auto& c : o->observations) c.disconnect();
         o->observations.clear();
@@ -42,6 +43,37 @@ Onglet& Onglets::ouvrir(std::optional<std::string> adresse, std::optional<std::s
     if (adresse && onglet->vue) onglet->vue->charger(*adresse);
     activer(*onglet);
     return *onglet;
+}
+
+void Onglets::ouvrirPlusieurs(const std::vector<std::string>& adresses) {
+    if (adresses.empty()) return;
+    for (std::size_t i = 0; i + 1 < adresses.size(); ++i) {
+        auto onglet = std::make_shared<Onglet>();
+        onglet->url = adresses[i];
+        onglet->decharge = true;  // until its turn comes
+        onglets_.push_back(onglet);
+        change.emit(ModificationOnglets::insertion(onglets_.size() - 1));
+        aCharger_.push_back(onglet);
+    }
+    ouvrir(adresses.back());
+    if (!aCharger_.empty()) chargerSuivant();
+}
+
+void Onglets::chargerSuivant() {
+    // One per turn: each launch of a page's process holds the loop for a while.
+    chargement_ = services_.horloge.apres(std::chrono::milliseconds(0), vivant_.garder([this] {
+        auto minuterie = std::move(chargement_);  // cancelled with us, not by us
+        while (!aCharger_.empty()) {
+            auto onglet = aCharger_.front().lock();
+            aCharger_.erase(aCharger_.begin());
+            if (!onglet || onglet->vue || !onglet->decharge || !index(*onglet)) continue;
+            onglet->decharge = false;
+            creer(*onglet, nullptr);
+            if (onglet->vue) chargerVue(*onglet);
+            break;
+        }
+        if (!aCharger_.empty()) chargerSuivant();
+    }));
 }
 
 void Onglets::activer(Onglet& onglet) {

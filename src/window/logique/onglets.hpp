@@ -58,6 +58,10 @@ public:
     Onglet& ouvrir(std::optional<std::string> adresse, std::optional<std::size_t> position = {},
                    VueWeb* apparentee = nullptr);
     void activer(Onglet& onglet);
+    // Several addresses at once, as a launch gives them: the last one opens shown and loads at
+    // once, the others open before it and load one per turn of the loop after that, so that
+    // the shown page's process is not kept waiting behind the launches of the others.
+    void ouvrirPlusieurs(const std::vector<std::string>& adresses);
     void fermer(Onglet& onglet);
     // The user closes the tab: its page may ask first whether to leave (departs.cpp).
     void demanderFermeture(Onglet& onglet);
@@ -157,6 +161,9 @@ private:
     // Views dropped while their own notice may still be running: freed on the next turn.
     std::vector<std::unique_ptr<VueWeb>> corbeille_;
     std::unique_ptr<Minuterie> vidage_;
+    std::vector<std::weak_ptr<Onglet>> aCharger_;  // opened by ouvrirPlusieurs, not loaded yet
+    std::unique_ptr<Minuterie> chargement_;
+    void chargerSuivant();
     SuiviTelechargements telechargements_{services_, notice, noticeAction};
     Dechargeur dechargeur_{*this};
     SessionOnglets session_{services_.reglages};
