@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <utility>
 
 #include <glib-unix.h>
 #include <glibmm/main.h>
@@ -54,6 +55,21 @@ sorvenia::Profil profilDuLancement() {
     return Profil(chemins, std::move(cadre));
 #else
     return Profil(chemins);
+#endif
+}
+
+// Starting leaves free memory scattered through the heap (lists read, the first window
+// drawn): given back to the system once, a moment after the first page has loaded.
+void rendreLeTas(std::chrono::seconds delai) {
+#ifdef __GLIBC__
+    static bool fait = false;
+    Glib::signal_timeout().connect_seconds_once(
+        [] {
+            if (!std::exchange(fait, true)) malloc_trim(0);
+        },
+        static_cast<unsigned>(delai.count()), Glib::PRIORITY_LOW);
+#else
+    (void)delai;
 #endif
 }
 
@@ -136,6 +152,7 @@ int main(int argc, char** argv) {
                         &profil.telechargements(),
                         // Health for the version on trial; the return told once, on the first window.
                         [&fenetres, &disposition, &demarrage] {
+                            rendreLeTas(std::chrono::seconds(1));
                             if (demarrage.enEssai) MiseAJour::signalerSante(*disposition, MiseAJour::disqueReel());
                             if (!demarrage.retour.empty() && fenetres && annoncerRetour(*fenetres, demarrage.retour)) {
                                 MiseAJour::oublierRetour(*disposition, MiseAJour::disqueReel());
@@ -157,11 +174,8 @@ int main(int argc, char** argv) {
             return G_SOURCE_CONTINUE;
         }, application->gobj());
     }
-#ifdef __GLIBC__
-    // Starting leaves free memory scattered through the heap (lists read, the first window
-    // drawn): given back to the system once, when the first page has had time to load.
-    Glib::signal_timeout().connect_seconds_once([] { malloc_trim(0); }, 10, Glib::PRIORITY_LOW);
-#endif
+    // Also when the first page is slow to come, or never does.
+    rendreLeTas(std::chrono::seconds(10));
     application->run(argc, argv);
     profil.misesAJour().quandPrete({});
     return 0;
