@@ -98,7 +98,11 @@ void Delegue::terminerLancement() {
     pret_ = true;
     trace::marque("première fenêtre : début");
     synchro_.demarrer();
-    Fenetre& premiere = fenetreAvec(liensEnAttente_);
+    // With several addresses the shown one, the last, comes first; the others load after it.
+    std::vector<std::string> autres;
+    if (liensEnAttente_.size() > 1) autres.assign(liensEnAttente_.begin(), liensEnAttente_.end() - 1);
+    Fenetre& premiere = fenetreAvec(liensEnAttente_.empty() ? liensEnAttente_ : std::vector{liensEnAttente_.back()});
+    if (!autres.empty()) premiere.onglets().ouvrirEnAttente(autres, 0);
     trace::marque("première fenêtre : montrée");
     if (lancement_.premierePageChargee) {
         auto& onglets = premiere.onglets();

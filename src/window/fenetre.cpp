@@ -140,7 +140,7 @@ Fenetre::Fenetre(Fenetres& liste, const std::vector<std::string>& adresses, cons
     if (remplir) {
         remplir(onglets_);
     } else if (!adresses.empty()) {
-        onglets_.ouvrirPlusieurs(adresses);
+        for (const auto& a : adresses) onglets_.ouvrir(a);
     } else if (!(services_.reglages.b("ReprendreSession") && onglets_.restaurerSession())) {
         onglets_.ouvrir(accueil);
     }

@@ -176,9 +176,18 @@ TEST_F(Delegue_, LancementAvecDesArguments) {
     DossierTemp::ecrire(courant / "page.html", "<p>x");
     std::vector<std::string> ouvertes;
     std::string onglets;
-    // Looks once the launch is over, then ends the application as quitting does.
+    std::string premiereChargee;
+    // Looks once the launch is over and every tab has loaded, then ends the application as
+    // quitting does.
     Glib::signal_idle().connect([&] {
         if (!delegue.pret()) return true;
+        if (!fenetres().toutes().empty() && fenetres().toutes()[0]->onglets().chargementsEnAttente()) {
+            horloge.avancer(std::chrono::milliseconds{0});  // the others' turns, on the fake clock
+            return true;
+        }
+        if (!fabrique.vivantes().empty() && !fabrique.vivantes()[0]->chargements.empty()) {
+            premiereChargee = fabrique.vivantes()[0]->chargements[0];
+        }
         if (!fenetres().toutes().empty()) {
             ouvertes = urls(*fenetres().toutes()[0]);
             onglets = fenetres().toutes()[0]->onglets().decrire();
@@ -196,6 +205,7 @@ TEST_F(Delegue_, LancementAvecDesArguments) {
                                                   "http://localhost:9/x", "https://exemple.fr",
                                                   reglages().recherche("machine"), "about:blank"}));
     EXPECT_EQ(onglets, "0 1 2 3 4 5*");
+    EXPECT_EQ(premiereChargee, "about:blank");  // the tab shown loads before the others
 }
 
 // The browser runs under its real name; the real program, started again, hands it its

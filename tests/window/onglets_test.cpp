@@ -32,8 +32,10 @@ TEST_F(Onglets_, OuvrirInsereActiveEtCharge) {
 // A launch with several addresses: the shown tab loads first, the others after it on later
 // turns, in their order; one closed or shown before its turn is not loaded twice.
 TEST_F(Onglets_, PlusieursAdressesLOngletMontreChargeDAbordLesAutresApres) {
-    onglets.ouvrirPlusieurs({"https://a.test/", "https://b.test/", "https://c.test/", "https://d.test/"});
+    onglets.ouvrir("https://d.test/");
+    onglets.ouvrirEnAttente({"https://a.test/", "https://b.test/", "https://c.test/"}, 0);
     EXPECT_EQ(onglets.decrire(), "0u 1u 2u 3*");
+    EXPECT_TRUE(onglets.chargementsEnAttente());
     EXPECT_EQ(vue(3).chargements, std::vector<std::string>{"https://d.test/"});
     EXPECT_EQ(hote.visible, &vue(3));
     EXPECT_EQ(fabrique.creees, 1u);
@@ -45,6 +47,7 @@ TEST_F(Onglets_, PlusieursAdressesLOngletMontreChargeDAbordLesAutresApres) {
 
     horloge.avancer(std::chrono::milliseconds{0});
     EXPECT_EQ(onglets.decrire(), "0 1* 2");
+    EXPECT_FALSE(onglets.chargementsEnAttente());
     std::vector<std::string> ordre;
     for (auto* v : fabrique.vivantes()) ordre.push_back(v->chargements.at(0));
     EXPECT_EQ(ordre, (std::vector<std::string>{"https://d.test/", "https://c.test/", "https://a.test/"}));

@@ -45,18 +45,18 @@ Onglet& Onglets::ouvrir(std::optional<std::string> adresse, std::optional<std::s
     return *onglet;
 }
 
-void Onglets::ouvrirPlusieurs(const std::vector<std::string>& adresses) {
-    if (adresses.empty()) return;
-    for (std::size_t i = 0; i + 1 < adresses.size(); ++i) {
+void Onglets::ouvrirEnAttente(const std::vector<std::string>& adresses, std::size_t position) {
+    const bool enCours = !aCharger_.empty();
+    std::size_t i = std::min(position, onglets_.size());
+    for (const auto& adresse : adresses) {
         auto onglet = std::make_shared<Onglet>();
-        onglet->url = adresses[i];
+        onglet->url = adresse;
         onglet->decharge = true;  // until its turn comes
-        onglets_.push_back(onglet);
-        change.emit(ModificationOnglets::insertion(onglets_.size() - 1));
+        onglets_.insert(onglets_.begin() + static_cast<std::ptrdiff_t>(i), onglet);
+        change.emit(ModificationOnglets::insertion(i++));
         aCharger_.push_back(onglet);
     }
-    ouvrir(adresses.back());
-    if (!aCharger_.empty()) chargerSuivant();
+    if (!enCours && !aCharger_.empty()) chargerSuivant();
 }
 
 void Onglets::chargerSuivant() {

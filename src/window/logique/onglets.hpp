@@ -58,10 +58,12 @@ public:
     Onglet& ouvrir(std::optional<std::string> adresse, std::optional<std::size_t> position = {},
                    VueWeb* apparentee = nullptr);
     void activer(Onglet& onglet);
-    // Several addresses at once, as a launch gives them: the last one opens shown and loads at
-    // once, the others open before it and load one per turn of the loop after that, so that
-    // the shown page's process is not kept waiting behind the launches of the others.
-    void ouvrirPlusieurs(const std::vector<std::string>& adresses);
+    // Tabs for `adresses` at `position` (past the end: the last), not loaded: they load one
+    // per turn of the loop from the next one on. A launch with several addresses opens the
+    // shown one first and the others so, so that the shown page's process is not kept waiting
+    // behind the launches of the others' processes.
+    void ouvrirEnAttente(const std::vector<std::string>& adresses, std::size_t position);
+    bool chargementsEnAttente() const { return !aCharger_.empty(); }
     void fermer(Onglet& onglet);
     // The user closes the tab: its page may ask first whether to leave (departs.cpp).
     void demanderFermeture(Onglet& onglet);
@@ -161,7 +163,7 @@ private:
     // Views dropped while their own notice may still be running: freed on the next turn.
     std::vector<std::unique_ptr<VueWeb>> corbeille_;
     std::unique_ptr<Minuterie> vidage_;
-    std::vector<std::weak_ptr<Onglet>> aCharger_;  // opened by ouvrirPlusieurs, not loaded yet
+    std::vector<std::weak_ptr<Onglet>> aCharger_;  // opened by ouvrirEnAttente, not loaded yet
     std::unique_ptr<Minuterie> chargement_;
     void chargerSuivant();
     SuiviTelechargements telechargements_{services_, notice, noticeAction};
