@@ -114,7 +114,7 @@ private:
     void relireListe();
 
     bandeau::Survol survol_;
-    Icones icones_{Icones::duTheme()};
+    Icones icones_{Icones::duProgramme()};
     Glib::RefPtr<Gtk::EventControllerMotion> mouvement_;
     Glib::RefPtr<Gtk::GestureClick> clic_;
     Glib::RefPtr<Gtk::GestureDrag> glisse_;

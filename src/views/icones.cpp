@@ -2,37 +2,79 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <utility>
 
-#include <gdkmm/general.h>
-#include <gdkmm/pixbuf.h>
-#include <glibmm/error.h>
+#include <gio/gio.h>
 #include <gtkmm/icontheme.h>
+
+// The resource tools/symboles draws, compiled into the program (cmake/symboles.cmake).
+extern "C" GResource* sorvenia_symboles_get_resource(void);
 
 namespace sorvenia {
 
 namespace {
 
-// The desktop's symbolic icons of the same meaning as each symbol.
 constexpr std::array<std::pair<std::string_view, std::string_view>, 17> table{{
-    {"globe", "web-browser-symbolic"},
-    {"gearshape", "emblem-system-symbolic"},
-    {"clock.arrow.circlepath", "document-open-recent-symbolic"},
-    {"clock", "document-open-recent-symbolic"},
-    {"chevron.left", "go-previous-symbolic"},
-    {"chevron.right", "go-next-symbolic"},
-    {"chevron.up", "go-up-symbolic"},
-    {"chevron.down", "go-down-symbolic"},
-    {"arrow.clockwise", "view-refresh-symbolic"},
-    {"xmark", "window-close-symbolic"},
-    {"star", "non-starred-symbolic"},
-    {"star.fill", "starred-symbolic"},
-    {"shield", "security-low-symbolic"},
-    {"shield.fill", "security-high-symbolic"},
-    {"waveform", "audio-x-generic-symbolic"},
-    {"magnifyingglass", "system-search-symbolic"},
-    {"arrow.down.circle", "folder-download-symbolic"},
+    {"globe", "sorvenia-globe-symbolic"},
+    {"gearshape", "sorvenia-gearshape-symbolic"},
+    {"clock.arrow.circlepath", "sorvenia-clock-arrow-circlepath-symbolic"},
+    {"clock", "sorvenia-clock-symbolic"},
+    {"chevron.left", "sorvenia-chevron-left-symbolic"},
+    {"chevron.right", "sorvenia-chevron-right-symbolic"},
+    {"chevron.up", "sorvenia-chevron-up-symbolic"},
+    {"chevron.down", "sorvenia-chevron-down-symbolic"},
+    {"arrow.clockwise", "sorvenia-arrow-clockwise-symbolic"},
+    {"xmark", "sorvenia-xmark-symbolic"},
+    {"star", "sorvenia-star-symbolic"},
+    {"star.fill", "sorvenia-star-fill-symbolic"},
+    {"shield", "sorvenia-shield-symbolic"},
+    {"shield.fill", "sorvenia-shield-fill-symbolic"},
+    {"waveform", "sorvenia-waveform-symbolic"},
+    {"magnifyingglass", "sorvenia-magnifyingglass-symbolic"},
+    {"arrow.down.circle", "sorvenia-arrow-down-circle-symbolic"},
 }};
+
+// The pixel sizes drawn, each in its theme folder, smallest first.
+constexpr std::array<std::pair<int, std::string_view>, 4> dossiers{{
+    {14, "14x14"}, {16, "16x16"}, {28, "14x14@2"}, {32, "32x32"}}};
+
+std::string chemin(std::string_view dossier, const std::string& nom) {
+    return std::string(kRessourcesSymboles) + '/' + std::string(dossier) + "/actions/" + nom + ".symbolic.png";
+}
+
+bool estSymboleLivre(const std::string& chemin) {
+    const std::string racine = std::string(kRessourcesSymboles) + '/';
+    return chemin.starts_with(racine) &&
+           g_resources_get_info(chemin.c_str(), G_RESOURCE_LOOKUP_FLAGS_NONE, nullptr, nullptr, nullptr);
+}
+
+// Cairo's own PNG reader: the image loaders' modules stay out of it.
+Cairo::RefPtr<Cairo::ImageSurface> lirePng(const std::string& chemin) {
+    GBytes* octets = g_resources_lookup_data(chemin.c_str(), G_RESOURCE_LOOKUP_FLAGS_NONE, nullptr);
+    if (!octets) return {};
+    struct Lecture {
+        const unsigned char* donnees;
+        std::size_t reste;
+    } lecture{};
+    std::size_t taille = 0;
+    lecture.donnees = static_cast<const unsigned char*>(g_bytes_get_data(octets, &taille));
+    lecture.reste = taille;
+    cairo_surface_t* s = cairo_image_surface_create_from_png_stream(
+        [](void* l, unsigned char* dest, unsigned int n) {
+            auto* lu = static_cast<Lecture*>(l);
+            if (n > lu->reste) return CAIRO_STATUS_READ_ERROR;
+            std::memcpy(dest, lu->donnees, n);
+            lu->donnees += n;
+            lu->reste -= n;
+            return CAIRO_STATUS_SUCCESS;
+        },
+        &lecture);
+    g_bytes_unref(octets);
+    auto surface = Cairo::RefPtr<Cairo::ImageSurface>(new Cairo::ImageSurface(s, true));
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS || surface->get_width() <= 0) return {};
+    return surface;
+}
 
 constexpr std::size_t tailleCache = 64;  // a few symbols × sizes × tints; never reached in practice
 // Every tab's icon and a list of suggestions, at two sizes; beyond, the oldest goes.
@@ -50,16 +92,25 @@ std::span<const std::pair<std::string_view, std::string_view>> tableIcones() { r
 
 Icones::Icones(Chercheur chercheur) : chercheur_(std::move(chercheur)) {}
 
-Icones::Chercheur Icones::duTheme() {
-    return [](const std::string& nom, int taille) -> std::string {
-        auto affichage = Gdk::Display::get_default();
-        if (!affichage) return {};
-        auto theme = Gtk::IconTheme::get_for_display(affichage);
-        if (!theme->has_icon(nom)) return {};
-        auto icone = theme->lookup_icon(nom, taille, 1, Gtk::TextDirection::NONE,
-                                        Gtk::IconLookupFlags::FORCE_SYMBOLIC);
-        auto fichier = icone ? icone->get_file() : Glib::RefPtr<Gio::File>{};
-        return fichier ? fichier->get_path() : std::string{};
+void poserSymboles(const Glib::RefPtr<Gdk::Display>& affichage) {
+    if (!affichage) return;
+    sorvenia_symboles_get_resource();  // links the resource in, which registers itself
+    auto theme = Gtk::IconTheme::get_for_display(affichage);
+    // The theme is the display's, shared with every window: marked once it knows our folder.
+    static const GQuark marque = g_quark_from_static_string("sorvenia-symboles");
+    if (g_object_get_qdata(G_OBJECT(theme->gobj()), marque)) return;
+    g_object_set_qdata(G_OBJECT(theme->gobj()), marque, GINT_TO_POINTER(1));
+    theme->add_resource_path(std::string(kRessourcesSymboles));
+}
+
+Icones::Chercheur Icones::duProgramme() {
+    sorvenia_symboles_get_resource();
+    return [](const std::string& nom, int pixels) -> std::string {
+        // The size drawn for those pixels, else the nearest larger one, else the largest.
+        auto d = std::find_if(dossiers.begin(), dossiers.end(), [&](const auto& e) { return e.first >= pixels; });
+        if (d == dossiers.end()) d = dossiers.end() - 1;
+        std::string c = chemin(d->second, nom);
+        return estSymboleLivre(c) ? c : std::string{};
     };
 }
 
@@ -83,23 +134,26 @@ Cairo::RefPtr<Cairo::ImageSurface> Icones::image(std::string_view symbole, int t
     Cairo::RefPtr<Cairo::ImageSurface> surface;
     const std::string_view nom = nomIcone(symbole);
     const int pixels = taille * echelle;
-    const std::string chemin = nom.empty() ? std::string{} : chercheur_(std::string(nom), pixels);
-    if (!chemin.empty()) {
-        try {
-            auto pixbuf = Gdk::Pixbuf::create_from_file(chemin, pixels, pixels, true);
-            surface = Cairo::ImageSurface::create(Cairo::Surface::Format::ARGB32, pixels, pixels);
-            auto c = Cairo::Context::create(surface);
-            Gdk::Cairo::set_source_pixbuf(c, pixbuf, (pixels - pixbuf->get_width()) / 2.0,
-                                          (pixels - pixbuf->get_height()) / 2.0);
-            c->paint();
-            // Keep the icon's shape (its alpha), take the colour.
-            c->set_operator(Cairo::Context::Operator::ATOP);
-            c->set_source_rgb(couleur.rouge(), couleur.vert(), couleur.bleu());
-            c->paint();
-            cairo_surface_set_device_scale(surface->cobj(), echelle, echelle);
-        } catch (const Glib::Error&) {
-            surface = {};  // unreadable file: drawn as a missing icon
-        }
+    const std::string trouve = nom.empty() ? std::string{} : chercheur_(std::string(nom), pixels);
+    // Only the program's own images: nothing else decides what is decoded here.
+    auto png = estSymboleLivre(trouve) ? lirePng(trouve) : Cairo::RefPtr<Cairo::ImageSurface>{};
+    if (png) {
+        surface = Cairo::ImageSurface::create(Cairo::Surface::Format::ARGB32, pixels, pixels);
+        auto c = Cairo::Context::create(surface);
+        // Drawn at these very pixels, so a scale only for a size not shipped.
+        const double f = static_cast<double>(pixels) / std::max(png->get_width(), png->get_height());
+        c->translate((pixels - png->get_width() * f) / 2, (pixels - png->get_height() * f) / 2);
+        c->scale(f, f);
+        c->set_source(png, 0, 0);
+        cairo_pattern_set_filter(c->get_source()->cobj(), CAIRO_FILTER_GOOD);
+        c->paint();
+        // Keep the icon's shape (its alpha), take the colour.
+        c->set_identity_matrix();
+        c->set_operator(Cairo::Context::Operator::ATOP);
+        c->set_source_rgb(couleur.rouge(), couleur.vert(), couleur.bleu());
+        c->paint();
+        surface->flush();
+        cairo_surface_set_device_scale(surface->cobj(), echelle, echelle);
     }
     cache_.emplace(cle, surface);
     return surface;

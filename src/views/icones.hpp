@@ -1,6 +1,8 @@
 #pragma once
-// The browser's symbols ("globe", "gearshape", "shield.fill"…) and the symbolic icons of the
-// desktop's theme that stand for them, in one table; and their drawing, tinted, with cairo.
+// The browser's symbols ("globe", "gearshape", "shield.fill"…) and the icon names they ship
+// under, in one table; and their drawing, tinted, with cairo. The symbols are PNGs drawn at build
+// time and compiled into the program (tools/symboles): neither the views nor the toolkit's buttons
+// read the desktop's theme for them, whose SVGs would bring an SVG renderer into the process.
 // Sites' icons are drawn here too, in their own colours.
 
 #include <functional>
@@ -12,6 +14,7 @@
 
 #include <cairomm/context.h>
 #include <cairomm/surface.h>
+#include <gdkmm/display.h>
 
 #include "interfaces/icone_site.hpp"
 #include "settings/da.hpp"
@@ -19,19 +22,25 @@
 
 namespace sorvenia {
 
-// The theme icon for a symbol ("web-browser-symbolic" for "globe"); empty when unknown.
+// The icon name a symbol ships under ("sorvenia-globe-symbolic" for "globe"); empty when unknown.
+// Names of our own, so that a desktop theme's icon of the same name never stands in for it.
 std::string_view nomIcone(std::string_view symbole);
-// Every symbol the browser uses, with its theme icon.
+// Every symbol the browser uses, with its icon name.
 std::span<const std::pair<std::string_view, std::string_view>> tableIcones();
+
+// Where the program's symbols sit among its resources, laid out as an icon theme.
+inline constexpr std::string_view kRessourcesSymboles = "/fr/sorvenia/symboles";
+// Makes the display's icon theme find the program's symbols by their names; once per display.
+void poserSymboles(const Glib::RefPtr<Gdk::Display>& affichage);
 
 class Icones {
 public:
-    // Finds the file of a theme icon for a size in pixels; empty when the theme has none.
-    using Chercheur = std::function<std::string(const std::string& nom, int taille)>;
+    // The resource path of an icon for a size in pixels; empty when none is shipped.
+    using Chercheur = std::function<std::string(const std::string& nom, int pixels)>;
 
     explicit Icones(Chercheur chercheur);
-    // The icon theme of the default display: needs GTK started.
-    static Chercheur duTheme();
+    // The program's own resources: needs no display.
+    static Chercheur duProgramme();
 
     // Draws the symbol's icon `taille` points square, every visible pixel in `couleur`
     // (its own colours and shading are replaced, its shape kept), centred in `boite`.

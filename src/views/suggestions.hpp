@@ -74,7 +74,7 @@ private:
     std::vector<Ligne> lignes_;
     int choix_ = -1;
     Rectangle cadre_;
-    Icones icones_{Icones::duTheme()};
+    Icones icones_{Icones::duProgramme()};
     Glib::RefPtr<Gtk::EventControllerMotion> mouvement_;
     Glib::RefPtr<Gtk::GestureClick> clic_;
     std::vector<std::unique_ptr<Figurant>> options_;

@@ -69,6 +69,7 @@ Fenetre::Fenetre(Fenetres& liste, const std::vector<std::string>& adresses, cons
                     if (auto* o = onglets_.actif(); o && o->vue) montrerVue(*o->vue);
                 }}),
       onglets_(services) {
+    poserSymboles(get_display());  // before the toolbar asks for its symbols by name
     teindre();
     add_css_class("sorvenia");
     set_title("SORVENIA");

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include <gio/gio.h>
 #include <gtest/gtest.h>
 #include <gtkmm/init.h>
 
@@ -19,14 +20,39 @@ namespace {
 
 using test::pixelEst;
 
+// Every symbol is a full square: its pixels tell the opacity it was drawn at. Symbols are read
+// from the program's resources only, so the square is compiled into one of them, registered for
+// this suite under the symbols' folder.
+GResource* ressourceCarre = nullptr;
+constexpr const char* kCarre = "/fr/sorvenia/symboles/essai/carre.png";
+
 class DessinSuggestions : public testing::Test {
 protected:
-    static void SetUpTestSuite() { Gtk::init_gtkmm_internals(); }
-    DessinSuggestions() {
-        // Every symbol is a full square: its pixels tell the opacity it was drawn at.
-        std::ofstream(dossier / "carre.svg")
-            << "<svg xmlns='http://www.w3.org/2000/svg' width='16' height='16'>"
-               "<rect width='16' height='16' fill='#000'/></svg>";
+    static void SetUpTestSuite() {
+        Gtk::init_gtkmm_internals();
+        test::DossierTemp d;
+        auto carre = Cairo::ImageSurface::create(Cairo::Surface::Format::ARGB32, 16, 16);
+        Cairo::Context::create(carre)->paint();
+        carre->write_to_png((d / "carre.png").string());
+        std::ofstream(d / "essai.xml") << "<gresources><gresource prefix='/fr/sorvenia/symboles/essai'>"
+                                          "<file>carre.png</file></gresource></gresources>";
+        const std::string source = "--sourcedir=" + d.chemin().string();
+        const std::string cible = "--target=" + (d / "essai.gresource").string();
+        const std::string xml = (d / "essai.xml").string();
+        const char* argv[] = {"glib-compile-resources", source.c_str(), cible.c_str(), xml.c_str(), nullptr};
+        gint statut = 1;
+        ASSERT_TRUE(g_spawn_sync(nullptr, const_cast<char**>(argv), nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr,
+                                 nullptr, nullptr, &statut, nullptr) &&
+                    statut == 0);
+        ressourceCarre = g_resource_load((d / "essai.gresource").c_str(), nullptr);
+        ASSERT_TRUE(ressourceCarre);
+        g_resources_register(ressourceCarre);
+    }
+    static void TearDownTestSuite() {
+        if (!ressourceCarre) return;
+        g_resources_unregister(ressourceCarre);
+        g_resource_unref(ressourceCarre);
+        ressourceCarre = nullptr;
     }
     Cairo::RefPtr<Cairo::ImageSurface> peindre(std::vector<LigneSuggestion> lignes, int choix) {
         SceneSuggestions scene;
@@ -39,8 +65,7 @@ protected:
         dessinerSuggestions(Cairo::Context::create(s), scene);
         return s;
     }
-    test::DossierTemp dossier;
-    Icones icones{[this](const std::string&, int) { return (dossier / "carre.svg").string(); }};
+    Icones icones{[](const std::string&, int) { return std::string(kCarre); }};
 };
 
 TEST_F(DessinSuggestions, PanneauLigneSurligneeEtSymboles) {

@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include <glibmm/main.h>
 #include <gtkmm/box.h>
 #include <gtkmm/fixed.h>
+#include <gtkmm/icontheme.h>
 #include <gtkmm/init.h>
 #include <gtkmm/window.h>
 
@@ -122,10 +124,30 @@ TEST_F(BandeauGui, PressesReachTheSignals) {
     EXPECT_EQ(journal.size(), 4u);
 }
 
-TEST(IconesGui, TheDesktopThemeHasEveryIcon) {
+// The toolbar's buttons ask the display's icon theme by name: at the sizes and scales they
+// are drawn at, every symbol is the program's own image, never a file of the desktop's theme.
+TEST(IconesGui, TheDisplaysThemeFindsEverySymbolInTheProgram) {
     Gtk::init_gtkmm_internals();
-    const auto chercher = Icones::duTheme();
-    for (const auto& [symbole, nom] : tableIcones()) EXPECT_FALSE(chercher(std::string(nom), 14).empty()) << symbole;
+    auto affichage = Gdk::Display::get_default();
+    ASSERT_TRUE(affichage);
+    poserSymboles(affichage);
+    poserSymboles(affichage);  // once is enough: the folder is not added again
+    auto theme = Gtk::IconTheme::get_for_display(affichage);
+    const auto chemins = theme->get_resource_path();
+    EXPECT_EQ(std::count(chemins.begin(), chemins.end(), std::string(kRessourcesSymboles)), 1);
+    const std::string racine = "resource://" + std::string(kRessourcesSymboles) + "/";
+    for (const auto& [symbole, nom] : tableIcones()) {
+        ASSERT_TRUE(theme->has_icon(std::string(nom))) << symbole;
+        for (int taille : {14, 16})
+            for (int echelle : {1, 2}) {
+                auto icone = theme->lookup_icon(std::string(nom), taille, echelle, Gtk::TextDirection::NONE,
+                                                Gtk::IconLookupFlags::FORCE_SYMBOLIC);
+                auto fichier = icone ? icone->get_file() : Glib::RefPtr<Gio::File>{};
+                ASSERT_TRUE(fichier) << symbole;
+                EXPECT_TRUE(fichier->get_uri().starts_with(racine)) << symbole << ": " << fichier->get_uri();
+                EXPECT_TRUE(icone->is_symbolic()) << symbole;
+            }
+    }
 }
 
 TEST(BulleGui, MeasuredPlacedAndPressed) {

@@ -2,6 +2,11 @@
 // browser's own pages keep their symbols, and the history rows of the suggestions ask the
 // engine for theirs without waiting and show them when the answer comes.
 
+#include <fstream>
+#include <string>
+
+#include <gdkmm/frameclock.h>
+
 #include "app/banc_application.hpp"
 #include "engine/logique/internes.hpp"
 #include "history/historique.hpp"
@@ -101,6 +106,37 @@ TEST_F(IconesSitesGui, LesLignesDHistoriqueDemandentLeurIconeSansAttendre) {
     ASSERT_EQ(f.suggestions().lignes().size(), 4u);
     EXPECT_EQ(f.suggestions().lignes()[3].url, "https://exemple.fr/a");
     EXPECT_EQ(f.suggestions().lignes()[3].icone, a);
+}
+
+bool rsvgCharge() {
+    std::ifstream cartes("/proc/self/maps");
+    std::string ligne;
+    while (std::getline(cartes, ligne))
+        if (ligne.find("librsvg") != std::string::npos) return true;
+    return false;
+}
+
+// The symbols of a window, its tab strip and its suggestions are the program's own images: drawing
+// them brings no SVG renderer into the interface process.
+TEST_F(IconesSitesGui, UneFenetreEtSesSuggestionsSeDessinentSansRenduSvg) {
+    if (rsvgCharge()) GTEST_SKIP() << "this process had loaded the SVG renderer before: nothing left to observe";
+    auto& f = ouvrir();
+    vue(*f.onglets().actif()).visiter("https://a.test/", "A");
+    taper("exemple.fr");
+    ASSERT_TRUE(f.suggestions().visible());
+    ASSERT_EQ(f.suggestions().lignes().size(), 4u);
+    // A few frames of both surfaces: every symbol shown has been drawn.
+    auto horloge = f.get_frame_clock();
+    auto horlogeListe = f.suggestions().get_frame_clock();
+    ASSERT_TRUE(horloge && horlogeListe);
+    const auto n = horloge->get_frame_counter();
+    const auto m = horlogeListe->get_frame_counter();
+    f.queue_draw();
+    f.suggestions().queue_draw();
+    EXPECT_TRUE(attendre([&] {
+        return horloge->get_frame_counter() > n + 2 && horlogeListe->get_frame_counter() > m + 2;
+    }));
+    EXPECT_FALSE(rsvgCharge());
 }
 
 }  // namespace

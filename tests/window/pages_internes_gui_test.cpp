@@ -334,7 +334,7 @@ TEST_F(PagesInternes, RaccourcisEtEtoile) {
     laisser();
     auto* etoile = f.bouton("etoile");
     ASSERT_TRUE(etoile->get_visible());
-    EXPECT_EQ(etoile->get_icon_name(), "non-starred-symbolic");
+    EXPECT_EQ(etoile->get_icon_name(), "sorvenia-star-symbolic");
     for (auto* v : fabrique.vivantes()) v->scripts.clear();
 
     g_signal_emit_by_name(etoile->gobj(), "clicked");  // the star button, as clicked
@@ -342,7 +342,7 @@ TEST_F(PagesInternes, RaccourcisEtEtoile) {
     const json ajoute = reglages().raccourcis().back();
     EXPECT_EQ(ajoute, json({{"type", "site"}, {"nom", "exemple.fr"}, {"url", "https://www.exemple.fr/page"}}));
     EXPECT_EQ(f.bulle().etat().texte(), "Ajouté à ton accueil.");
-    EXPECT_EQ(etoile->get_icon_name(), "starred-symbolic");
+    EXPECT_EQ(etoile->get_icon_name(), "sorvenia-star-fill-symbolic");
     EXPECT_EQ(etoile->get_tooltip_text(), "Retirer de l'accueil");
     EXPECT_TRUE(etoile->has_css_class("braise-claire"));
     ASSERT_EQ(types(vue(onglet(autre, 1))), std::vector<std::string>{"etat"});
@@ -352,7 +352,7 @@ TEST_F(PagesInternes, RaccourcisEtEtoile) {
     f.commande(accueil(f), {{"type", "raccourcis"}, {"liste", json::array({42, {{"type", "site"}, {"url", "x"}}})}});
     laisser();
     EXPECT_EQ(reglages().raccourcis(), json::array({42, {{"type", "site"}, {"url", "x"}}}));
-    EXPECT_EQ(etoile->get_icon_name(), "non-starred-symbolic");
+    EXPECT_EQ(etoile->get_icon_name(), "sorvenia-star-symbolic");
     EXPECT_TRUE(etoile->has_css_class("cendre"));
 
     g_signal_emit_by_name(etoile->gobj(), "clicked");
