@@ -4,7 +4,7 @@ then once the hidden ones are unloaded, and the time to show an unloaded tab aga
 
 Run it inside scripts/isole.sh (loopback only, own Xvfb and session bus), with xdotool:
   scripts/isole.sh python3 bench/onglets.py [--onglets 100] [--sites 10] [--runs 3]
-      [--dechargement] [--env NAME=VALUE] [--binaire build/sorvenia]
+      [--dechargement] [--partage oui|non] [--env NAME=VALUE] [--binaire build/sorvenia]
 
 Sites are host names under ".localhost" (site0.localhost, site1.localhost, ...), which resolve
 to loopback. With --dechargement the profile unloads hidden tabs after one minute, and the
@@ -12,6 +12,9 @@ script waits until the web processes of the hidden tabs have gone (at most 3 min
 the memory again, then presses Ctrl+1 (the first tab, unloaded) and times the key to that
 page's load; a fresh load (Ctrl+L, an address of a page never opened, Return) is timed the
 same way to compare.
+
+--partage oui makes tabs of one site share web processes as when memory is short, --partage non
+never (SORVENIA_PARTAGE_PROCESSUS=1 or 0); without it the browser follows the machine's memory.
 """
 import argparse
 import json
@@ -106,7 +109,10 @@ def main():
     ap.add_argument("--dechargement", action="store_true")
     ap.add_argument("--binaire", default="build/sorvenia")
     ap.add_argument("--env", action="append", default=[])
+    ap.add_argument("--partage", choices=("oui", "non"))
     args = ap.parse_args()
+    if args.partage:
+        args.env.append("SORVENIA_PARTAGE_PROCESSUS=%d" % (args.partage == "oui"))
 
     serveur = Serveur(False)
     threading.Thread(target=serveur.serve_forever, daemon=True).start()
