@@ -121,10 +121,10 @@ TEST(PartageProcessus, LectureDeMeminfo) {
     }
 }
 
-// The tab logic: which view a new tab's view is made from.
+// The tab logic: which view a new tab's view is made from (the bench's own tabs never share).
 class PartageOnglets : public test::BancOnglets {
 protected:
-    PartageOnglets() : onglets2(servicesPartages()) {}
+    PartageOnglets() : partagees(servicesPartages()) {}
 
     Services servicesPartages() {
         Services s{fabrique, reglages, horloge, studio, historique, dossier / "fichiers", {}, {}};
@@ -136,66 +136,65 @@ protected:
 
     MemoireFactice memoire;
     PartageProcessus partage{memoire, horloge, ModePartage::selonMemoire};
-    Onglets onglets2;
+    Onglets partagees;
 };
 
 TEST_F(PartageOnglets, UnNouvelOngletRejointUnOngletDeSonSiteQuandLaMemoireManque) {
     memoire.chiffres = FiguresMemoire{10 * kGio, 24 * kGio};
-    Onglet& a = onglets2.ouvrir("https://a.fr/1");
-    Onglet& large = onglets2.ouvrir("https://a.fr/2");
+    Onglet& a = partagees.ouvrir("https://a.fr/1");
+    Onglet& large = partagees.ouvrir("https://a.fr/2");
     EXPECT_EQ(apparenteeDe(large), nullptr);  // memory to spare: a process of its own
 
     memoire.chiffres = FiguresMemoire{1 * kGio, 24 * kGio};
-    Onglet& b = onglets2.ouvrir("https://a.fr/3");
+    Onglet& b = partagees.ouvrir("https://a.fr/3");
     EXPECT_TRUE(apparenteeDe(b) == a.vue.get() || apparenteeDe(b) == large.vue.get());
-    EXPECT_EQ(apparenteeDe(onglets2.ouvrir("https://b.fr/")), nullptr);
-    EXPECT_EQ(apparenteeDe(onglets2.ouvrir(accueil)), nullptr);
-    EXPECT_EQ(apparenteeDe(onglets2.ouvrir(std::nullopt)), nullptr);
+    EXPECT_EQ(apparenteeDe(partagees.ouvrir("https://b.fr/")), nullptr);
+    EXPECT_EQ(apparenteeDe(partagees.ouvrir(accueil)), nullptr);
+    EXPECT_EQ(apparenteeDe(partagees.ouvrir(std::nullopt)), nullptr);
 
     // The fullest process below the cap; a full one takes none.
     vueDe(a).processusVu = {3, true};
     vueDe(large).processusVu = {1, true};
-    Onglet& quatre = onglets2.ouvrir("https://a.fr/4");
+    Onglet& quatre = partagees.ouvrir("https://a.fr/4");
     EXPECT_EQ(apparenteeDe(quatre), a.vue.get());
     vueDe(a).processusVu = {4, true};
     vueDe(quatre).processusVu = {4, true};
     vueDe(large).processusVu = {4, true};
     vueDe(b).processusVu = {1, false};  // stuck in a script, or shows our page for a crash
-    EXPECT_EQ(apparenteeDe(onglets2.ouvrir("https://a.fr/5")), nullptr);
+    EXPECT_EQ(apparenteeDe(partagees.ouvrir("https://a.fr/5")), nullptr);
 }
 
 TEST_F(PartageOnglets, UnOngletDechargeOuRouvertRejointAussi) {
     memoire.chiffres = FiguresMemoire{1 * kGio, 24 * kGio};
-    Onglet& a = onglets2.ouvrir("https://a.fr/1");
-    Onglet& b = onglets2.ouvrir("https://a.fr/2");
-    onglets2.activer(a);
-    onglets2.decharger(b);
+    Onglet& a = partagees.ouvrir("https://a.fr/1");
+    Onglet& b = partagees.ouvrir("https://a.fr/2");
+    partagees.activer(a);
+    partagees.decharger(b);
     ASSERT_EQ(b.vue, nullptr);
-    onglets2.activer(b);  // loaded again
+    partagees.activer(b);  // loaded again
     EXPECT_EQ(apparenteeDe(b), a.vue.get());
     EXPECT_EQ(vueDe(b).chargements, std::vector<std::string>{"https://a.fr/2"});
 
     OngletFerme ferme;
     ferme.url = "https://a.fr/3";
-    Onglet& rouvert = onglets2.rouvrir(std::move(ferme));
+    Onglet& rouvert = partagees.rouvrir(std::move(ferme));
     EXPECT_NE(apparenteeDe(rouvert), nullptr);
 
     // An unloaded tab of the site is no process to join: only loaded ones are.
-    onglets2.decharger(a);
-    onglets2.decharger(b);
-    onglets2.decharger(rouvert);
-    EXPECT_EQ(apparenteeDe(onglets2.ouvrir("https://a.fr/4")), nullptr);
+    partagees.decharger(a);
+    partagees.decharger(b);
+    partagees.decharger(rouvert);
+    EXPECT_EQ(apparenteeDe(partagees.ouvrir("https://a.fr/4")), nullptr);
 }
 
 TEST_F(PartageOnglets, UnePopupGardeSonOuvreur) {
     memoire.chiffres = FiguresMemoire{1 * kGio, 24 * kGio};
-    Onglet& a = onglets2.ouvrir("https://a.fr/1");
-    Onglet& b = onglets2.ouvrir("https://b.fr/1");
+    partagees.ouvrir("https://a.fr/1");
+    Onglet& b = partagees.ouvrir("https://b.fr/1");
     ASSERT_TRUE(vueDe(b).nouvelleFenetre);
     VueWeb* popup = vueDe(b).nouvelleFenetre(DemandeFenetre{});
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(dynamic_cast<test::VueFactice*>(popup)->apparentee, b.vue.get());
-    (void)a;
 }
 
 }  // namespace
