@@ -67,6 +67,9 @@ def une_course(args, serveur, env):
             with serveur.verrou:
                 return len(serveur.charges) >= args.onglets
         if not attendre(toutes, 300):
+            with serveur.verrou:
+                manquent = sorted(set(map(str, range(args.onglets))) - set(serveur.charges), key=int)
+            print("  not loaded after 300 s: %s" % " ".join(manquent), file=sys.stderr)
             return None
         resultat["chargees"] = time.monotonic() - debut
         time.sleep(args.repos)

@@ -56,8 +56,8 @@ enum class Edition { annuler, retablir, couper, copier, coller, toutSelectionner
 class VueWeb;
 
 // A view's web process as a new view of the same site would find it: how many views it runs,
-// and whether it takes one more (it answers, and the page shown is the site's, not one the
-// browser put in place of a failed load or of a process that ended).
+// and whether it takes one more (a page is in it already, it answers, and the page shown is
+// the site's, not one the browser put in place of a failed load or of a process that ended).
 struct ProcessusVue {
     int vues = 1;
     bool accueillant = true;

@@ -154,6 +154,7 @@ struct VueWebkit::Rappels {
             trace::premiere("premier chargement engagé");
             v->interaction_ = false;  // a new page: nobody touched it yet
             v->engage_ = true;
+            v->pageEngagee_ = true;
             v->repli_.reset();  // an answer came: over HTTPS it stays
             if (v->repliHttp_) {
                 // The host answered over plain HTTP after refusing HTTPS (not our page for
@@ -398,6 +399,7 @@ struct VueWebkit::Rappels {
         // Its page's address, which the engine forgets right after this notice.
         const char* adresse = webkit_web_view_get_uri(w);
         v->processus_ = std::make_shared<int>(0);
+        v->pageEngagee_ = false;
         if (adresse && *adresse) v->plantee(adresse);
     }
     // The Permissions API's names the browser answers; any other is left to the engine.
@@ -721,7 +723,7 @@ void VueWebkit::montrerErreur(const std::string& adresse, const std::string& htm
 }
 
 ProcessusVue VueWebkit::processus() const {
-    const bool accueillant = !*muette_ && !montreErreur_ && !pageDErreur_ &&
+    const bool accueillant = pageEngagee_ && !*muette_ && !montreErreur_ && !pageDErreur_ &&
                              webkit_web_view_get_is_web_process_responsive(vue_.get());
     return {static_cast<int>(processus_.use_count()), accueillant};
 }

@@ -175,6 +175,9 @@ private:
     std::optional<std::string> adresseEchouee_;  // the last failed load's, until the next load
     bool montreErreur_ = false;  // the page shown is our page for a failed load
     bool engage_ = false;        // the main frame got its response: its TLS state is the page's
+    // A page was committed in the current web process. Until then a view takes no other: the
+    // engine left views made from one whose first navigation was still pending without a page.
+    bool pageEngagee_ = false;
     bool relanceeApresPlantage_ = false;  // an internal page loaded again after a crash, not yet shown
     bool redessinerApresPlantage_ = false;  // the load under way is the first after a crash
     int redirections_ = 0;       // of the load under way

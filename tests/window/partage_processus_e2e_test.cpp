@@ -128,5 +128,33 @@ TEST_F(PartageProcessusE2e, LeProcessusPartageSEnVaAvecSaDerniereVue) {
     EXPECT_TRUE(attendre([&] { return !processus().contains(*partage.begin()); }, 15s));
 }
 
+// Tabs opened together, as a window given many addresses opens them: a tab whose page has not
+// yet been committed takes no other (the engine then left whole groups without a page), and
+// tabs opened once their site's pages are in join those processes. Every one loads.
+TEST_F(PartageProcessusE2e, DesOngletsOuvertsEnRafaleChargentTous) {
+    Services s = services();
+    s.partage = &partage_;
+    std::vector<std::string> adresses;
+    for (int n = 0; n < 100; ++n) adresses.push_back(page("site" + std::to_string(n % 10) + ".localhost", n));
+    const auto avant = processus();
+    Fenetre& f = ouvrir(adresses, s);
+    const auto& tous = f.onglets().onglets();
+    auto sansPage = [&] {
+        std::string liste;
+        for (std::size_t i = 0; i < tous.size(); ++i) {
+            const auto& o = *tous[i];
+            if (!(o.vue && !o.charge && o.titre.find(".localhost?") != std::string::npos)) liste += " " + std::to_string(i);
+        }
+        return liste;
+    };
+    ASSERT_TRUE(attendre([&] { return sansPage().empty(); }, 60s)) << "sans page :" << sansPage();
+    const auto premiers = nouveaux(avant);
+    EXPECT_EQ(premiers.size(), 100u);
+
+    for (int n = 100; n < 120; ++n) f.onglets().ouvrir(page("site" + std::to_string(n % 10) + ".localhost", n));
+    ASSERT_TRUE(attendre([&] { return sansPage().empty(); }, 60s)) << "sans page :" << sansPage();
+    EXPECT_EQ(nouveaux(avant), premiers) << "les onglets ouverts après ceux de leur site n'ont pas partagé";
+}
+
 }  // namespace
 }  // namespace sorvenia
