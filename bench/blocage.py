@@ -101,11 +101,16 @@ def une_course(args, serveur, env):
     with serveur.verrou:
         serveur.charges.clear()
         serveur.vus.clear()
-    # The last address given is the tab shown.
-    p = subprocess.Popen([args.binaire, serveur.adresse("/occupee"), serveur.adresse("/calme")], env=env,
+    p = subprocess.Popen([args.binaire, serveur.adresse("/occupee")], env=env,
                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
     temps = {"mousedown": [], "wheel": []}
     try:
+        # The quiet tab once the busy one is in (tabs opened in the same moment never share),
+        # from a second launch: it is then the tab shown.
+        if not attendre(lambda: len(serveur.charges) >= 1, 60):
+            return None
+        subprocess.run([args.binaire, serveur.adresse("/calme")], env=env, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, timeout=60)
         if not attendre(lambda: len(serveur.charges) >= 2, 60):
             return None
         time.sleep(1.0)
