@@ -4,7 +4,7 @@ then once the hidden ones are unloaded, and the time to show an unloaded tab aga
 
 Run it inside scripts/isole.sh (loopback only, own Xvfb and session bus), with xdotool:
   scripts/isole.sh python3 bench/onglets.py [--onglets 100] [--sites 10] [--runs 3]
-      [--dechargement] [--env NAME=VALUE] [--binaire build/sorvenia]
+      [--dechargement] [--partage oui|non] [--vagues] [--env NAME=VALUE] [--binaire build/sorvenia]
 
 Sites are host names under ".localhost" (site0.localhost, site1.localhost, ...), which resolve
 to loopback. With --dechargement the profile unloads hidden tabs after one minute, and the
@@ -12,6 +12,11 @@ script waits until the web processes of the hidden tabs have gone (at most 3 min
 the memory again, then presses Ctrl+1 (the first tab, unloaded) and times the key to that
 page's load; a fresh load (Ctrl+L, an address of a page never opened, Return) is timed the
 same way to compare.
+
+--partage oui makes tabs of one site share web processes as when memory is short, --partage non
+never (SORVENIA_PARTAGE_PROCESSUS=1 or 0); without it the browser follows the machine's memory.
+--vagues opens one tab per site at a time, each wave once the last one has loaded, as tabs
+opened one after another are: tabs opened in the same moment never share a process.
 """
 import argparse
 import json
@@ -55,15 +60,28 @@ def une_course(args, serveur, env):
         serveur.charges.clear()
         serveur.demandes.clear()
     adresses = [adresse(serveur, n, args.sites) for n in range(args.onglets)]
+    vague = args.sites if args.vagues else args.onglets
     debut = time.monotonic()
-    p = subprocess.Popen([args.binaire] + adresses, env=env, stdout=subprocess.DEVNULL,
+    p = subprocess.Popen([args.binaire] + adresses[:vague], env=env, stdout=subprocess.DEVNULL,
                          stderr=subprocess.DEVNULL, start_new_session=True)
     resultat = {}
     try:
-        def toutes():
+        def jusqua(n):
             with serveur.verrou:
-                return len(serveur.charges) >= args.onglets
+                return len(serveur.charges) >= n
+        # Each wave from a second launch, which hands its addresses to the running browser.
+        for n in range(vague, args.onglets, vague):
+            if not attendre(lambda: jusqua(n), 300):
+                break
+            subprocess.run([args.binaire] + adresses[n:n + vague], env=env, stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL, timeout=60)
+
+        def toutes():
+            return jusqua(args.onglets)
         if not attendre(toutes, 300):
+            with serveur.verrou:
+                manquent = sorted(set(map(str, range(args.onglets))) - set(serveur.charges), key=int)
+            print("  not loaded after 300 s: %s" % " ".join(manquent), file=sys.stderr)
             return None
         resultat["chargees"] = time.monotonic() - debut
         time.sleep(args.repos)
@@ -106,7 +124,11 @@ def main():
     ap.add_argument("--dechargement", action="store_true")
     ap.add_argument("--binaire", default="build/sorvenia")
     ap.add_argument("--env", action="append", default=[])
+    ap.add_argument("--partage", choices=("oui", "non"))
+    ap.add_argument("--vagues", action="store_true")
     args = ap.parse_args()
+    if args.partage:
+        args.env.append("SORVENIA_PARTAGE_PROCESSUS=%d" % (args.partage == "oui"))
 
     serveur = Serveur(False)
     threading.Thread(target=serveur.serve_forever, daemon=True).start()
@@ -129,8 +151,8 @@ def main():
         shutil.rmtree(profil, ignore_errors=True)
 
     bonnes = [c for c in courses if c]
-    print("tabs: %d over %d site(s), %d runs (%d failed), env %s" % (
-        args.onglets, args.sites, len(courses), len(courses) - len(bonnes), " ".join(args.env) or "defaults"))
+    print("tabs: %d over %d site(s)%s, %d runs (%d failed), env %s" % (
+        args.onglets, args.sites, " in waves" if args.vagues else "", len(courses), len(courses) - len(bonnes), " ".join(args.env) or "defaults"))
     if not bonnes:
         return 1
     print("  launch -> all loaded  %.2f s" % mediane([c["chargees"] for c in bonnes]))

@@ -233,6 +233,11 @@ Services Delegue::services() {
     s.permissions = lancement_.permissions;
     s.telechargements = lancement_.telechargements;
     s.afficherFichier = [](const std::filesystem::path& chemin) { afficherDansDossier(chemin); };
+    if (!partage_) {
+        memoire_ = memoireDuSysteme(lancement_.horloge);
+        partage_ = std::make_unique<PartageProcessus>(*memoire_, lancement_.horloge, modePartageEnvironnement());
+    }
+    s.partage = partage_.get();
     return s;
 }
 

@@ -14,6 +14,7 @@
 
 #include "account/synchronisation.hpp"
 #include "interfaces/horloge.hpp"
+#include "interfaces/memoire_systeme.hpp"
 #include "interfaces/vivant.hpp"
 #include "interfaces/vue_web.hpp"
 #include "vpn/connexion_vpn.hpp"
@@ -21,6 +22,7 @@
 #include "window/logique/commandes_pages.hpp"
 #include "window/logique/onglets_fermes.hpp"
 #include "window/logique/paliers_zoom.hpp"
+#include "window/logique/partage_processus.hpp"
 #include "window/logique/services.hpp"
 #include "window/logique/studio.hpp"
 
@@ -144,6 +146,9 @@ private:
     std::unique_ptr<Gtk::AboutDialog> aPropos_;
     Vivant vivant_;
     OngletsFermes fermes_;  // for every window: a tab may come back after its window
+    // Whether new tabs share a web process, for every window; made with the first one.
+    std::unique_ptr<MemoireSysteme> memoire_;
+    std::unique_ptr<PartageProcessus> partage_;
     // Last: its windows go first, while what their notices reach is still here.
     Fenetres fenetres_;
 };

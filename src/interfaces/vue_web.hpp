@@ -55,6 +55,14 @@ enum class Edition { annuler, retablir, couper, copier, coller, toutSelectionner
 
 class VueWeb;
 
+// A view's web process as a new view of the same site would find it: how many views it runs,
+// and whether it takes one more (a page is in it already, it answers, and the page shown is
+// the site's, not one the browser put in place of a failed load or of a process that ended).
+struct ProcessusVue {
+    int vues = 1;
+    bool accueillant = true;
+};
+
 // How far the page shown can be trusted, as the address field marks it: a secure connection
 // with a certificate the engine accepted; plain HTTP or a certificate the user let through;
 // nothing to say (the browser's own pages, the pages of failed loads, files, a load under way).
@@ -152,6 +160,9 @@ public:
     virtual void lireSelection(std::function<void(std::optional<std::string>)> fin) { fin(std::nullopt); }
     // The count of the last `chercher`: more than `kMaxCorrespondances` when the engine gave up.
     sigc::signal<void(unsigned nombre)> correspondances;
+
+    // Views that cannot tell run alone in a process that takes another.
+    virtual ProcessusVue processus() const { return {}; }
 
     // What dropping the view would take from the user. Views that cannot tell say nothing.
     virtual bool joueDuSon() const { return false; }
@@ -280,8 +291,9 @@ public:
     virtual std::optional<CertificatServeur> certificat() const { return std::nullopt; }
 };
 
-// Makes web views. `apparentee` is the view whose page asked for a new window: the new view
-// must be made from it so that the engine can load the requested page into it.
+// Makes web views. `apparentee` is the view whose page asked for a new window, or a tab of the
+// same site when memory is short: the new view is made from it, in its web process, so that
+// the engine can load the requested page into it.
 class FabriqueVues {
 public:
     virtual ~FabriqueVues() = default;

@@ -23,7 +23,8 @@ public:
     MoteurWebkit& operator=(const MoteurWebkit&) = delete;
 
     // A new view with the shared context, session, settings, scripts and rule list. When
-    // `apparentee` is given (a page asked for a window), the new view is related to it.
+    // `apparentee` is given (a page asked for a window, or a tab of its site when memory is
+    // short), the new view is related to it and runs in its web process.
     std::unique_ptr<VueWeb> creer(VueWeb* apparentee = nullptr) override;
     // From the engine's favicon store, reduced on a worker.
     void iconePage(const std::string& page, std::function<void(IconeSite)> fin) override;

@@ -154,6 +154,7 @@ struct VueWebkit::Rappels {
             trace::premiere("premier chargement engagé");
             v->interaction_ = false;  // a new page: nobody touched it yet
             v->engage_ = true;
+            v->pageEngagee_ = true;
             v->repli_.reset();  // an answer came: over HTTPS it stays
             if (v->repliHttp_) {
                 // The host answered over plain HTTP after refusing HTTPS (not our page for
@@ -397,6 +398,8 @@ struct VueWebkit::Rappels {
     static void termine(WebKitWebView* w, WebKitWebProcessTerminationReason, VueWebkit* v) {
         // Its page's address, which the engine forgets right after this notice.
         const char* adresse = webkit_web_view_get_uri(w);
+        v->processus_ = std::make_shared<int>(0);
+        v->pageEngagee_ = false;
         if (adresse && *adresse) v->plantee(adresse);
     }
     // The Permissions API's names the browser answers; any other is left to the engine.
@@ -717,6 +720,12 @@ void VueWebkit::montrerErreur(const std::string& adresse, const std::string& htm
     adresseEchouee_ = adresse;  // the page below is an error page, not a visit
     // No base address: the page is of no site's origin, and nothing relative resolves.
     webkit_web_view_load_alternate_html(vue_.get(), html.c_str(), adresse.c_str(), nullptr);
+}
+
+ProcessusVue VueWebkit::processus() const {
+    const bool accueillant = pageEngagee_ && !*muette_ && !montreErreur_ && !pageDErreur_ &&
+                             webkit_web_view_get_is_web_process_responsive(vue_.get());
+    return {static_cast<int>(processus_.use_count()), accueillant};
 }
 
 void VueWebkit::plantee(const std::string& adresse) {

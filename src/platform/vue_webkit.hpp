@@ -93,8 +93,9 @@ public:
 
     void delaiEvaluation(std::chrono::milliseconds delai) { delaiEvaluation_ = delai; }
 
-    // A view made from another one (a pop-up) runs in that view's web process.
+    // A view made from another one (a pop-up, a tab of its site) runs in that view's web process.
     void partagerProcessus(const VueWebkit& parent) { processus_ = parent.processus_; }
+    ProcessusVue processus() const override;
 
     // Addresses of `schema` open only when the browser itself asks (`charger`, history,
     // reload) or when the page asking is itself one of them; empty: no such scheme.
@@ -166,13 +167,17 @@ private:
     Gtk::Widget* widget_ = nullptr;  // gtkmm's wrapper, made on first use, owned by the widget
     // Set while the page has let an evaluation run out without answering since.
     std::shared_ptr<bool> muette_ = std::make_shared<bool>(false);
-    // Shared by the views of one web process: the last one to go ends the process.
+    // Shared by the views of one web process: the last one to go ends the process. A process
+    // that ended leaves each of its views to a process of its own when it loads again.
     std::shared_ptr<int> processus_ = std::make_shared<int>(0);
     bool echec_ = false;        // the main-frame load under way failed
     bool pageDErreur_ = false;  // the load under way shows an error page
     std::optional<std::string> adresseEchouee_;  // the last failed load's, until the next load
     bool montreErreur_ = false;  // the page shown is our page for a failed load
     bool engage_ = false;        // the main frame got its response: its TLS state is the page's
+    // A page was committed in the current web process. Until then a view takes no other: the
+    // engine left views made from one whose first navigation was still pending without a page.
+    bool pageEngagee_ = false;
     bool relanceeApresPlantage_ = false;  // an internal page loaded again after a crash, not yet shown
     bool redessinerApresPlantage_ = false;  // the load under way is the first after a crash
     int redirections_ = 0;       // of the load under way

@@ -101,6 +101,8 @@ public:
     void lireSelection(std::function<void(std::optional<std::string>)> fin) override { fin(selection); }
 
     // What unloading would lose, as the page sets it.
+    ProcessusVue processusVu;  // what `processus` tells
+    ProcessusVue processus() const override { return processusVu; }
     bool son = false, capte = false;
     bool joueDuSon() const override { return son; }
     bool capture() const override { return capte; }

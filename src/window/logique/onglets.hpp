@@ -138,6 +138,9 @@ public:
 
 private:
     void creer(Onglet& onglet, VueWeb* apparentee);
+    // The view of a tab of the same site whose web process the tab's new one should run in,
+    // when memory is short (partage_processus.hpp); none: a process of its own.
+    VueWeb* processusAPartager(const Onglet& onglet) const;
     void observer(const std::shared_ptr<Onglet>& onglet);
     // Tells that `aspect` of the tab changed, if it is still one of ours.
     void signaler(const Onglet& onglet, ModificationOnglets::Aspect aspect);

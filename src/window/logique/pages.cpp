@@ -2,9 +2,11 @@
 
 #include <chrono>
 #include <utility>
+#include <vector>
 
 #include "interfaces/vue_web.hpp"
 #include "window/logique/onglets.hpp"
+#include "window/logique/partage_processus.hpp"
 #include "window/logique/popups.hpp"
 
 namespace sorvenia {
@@ -16,12 +18,27 @@ constexpr std::chrono::milliseconds kDelaiVisite{1500};
 void Onglets::creer(Onglet& onglet, VueWeb* apparentee) {
     auto partagee = partage(onglet);
     if (!partagee) return;
+    if (!apparentee) apparentee = processusAPartager(onglet);
     auto vue = services_.fabrique.creer(apparentee);
     if (!vue) return;
     onglet.vue = std::move(vue);
     onglet.garde = std::make_unique<GardeChargement>(*onglet.vue, services_.horloge);
     vueCreee.emit(*onglet.vue);
     observer(partagee);
+}
+
+VueWeb* Onglets::processusAPartager(const Onglet& onglet) const {
+    if (!services_.partage || onglet.url.empty() || estInterne(onglet.url)) return nullptr;
+    if (!services_.partage->partager()) return nullptr;
+    std::vector<OngletCandidat> candidats;
+    std::vector<VueWeb*> vues;
+    for (const auto& o : onglets_) {
+        if (o.get() == &onglet || !o->vue) continue;
+        candidats.push_back({o->url, o->vue->processus()});
+        vues.push_back(o->vue.get());
+    }
+    const auto i = choisirApparentee(onglet.url, candidats, services_.partage->plafond());
+    return i ? vues[*i] : nullptr;
 }
 
 void Onglets::observer(const std::shared_ptr<Onglet>& onglet) {

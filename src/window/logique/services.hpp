@@ -17,6 +17,7 @@ class DetecteurDaw;
 class FabriqueVues;
 class Historique;
 class OngletsFermes;
+class PartageProcessus;
 class Horloge;
 class Reglages;
 class Synchronisation;
@@ -57,6 +58,8 @@ struct Services {
     ListeTelechargements* telechargements = nullptr;
     // Shows a finished download in the desktop's file manager.
     std::function<void(const std::filesystem::path&)> afficherFichier;
+    // Whether a new tab shares the web process of a tab of its site (memory short); none: never.
+    const PartageProcessus* partage = nullptr;
 };
 
 }  // namespace sorvenia
