@@ -6,6 +6,12 @@
 
 namespace sorvenia::Rendu {
 
+namespace {
+// The variable of the GL dispatch library that lists its drivers: a list naming no file
+// leaves it none. A system without that library ignores it.
+constexpr const char* kPilotesEgl = "__EGL_VENDOR_LIBRARY_FILENAMES";
+}  // namespace
+
 bool materielGraphique(const std::filesystem::path& dri) {
     std::error_code erreur;
     for (std::filesystem::directory_iterator it(dri, erreur), fin; !erreur && it != fin; it.increment(erreur)) {
@@ -27,20 +33,16 @@ void choisirAvantGtk() {
     // which inherit it, GDK then never loads GL for itself (the engine's own GL, for WebGL,
     // is not GDK's).
     environnement::poserPourSoi("GDK_DEBUG", "gl-disable");
+    // Set while no other thread runs (changing the environment is not safe beside threads that
+    // read it); taken back once the engine's context is made (SansGlIci), which removes only.
+    environnement::poserPourSoi(kPilotesEgl, "");
 }
-
-namespace {
-// The variable of the GL dispatch library that lists its drivers: a list naming no file
-// leaves it none. A system without that library ignores it.
-constexpr const char* kPilotesEgl = "__EGL_VENDOR_LIBRARY_FILENAMES";
-}  // namespace
 
 SansGlIci::SansGlIci() {
-    if (!avecGl()) pose_ = environnement::poserPourSoi(kPilotesEgl, "");
+    // Where choisirAvantGtk() did not run first (an engine made on its own).
+    if (!avecGl()) environnement::poserPourSoi(kPilotesEgl, "");
 }
 
-SansGlIci::~SansGlIci() {
-    if (pose_) environnement::retirer(kPilotesEgl);
-}
+SansGlIci::~SansGlIci() { environnement::retirer(kPilotesEgl); }
 
 }  // namespace sorvenia::Rendu

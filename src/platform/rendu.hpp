@@ -21,20 +21,18 @@ bool avecGl();
 // browser opens do not inherit these choices (interfaces/environnement_propre.hpp).
 void choisirAvantGtk();
 
-// While it lives, on a machine without a graphics device, the engine's side in this process
-// finds no GL (the GL loader is shown no driver): it then takes pages through shared memory,
-// as it does anyway when they are drawn without GL, and the software GL with its compiler
-// (about 20 MiB and 40 ms of start here) is never loaded into this process. To hold while
-// the engine's context is made; web processes started afterwards keep GL for WebGL.
+// Held while the engine's context is made: on a machine without a graphics device the
+// engine's side in this process then finds no GL (the GL loader is shown no driver, from
+// choisirAvantGtk() on, or from here when that did not run), takes pages through shared
+// memory, as it does anyway when they are drawn without GL, and the software GL with its
+// compiler (about 20 MiB and 40 ms of start here) is never loaded into this process. Its end
+// shows the loader its drivers again, so web processes started afterwards keep GL for WebGL.
 class SansGlIci {
 public:
     SansGlIci();
     ~SansGlIci();
     SansGlIci(const SansGlIci&) = delete;
     SansGlIci& operator=(const SansGlIci&) = delete;
-
-private:
-    bool pose_ = false;
 };
 
 }  // namespace sorvenia::Rendu
