@@ -54,6 +54,18 @@ TEST_F(Onglets_, PlusieursAdressesLOngletMontreChargeDAbordLesAutresApres) {
     EXPECT_EQ(fabrique.creees, 3u);
 }
 
+// A page without a title goes by its address, not by the title of the page before it.
+TEST_F(Onglets_, UnePageSansTitrePrendSonAdresse) {
+    auto& o = onglets.ouvrir("https://a.test/");
+    auto& v = dynamic_cast<VueFactice&>(*o.vue);
+    v.visiter("https://a.test/", "Page A");
+    EXPECT_EQ(o.titre, "Page A");
+    v.visiter("https://b.test/sans-titre", "");
+    EXPECT_EQ(o.titre, "https://b.test/sans-titre");
+    v.visiter("https://c.test/", "Page C");
+    EXPECT_EQ(o.titre, "Page C");
+}
+
 TEST_F(Onglets_, ActiverCacheLePrecedentEtDateSonDepart) {
     ouvrirSites(2);
     const auto avant = horloge.maintenant();

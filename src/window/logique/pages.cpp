@@ -63,6 +63,14 @@ void Onglets::observer(const std::shared_ptr<Onglet>& onglet) {
         auto o = faible.lock();
         if (!o || !o->vue) return;
         o->charge = o->vue->enChargement();
+        // The title a page loses as the next one commits is kept while it loads; one that ends
+        // without a title goes by its address, not by the page before it.
+        if (!o->charge && o->vue->titre().empty()) {
+            if (auto a = o->vue->adresse(); a && !a->empty() && o->titre != *a) {
+                o->titre = *a;
+                signaler(*o, ModificationOnglets::Aspect::titre);
+            }
+        }
         signaler(*o, ModificationOnglets::Aspect::chargement);
     }));
     obs.push_back(vue.iconeChange.connect([this, faible] {
