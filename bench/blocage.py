@@ -17,7 +17,6 @@ import http.server
 import os
 import random
 import shutil
-import signal
 import subprocess
 import sys
 import tempfile
@@ -25,7 +24,7 @@ import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from demarrage import environnement, mediane  # noqa: E402
+from demarrage import arreter, environnement, mediane  # noqa: E402
 
 OCCUPEE = """<!doctype html><meta charset="utf-8"><title>Occupée</title><p>Occupée.
 <script>
@@ -130,11 +129,7 @@ def une_course(args, serveur, env):
                     temps[genre].append(float("inf"))
                 time.sleep(random.uniform(0.2, 0.9))  # land anywhere in the busy page's cycle
     finally:
-        try:
-            os.killpg(p.pid, signal.SIGKILL)
-        except ProcessLookupError:
-            pass
-        p.wait()
+        arreter(p)
     return temps
 
 

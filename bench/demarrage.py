@@ -132,6 +132,15 @@ def memoire(racine):
     return parts, nweb
 
 
+def arreter(p):
+    """Ends the browser started as `p` (its own session) and every process of that session."""
+    try:
+        os.killpg(p.pid, signal.SIGKILL)
+    except ProcessLookupError:
+        pass
+    p.wait()
+
+
 def une_course(args, serveur, profil, env, attente=60, jusqua=None):
     with serveur.verrou:
         serveur.charges.clear()
@@ -172,11 +181,7 @@ def une_course(args, serveur, profil, env, attente=60, jusqua=None):
     while jusqua and traces and time.monotonic() - debut < attente and not any(n.startswith(jusqua) for n, _ in traces):
         time.sleep(0.1)
     parts, nweb = memoire(p.pid)
-    try:
-        os.killpg(p.pid, signal.SIGKILL)
-    except ProcessLookupError:
-        pass
-    p.wait()
+    arreter(p)
     lecteur.join(2)
     # Each stall with the last step marked before it began (the start-up's first one runs
     # from main() to the loop's first turn).

@@ -22,7 +22,6 @@ import argparse
 import json
 import os
 import shutil
-import signal
 import subprocess
 import sys
 import tempfile
@@ -30,7 +29,7 @@ import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from demarrage import Serveur, environnement, mediane, memoire  # noqa: E402
+from demarrage import Serveur, arreter, environnement, mediane, memoire  # noqa: E402
 
 
 def adresse(serveur, n, sites):
@@ -107,11 +106,7 @@ def une_course(args, serveur, env):
             attendre(lambda: charge(serveur, frais) is not None, 30)
             resultat["frais"] = (charge(serveur, frais) or float("nan")) - t
     finally:
-        try:
-            os.killpg(p.pid, signal.SIGKILL)
-        except ProcessLookupError:
-            pass
-        p.wait()
+        arreter(p)
     return resultat
 
 
