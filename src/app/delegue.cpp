@@ -38,7 +38,8 @@ Delegue::Delegue(Glib::RefPtr<Gtk::Application> application, Lancement lancement
       vpn_(lancement_.reglages, lancement_.horloge, lancement_.compte, lancement_.relais),
       synchro_(lancement_.horloge, lancement_.compte, lancement_.reglages),
       commandes_({lancement_.reglages, lancement_.historique, lancement_.horloge, lancement_.fichiers,
-                  lancement_.pages, &vpn_, &synchro_, lancement_.permissions}) {
+                  lancement_.pages, &vpn_, &synchro_, lancement_.permissions, &fermes_}),
+      fermes_(lancement_.horloge) {
     // GLib would turn every argument without a scheme into a file; we read them ourselves.
     application_->set_flags(application_->get_flags() | Gio::Application::Flags::HANDLES_COMMAND_LINE);
     application_->signal_command_line().connect(sigc::mem_fun(*this, &Delegue::ligneDeCommande), false);

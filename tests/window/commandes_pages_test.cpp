@@ -16,6 +16,7 @@
 #include "settings/permissions_sites.hpp"
 #include "settings/reglages.hpp"
 #include "support/dossier_temp.hpp"
+#include "window/logique/onglets_fermes.hpp"
 #include "window/logique/periode_effacement.hpp"
 #include "support/horloge_factice.hpp"
 #include "support/vue_factice.hpp"
@@ -188,6 +189,45 @@ TEST_F(CommandesPagesTest, EffacerSurUnePeriode) {
         ASSERT_EQ(fenetre.reponses.size(), 1u);
         EXPECT_EQ(fenetre.reponses[0], json({{"type", "efface"}}));
     }
+}
+
+// Clearing the history also forgets the tabs and windows closed during its period, whose
+// back/forward lists hold its pages, so Ctrl+Shift+T cannot bring them back; older ones stay.
+TEST_F(CommandesPagesTest, EffacerLHistoireOublieLesOngletsFermesDeLaPeriode) {
+    using namespace std::chrono;
+    OngletsFermes fermes{horloge};
+    CommandesPages c(
+        CommandesPages::Dependances{reglages, historique, horloge, dossier() / "fichiers", actions, {}, {}, {}, &fermes});
+    auto fermer = [&](const std::string& url) {
+        OngletFerme o;
+        o.url = url;
+        fermes.empiler(std::move(o));
+        FenetreFermee f;
+        f.onglets.push_back(OngletFerme{.url = url + "fenetre"});
+        fermes.empiler(std::move(f));
+    };
+    auto restent = [&] {
+        std::vector<std::string> u;
+        for (const auto& o : fermes.onglets()) u.push_back(o.url);
+        for (const auto& f : fermes.fenetres()) u.push_back(f.onglets.front().url);
+        return u;
+    };
+    fermer("https://ancien.fr/");
+    horloge.avancer(hours(2));
+    fermer("https://recent.fr/");
+    horloge.avancer(minutes(5));
+
+    c.recevoir(fenetre, *vue, {{"type", "effacer"}, {"quoi", {"cookies", "cache"}}, {"periode", "heure"}});
+    EXPECT_EQ(restent().size(), 4u);  // no history asked: the stacks stay
+    c.recevoir(fenetre, *vue, {{"type", "effacer"}, {"quoi", {"historique"}}, {"periode", "heure"}});
+    EXPECT_EQ(restent(), (std::vector<std::string>{"https://ancien.fr/", "https://ancien.fr/fenetre"}));
+    c.recevoir(fenetre, *vue, {{"type", "oublierTout"}});
+    EXPECT_TRUE(fermes.sansOnglet());
+    EXPECT_TRUE(fermes.sansFenetre());
+
+    fermer("https://encore.fr/");
+    c.recevoir(fenetre, *vue, {{"type", "effacer"}, {"quoi", {"historique"}}});  // everything
+    EXPECT_TRUE(restent().empty());
 }
 
 TEST_F(CommandesPagesTest, UneReponseTardiveNeTrouvePlusSaFenetre) {

@@ -16,6 +16,7 @@
 #include "settings/json_sur.hpp"
 #include "vpn/connexion_vpn.hpp"
 #include "window/logique/favoris.hpp"
+#include "window/logique/onglets_fermes.hpp"
 #include "window/logique/periode_effacement.hpp"
 #include "window/logique/permissions.hpp"
 
@@ -81,6 +82,7 @@ void CommandesPages::recevoir(ContextePage& contexte, VueWeb& vue, const json& m
         d_.historique.oublierSite(texte(message, "u"));
     } else if (type == "oublierTout") {
         d_.historique.effacer();
+        if (d_.fermes) d_.fermes->oublierDepuis(Horloge::Instant::min());
     } else if (type == "raccourcis") {
         const json* liste = membre(message, "liste");
         if (liste && listeAcceptable(*liste)) {
@@ -154,11 +156,13 @@ void CommandesPages::effacer(ContextePage& contexte, VueWeb& vue, const json& qu
     if (demandes.count("historique")) {
         if (periode == std::chrono::microseconds::zero()) {
             d_.historique.effacer();
+            if (d_.fermes) d_.fermes->oublierDepuis(Horloge::Instant::min());
         } else {
             const auto maintenant =
                 std::chrono::duration_cast<std::chrono::milliseconds>(d_.horloge.maintenant().time_since_epoch());
             d_.historique.oublierDepuis(
                 (maintenant - std::chrono::duration_cast<std::chrono::milliseconds>(periode)).count());
+            if (d_.fermes) d_.fermes->oublierDepuis(d_.horloge.maintenant() - periode);
         }
     }
     const bool cookies = demandes.count("cookies") > 0;

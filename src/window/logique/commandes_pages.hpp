@@ -22,6 +22,7 @@ namespace sorvenia {
 class ConnexionVpn;
 class Historique;
 class Horloge;
+class OngletsFermes;
 class PermissionsSites;
 class Reglages;
 class Synchronisation;
@@ -59,6 +60,8 @@ public:
         Synchronisation* synchro = nullptr;
         // The remembered answers to the pages' requests, listed and revoked on the settings page.
         PermissionsSites* permissions = nullptr;
+        // The closed tabs and windows: clearing the history forgets those open in its period.
+        OngletsFermes* fermes = nullptr;
     };
     explicit CommandesPages(Dependances dependances);
     ~CommandesPages();
