@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <glibmm/main.h>
+#include <gtkmm/eventcontrollermotion.h>
 #include <gtkmm/gestureclick.h>
 #include <gtkmm/snapshot.h>
 #include <gtkmm/tooltip.h>
@@ -145,6 +146,20 @@ void Champ::ecouterBadge() {
         zoomRemis.emit();
     });
     add_controller(clic);
+    // The hand says the badges answer a click, as links do.
+    auto survol = Gtk::EventControllerMotion::create();
+    auto suivre = [this](double x, double y) {
+        const bool main = cadreSecurite().contient(x, y) || cadreZoom().contient(x, y);
+        if (main != mainSurBadge_) {
+            mainSurBadge_ = main;
+            set_cursor(main ? Gdk::Cursor::create("pointer") : Glib::RefPtr<Gdk::Cursor>());
+        }
+    };
+    survol->signal_enter().connect(suivre);
+    survol->signal_motion().connect(suivre);
+    // Not on leaving: the pointer also leaves a field being taken apart, and a cursor set on a
+    // field the pointer is not over shows nowhere.
+    add_controller(survol);
     set_has_tooltip(true);
     signal_query_tooltip().connect(
         [this](int x, int y, bool clavier, const Glib::RefPtr<Gtk::Tooltip>& bulle) {

@@ -75,6 +75,7 @@ private:
     std::string composition_;
     ConnexionG preedition_;
     std::optional<std::string> zoom_;
+    bool mainSurBadge_ = false;  // the pointer shows a hand over a badge
     Securite securite_ = Securite::aucune;
     std::optional<double> retraitTexte_;  // where the text starts without the mark's margin
 };

@@ -73,6 +73,12 @@ TEST_F(ZoomGui, LesTouchesChangentLeSiteEtLePastilleRevientA100) {
     const auto badge = f.champ().cadreZoom();
     ASSERT_FALSE(badge.vide());
     EXPECT_GT(badge.x, f.champ().get_width() / 2);
+    // A hand over it, as over a link; the text's own cursor elsewhere.
+    x.survoler(f.champ(), badge.milieuX(), badge.milieuY());
+    ASSERT_TRUE(f.champ().get_cursor());
+    EXPECT_EQ(f.champ().get_cursor()->get_name(), "pointer");
+    x.survoler(f.champ(), badge.x - 40, badge.milieuY());
+    EXPECT_FALSE(f.champ().get_cursor());
     x.cliquer(f.champ(), badge.milieuX(), badge.milieuY());
     EXPECT_DOUBLE_EQ(actif.niveauZoom, 1.0);
     EXPECT_DOUBLE_EQ(vue(onglet(g, 0)).niveauZoom, 1.0);
