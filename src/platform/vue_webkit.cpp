@@ -982,7 +982,16 @@ constexpr guint32 kOptionsRecherche = WEBKIT_FIND_OPTIONS_CASE_INSENSITIVE | WEB
 // The page's own script cannot stand in for the selection there; a selection longer than this
 // is of no use to a find field.
 constexpr const char* kMondeSelection = "sorvenia-selection";
-constexpr const char* kLireSelection = "String(window.getSelection() || '').slice(0, 4096)";
+// A text field's selection is not the document's: read from the focused field itself, never
+// from a password field.
+constexpr const char* kLireSelection =
+    "(() => { const e = document.activeElement;"
+    "  if (e && (e.localName === 'textarea' ||"
+    "            (e.localName === 'input' && /^(text|search|url|tel|email)$/.test(e.type)))) {"
+    "    try { return String(e.value).slice(e.selectionStart, e.selectionEnd).slice(0, 4096); } catch (x) {}"
+    "  }"
+    "  if (e && e.localName === 'input') return '';"
+    "  return String(window.getSelection() || '').slice(0, 4096); })()";
 constexpr std::chrono::milliseconds kDelaiSelection{2000};
 constexpr const char* kOublierSelection = "getSelection().removeAllRanges()";
 

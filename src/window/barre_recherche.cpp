@@ -146,22 +146,29 @@ void BarreRecherche::ouvrir() {
     const bool etaitOuverte = e->ouverte;
     e->ouverte = true;
     montrer(true);
-    // The highlights went with the bar: they come back.
-    if (!etaitOuverte && !e->texte().empty()) lancer();
+    // The highlights went with the bar: they come back, unless the page's selection brings a
+    // new text. Read first: searching moves the page's selection, and out of a text field.
+    const bool relancer = !etaitOuverte && !e->texte().empty();
     champ_.grab_focus();
     champ_.select_region(0, -1);
     auto* vue = cible().vue;
-    if (!vue) return;
-    vue->lireSelection(vivant_.garder([this, onglet = onglet_, avant = std::string(champ_.get_text())](
+    if (!vue) {
+        if (relancer) lancer();
+        return;
+    }
+    vue->lireSelection(vivant_.garder([this, onglet = onglet_, avant = std::string(champ_.get_text()), relancer](
                                           std::optional<std::string> selection) {
         // Too late once the user typed, the bar closed or another tab came up.
-        if (!selection || onglet_ != onglet || !ouverte() || champ_.get_text().raw() != avant) return;
-        const std::string texte = texteDeSelection(*selection);
+        if (onglet_ != onglet || !ouverte() || champ_.get_text().raw() != avant) return;
+        const std::string texte = selection ? texteDeSelection(*selection) : std::string();
         // The match the engine selected is the page's selection too: searching it again would
         // only move on.
-        if (texte.empty() || memeTexte(texte, avant)) return;
-        champ_.set_text(texte);  // searched from its change
-        champ_.select_region(0, -1);
+        if (!texte.empty() && !memeTexte(texte, avant)) {
+            champ_.set_text(texte);  // searched from its change
+            champ_.select_region(0, -1);
+        } else if (relancer) {
+            lancer();
+        }
     }));
 }
 

@@ -3,6 +3,7 @@
 // into view; Escape takes the highlights away; the page's selection fills the field.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,12 @@ std::string page() {
 
 class RechercheE2e : public test::BancFenetres {
 protected:
-    RechercheE2e() { serveur_.page("/chats.html", "text/html", page()); }
+    RechercheE2e() {
+        serveur_.page("/chats.html", "text/html", page());
+        serveur_.page("/champs.html", "text/html",
+                      "<title>Champs</title><input id=champ value='un hibou perche'>"
+                      "<input id=secret type=password value='motdepasse'>");
+    }
 
     Fenetre& fenetreChargee() {
         auto& f = ouvrir({serveur_.adresse("/chats.html")});
@@ -144,6 +150,32 @@ TEST_F(RechercheE2e, LaSelectionDeLaPageRemplitLeChamp) {
     EXPECT_TRUE(attendre([&] { return f.recherche().champ().get_text() == "chat"; }))
         << f.recherche().champ().get_text();
     EXPECT_TRUE(compte(f, "1 sur 12"));  // the selection is what is searched
+}
+
+// A selection in a text field is the field's own, read from it even though searching moves the
+// page's selection; a password field's is never read.
+TEST_F(RechercheE2e, LaSelectionDUnChampDeTexteEnEstUne) {
+    auto& f = ouvrir({serveur_.adresse("/champs.html")});
+    auto& o = *f.onglets().onglets()[0];
+    ASSERT_TRUE(attendre([&] { return o.vue && !o.charge && o.titre == "Champs"; }));
+    evaluer(vue(f), "(function () { const s = document.getElementById('secret'); s.focus();"
+                    "  s.setSelectionRange(3, 7); return 0; })()");
+    std::optional<std::optional<std::string>> lue;
+    vue(f).lireSelection([&](std::optional<std::string> t) { lue = std::move(t); });
+    ASSERT_TRUE(attendre([&] { return lue.has_value(); }));
+    EXPECT_EQ(*lue, std::optional<std::string>(""));
+
+    // Reopened over an earlier text, which searching again would put in the page's selection.
+    f.recherche().ouvrir();
+    f.recherche().champ().set_text("perche");
+    EXPECT_TRUE(compte(f, "1 sur 1"));
+    f.recherche().fermer();
+    evaluer(vue(f), "(function () { const c = document.getElementById('champ'); c.focus();"
+                    "  c.setSelectionRange(3, 8); return 0; })()");
+    f.recherche().ouvrir();
+    EXPECT_TRUE(attendre([&] { return f.recherche().champ().get_text() == "hibou"; }))
+        << f.recherche().champ().get_text();
+    EXPECT_TRUE(compte(f, "1 sur 1"));
 }
 
 }  // namespace
