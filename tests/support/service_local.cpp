@@ -91,9 +91,11 @@ ServiceLocal::ServiceLocal(fs::path archives, std::string relais) {
 }
 
 ServiceLocal::~ServiceLocal() {
-    processus_.arreter();
+    arreter();
     if (session_) g_object_unref(session_);
 }
+
+void ServiceLocal::arreter() { processus_.arreter(); }
 
 std::string ServiceLocal::base() const { return "https://127.0.0.1:" + std::to_string(port_); }
 

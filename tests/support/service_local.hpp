@@ -57,6 +57,8 @@ public:
     // The next request for `chemin` answers 302 to `cible`.
     void redirection(const std::string& chemin, const std::string& cible);
     void revoquer();  // every token refused from now on
+    // Ends the service now (the destructor does it too; a process leaving by `_Exit` must).
+    void arreter();
     // "METHOD PATH STATUS" per request received, "-" for no answer; never a header.
     std::string journal();
     // "METHOD PATH autorisation=oui|non type=CONTENT-TYPE|-" per request received.

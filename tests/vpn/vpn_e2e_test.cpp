@@ -425,7 +425,11 @@ void RelaisE2e::avantPendantApres() {
 
     std::fputs(fautes.c_str(), stderr);
     std::fflush(stderr);
-    std::_Exit(fautes.empty() ? 0 : 1);  // the engine is not torn down in this throwaway process
+    // The engine is not torn down in this throwaway process, but the servers it started are
+    // other processes, which would outlive it.
+    relais.arreter();
+    service_.arreter();
+    std::_Exit(fautes.empty() ? 0 : 1);
 }
 
 TEST_F(RelaisE2e, LaSondeRepondUneFoisSelonLePort) {
