@@ -142,7 +142,7 @@ int Delegue::ligneDeCommande(const Glib::RefPtr<Gio::ApplicationCommandLine>& li
     const gchar* dossier = g_application_command_line_get_cwd(ligne->gobj());
     std::vector<std::string> adresses;
     for (int i = 1; i < n; ++i) {  // after the program's name
-        if (auto a = adresseArgument(arguments.get()[i], dossier ? dossier : "", lancement_.reglages)) {
+        if (auto a = adresseArgument(arguments.get()[i], dossier ? dossier : "", lancement_.reglages, repli())) {
             adresses.push_back(std::move(*a));
         }
     }
@@ -157,7 +157,7 @@ int Delegue::ligneDeCommande(const Glib::RefPtr<Gio::ApplicationCommandLine>& li
 
 void Delegue::ouvrirAdresses(const std::vector<std::string>& adresses) {
     std::vector<std::string> resolues;
-    for (const auto& a : adresses) resolues.push_back(resoudreSaisie(a, lancement_.reglages, RepliHttp::application()));
+    for (const auto& a : adresses) resolues.push_back(resoudreSaisie(a, lancement_.reglages, repli()));
     ouvrirResolues(resolues);
 }
 
@@ -230,6 +230,7 @@ Services Delegue::services() {
                     &synchro_,
                     &commandes_};
     s.fermes = &fermes_;
+    s.repli = &repli();
     s.zoom = lancement_.zoom;
     s.permissions = lancement_.permissions;
     s.telechargements = lancement_.telechargements;
@@ -244,7 +245,7 @@ Services Delegue::services() {
 
 Fenetre& Delegue::nouvelleFenetre(const std::vector<std::string>& adresses) {
     std::vector<std::string> resolues;
-    for (const auto& a : adresses) resolues.push_back(resoudreSaisie(a, lancement_.reglages, RepliHttp::application()));
+    for (const auto& a : adresses) resolues.push_back(resoudreSaisie(a, lancement_.reglages, repli()));
     return fenetreAvec(resolues);
 }
 

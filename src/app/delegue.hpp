@@ -13,6 +13,7 @@
 #include <gtkmm/application.h>
 
 #include "account/synchronisation.hpp"
+#include "history/repli_http.hpp"
 #include "interfaces/horloge.hpp"
 #include "interfaces/memoire_systeme.hpp"
 #include "interfaces/vivant.hpp"
@@ -65,6 +66,9 @@ public:
         ListeTelechargements* telechargements = nullptr;
         // Once, when the first window has shown and ended the load of its first page (or home page).
         std::function<void()> premierePageChargee = {};
+        // The hosts that answer only over HTTP, which the engine's views share; none: the
+        // application keeps its own (then no typed address falls back in the engine).
+        RepliHttp* repli = nullptr;
     };
 
     // Makes the application hand its command line over to this delegate, raw: a second
@@ -129,6 +133,7 @@ private:
     void editer(Edition edition);
     void montrer(Fenetre& fenetre);
     Services services();
+    RepliHttp& repli() { return lancement_.repli ? *lancement_.repli : repliPropre_; }
 
     Glib::RefPtr<Gtk::Application> application_;
     Lancement lancement_;
@@ -146,6 +151,7 @@ private:
     std::unique_ptr<Gtk::AboutDialog> aPropos_;
     Vivant vivant_;
     OngletsFermes fermes_;  // for every window: a tab may come back after its window
+    RepliHttp repliPropre_;  // when the launch gives none
     // Whether new tabs share a web process, for every window; made with the first one.
     std::unique_ptr<MemoireSysteme> memoire_;
     std::unique_ptr<PartageProcessus> partage_;

@@ -158,6 +158,7 @@ int main(int argc, char** argv) {
                                 MiseAJour::oublierRetour(*disposition, MiseAJour::disqueReel());
                             }
                         },
+                        &profil.repliHttp(),
                     });
     fenetres = &delegue.fenetres();
     // The staged version is announced on the oldest window; restarting quits the normal way.

@@ -28,7 +28,7 @@ Profil::~Profil() = default;
 
 Moteur& Profil::moteur() {
     if (!moteur_) {
-        moteur_ = std::make_unique<Moteur>(reglages_, chemins_);
+        moteur_ = std::make_unique<Moteur>(reglages_, chemins_, Moteur::Fenetres{}, repliHttp_);
         moteur_->permissions(&permissions_);
     }
     return *moteur_;

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "history/historique.hpp"
+#include "history/repli_http.hpp"
 #include "platform/mise_a_jour.hpp"
 #include "settings/chemins.hpp"
 #include "settings/permissions_sites.hpp"
@@ -39,6 +40,9 @@ public:
     // it remove what an earlier run left half-written.
     ListeTelechargements& telechargements() { return telechargements_; }
     MiseAJour::Gestionnaire& misesAJour() { return misesAJour_; }
+    // The hosts known this run to answer only over HTTP: typed text resolved by the
+    // application and its windows, and the engine's views that fall back.
+    RepliHttp& repliHttp() { return *repliHttp_; }
     // The engine, made at first use: start-up brings it up after the accent colour is set.
     Moteur& moteur();
 
@@ -50,6 +54,7 @@ private:
     PermissionsSites permissions_;
     ListeTelechargements telechargements_;
     MiseAJour::Gestionnaire misesAJour_;
+    std::shared_ptr<RepliHttp> repliHttp_ = std::make_shared<RepliHttp>();
     // Last: it reads the settings up to its end.
     std::unique_ptr<Moteur> moteur_;
 };

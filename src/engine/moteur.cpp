@@ -6,6 +6,7 @@
 #include "engine/logique/preparation_bloqueur.hpp"
 #include "engine/logique/schema.hpp"
 #include "engine/magasin_bloqueur.hpp"
+#include "history/repli_http.hpp"
 #include "interfaces/boucle.hpp"
 #include "interfaces/trace.hpp"
 #include "settings/chemins.hpp"
@@ -31,14 +32,16 @@ std::string lireTexte(const fs::path& fichier) {
 
 }  // namespace
 
-Moteur::Moteur(Reglages& reglages, const Chemins& chemins, Fenetres fenetres)
-    : Moteur(reglages, chemins, creerMoteurWeb, std::move(fenetres)) {}
+Moteur::Moteur(Reglages& reglages, const Chemins& chemins, Fenetres fenetres, std::shared_ptr<RepliHttp> repli)
+    : Moteur(reglages, chemins, creerMoteurWeb, std::move(fenetres), std::move(repli)) {}
 
-Moteur::Moteur(Reglages& reglages, const Chemins& chemins, const FabriqueMoteurWeb& fabrique, Fenetres fenetres)
+Moteur::Moteur(Reglages& reglages, const Chemins& chemins, const FabriqueMoteurWeb& fabrique, Fenetres fenetres,
+               std::shared_ptr<RepliHttp> repli)
     : reglages_(reglages),
       fenetres_(std::move(fenetres)),
       pages_(chemins.pages),
-      schema_(std::make_shared<Schema>(chemins.pages, chemins.fichiers)) {
+      schema_(std::make_shared<Schema>(chemins.pages, chemins.fichiers)),
+      repli_(repli ? std::move(repli) : std::make_shared<RepliHttp>()) {
     const fs::path web = chemins.dossier / "web";
     ConfigurationMoteurWeb c;
     c.donnees = web / "donnees";
@@ -55,6 +58,7 @@ Moteur::Moteur(Reglages& reglages, const Chemins& chemins, const FabriqueMoteurW
         if (!reponse) return std::nullopt;
         return ReponseSchema{std::move(reponse->typeMedia), std::move(reponse->contenu)};
     };
+    c.repliHttp = repli_;
     c.gestionnaire = Pont::nomGestionnaire;
     c.monde = Pont::mondePrive;
     c.message = [this](VueWeb& vue, std::optional<std::string> corps) { recevoir(vue, corps); };

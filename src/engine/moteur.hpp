@@ -37,17 +37,22 @@ public:
 
     // Keeps its data under the application folder and serves the pages and the user's files.
     // Installs the scripts, starts the rule-list compilation when "Bloqueur" is on and gives
-    // pages their appearance.
-    Moteur(Reglages& reglages, const Chemins& chemins, Fenetres fenetres = {});
+    // pages their appearance. `repli`: the profile's memory of the hosts that answer only over
+    // HTTP, which its windows share (none: one of its own).
+    Moteur(Reglages& reglages, const Chemins& chemins, Fenetres fenetres = {},
+           std::shared_ptr<RepliHttp> repli = {});
     // The same on the web engine `fabrique` makes; the first one runs on the browser's own
     // (`creerMoteurWeb`), tests give a fake.
-    Moteur(Reglages& reglages, const Chemins& chemins, const FabriqueMoteurWeb& fabrique, Fenetres fenetres = {});
+    Moteur(Reglages& reglages, const Chemins& chemins, const FabriqueMoteurWeb& fabrique, Fenetres fenetres = {},
+           std::shared_ptr<RepliHttp> repli = {});
     ~Moteur();
     Moteur(const Moteur&) = delete;
     Moteur& operator=(const Moteur&) = delete;
 
     // Where every web view comes from (tabs, pop-ups, the hidden account view).
     FabriqueVues& fabrique();
+    // What its views fall back to HTTP with; the windows resolving typed text mark it there.
+    RepliHttp& repliHttp() { return *repli_; }
 
     void destinataires(Fenetres fenetres) { fenetres_ = std::move(fenetres); }
     // The remembered choices whose notification answers the engine learns (none: nothing
@@ -103,6 +108,7 @@ private:
     PermissionsSites* permissions_ = nullptr;
     std::filesystem::path pages_;
     std::shared_ptr<Schema> schema_;
+    std::shared_ptr<RepliHttp> repli_;
     std::unique_ptr<MoteurWeb> web_;
     // Each uses the one declared before it, and so goes first.
     std::unique_ptr<MagasinBloqueur> magasin_;

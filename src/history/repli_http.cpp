@@ -9,11 +9,6 @@ namespace sorvenia {
 
 using Texte::minusculesAscii;
 
-RepliHttp& RepliHttp::application() {
-    static RepliHttp repli;
-    return repli;
-}
-
 bool RepliHttp::replier(bool saisieSansSchema, GenreErreur genre, bool reponseRecue) {
     if (!saisieSansSchema || reponseRecue) return false;
     return genre == GenreErreur::refusee || genre == GenreErreur::securite;

@@ -3,7 +3,7 @@
 // not to speak it. Only an address the browser itself made from such text may fall back: an
 // explicit "https://", a link, a redirection or a bookmark never does, or anyone able to stop
 // the secure connection would turn it into a plain one. Which hosts answered only over HTTP is
-// kept for the run, in memory, for the whole application.
+// kept for the run, in memory: one per profile, shared by its engine and its windows.
 
 #include <cstddef>
 #include <deque>
@@ -17,9 +17,6 @@ namespace sorvenia {
 
 class RepliHttp {
 public:
-    // The application's one.
-    static RepliHttp& application();
-
     // Whether a main-frame load that failed with `genre`, before any response, goes on over
     // HTTP: only for an address made from text typed without a scheme, and only when the
     // failure says the server does not speak HTTPS there (refused, not TLS, handshake failed).

@@ -15,6 +15,8 @@
 
 namespace sorvenia {
 
+class RepliHttp;
+
 // How the engine took a rule list handed to its compiler.
 enum class IssueCompilation {
     compilee,
@@ -68,6 +70,9 @@ struct ConfigurationMoteurWeb {
     // Asked as each web process starts, so that a page reads its site's answer
     // (`Notification.permission`) before asking. None: every site is still to ask.
     std::function<OriginesNotifications()> notifications;
+    // The hosts known this run to answer only over HTTP, and the typed addresses that may fall
+    // back to it; none: no load falls back.
+    std::shared_ptr<RepliHttp> repliHttp;
 };
 
 // A store of compiled rule lists: one folder, lists kept by identifier.

@@ -120,6 +120,7 @@ struct MoteurWebkit::Etat {
     std::vector<VueWebkit*> vues;
     std::vector<std::unique_ptr<TelechargementWebkit>> telechargements;
     std::string schema;  // the internal one
+    std::shared_ptr<RepliHttp> repliHttp;  // the profile's, handed to every view
     std::string gestionnaire;
     std::string monde;
     std::function<void(VueWeb&, std::optional<std::string>)> message;
@@ -259,6 +260,7 @@ MoteurWebkit::MoteurWebkit(Configuration configuration) : etat_(std::make_shared
         webkit_security_manager_register_uri_scheme_as_display_isolated(securite, configuration.schema.c_str());
         e.schema = configuration.schema;
     }
+    e.repliHttp = configuration.repliHttp;
 
     g_mkdir_with_parents(configuration.donnees.c_str(), 0700);
     g_mkdir_with_parents(configuration.cache.c_str(), 0700);
@@ -352,6 +354,7 @@ std::unique_ptr<VueWeb> MoteurWebkit::creer(VueWeb* apparentee) {
     auto vue = std::make_unique<VueWebkit>(GObjet<WebKitWebView>::adopter(WEBKIT_WEB_VIEW(widget)),
                                            std::move(contenu));
     vue->schemaInterne(e.schema);
+    vue->repliHttp(e.repliHttp);
     vue->partagerImpression(e.impression);
     vue->reglagesSelonAffichage(e.reglages.get(), e.reglagesGestes.get());
     vue->reglagesInternes(e.reglagesInternes.get(), e.reglagesInternesGestes.get());

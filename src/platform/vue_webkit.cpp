@@ -159,7 +159,7 @@ struct VueWebkit::Rappels {
             if (v->repliHttp_) {
                 // The host answered over plain HTTP after refusing HTTPS (not our page for
                 // the HTTP address failing too).
-                if (!v->montreErreur_) RepliHttp::application().retenirHttp(v->repliHttp_->second);
+                if (!v->montreErreur_ && v->hotesHttp_) v->hotesHttp_->retenirHttp(v->repliHttp_->second);
                 v->repliHttp_.reset();
             }
             v->chargementEngage.emit();
@@ -675,7 +675,7 @@ void VueWebkit::charger(const std::string& adresse) {
     if (!g_uri_is_valid(adresse.c_str(), G_URI_FLAGS_PARSE_RELAXED, nullptr)) return;
     annoncer(adresse.c_str());
     // Made from text typed without a scheme: may fall back to plain HTTP.
-    if (RepliHttp::application().prendre(adresse)) repli_ = adresse;
+    if (hotesHttp_ && hotesHttp_->prendre(adresse)) repli_ = adresse;
     else repli_.reset();
     trace::premiere("premier chargement demandé");
     webkit_web_view_load_uri(vue_.get(), adresse.c_str());

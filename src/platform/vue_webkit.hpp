@@ -26,6 +26,8 @@ typedef struct _GTlsCertificate GTlsCertificate;
 
 namespace sorvenia {
 
+class RepliHttp;
+
 class VueWebkit final : public VueWeb {
 public:
     // Takes both handles; connects every page event of the view.
@@ -100,6 +102,9 @@ public:
     // Addresses of `schema` open only when the browser itself asks (`charger`, history,
     // reload) or when the page asking is itself one of them; empty: no such scheme.
     void schemaInterne(std::string schema) { schemaInterne_ = std::move(schema); }
+    // Which typed addresses may fall back to HTTP, and where the hosts that needed it are kept;
+    // none: no load falls back.
+    void repliHttp(std::shared_ptr<RepliHttp> repli) { hotesHttp_ = std::move(repli); }
 
     // `horsEcran` while the view is not realized, `aLEcran` while it is.
     void reglagesSelonAffichage(WebKitSettings* horsEcran, WebKitSettings* aLEcran);
@@ -182,6 +187,7 @@ private:
     bool redessinerApresPlantage_ = false;  // the load under way is the first after a crash
     int redirections_ = 0;       // of the load under way
     std::uint64_t chargements_ = 0;  // main-frame loads started so far
+    std::shared_ptr<RepliHttp> hotesHttp_;
     // The address made from text typed without a scheme, while it is tried over HTTPS.
     std::optional<std::string> repli_;
     // The HTTP load that replaced it, and its host: remembered once it gets a response.

@@ -74,7 +74,7 @@ BarreAdresse::~BarreAdresse() {
 
 void BarreAdresse::proposer() {
     const std::string texte = champ_.get_text();
-    auto lignes = proposerSuggestions(texte, fenetre_.onglets().reglages(), historique_, &RepliHttp::application());
+    auto lignes = proposerSuggestions(texte, fenetre_.onglets().reglages(), historique_, &fenetre_.repliHttp());
     // The completed text leads where the completion says, not where the text alone would.
     if (const auto& c = completion_.courante(); c && c->texte == texte && !lignes.empty()) {
         lignes.front() = {"Aller à " + c->texte, c->url, c->url, "globe"};

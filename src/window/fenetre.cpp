@@ -56,12 +56,18 @@ void rendreClavier(Gtk::Window& fenetre, Gtk::Widget& vue) {
     if (focus && (focus == &vue || focus->is_ancestor(vue))) fenetre.unset_focus();
 }
 
+// A window that is given no memory of the hosts that answer only over HTTP keeps its own.
+Services avecRepli(Services services, RepliHttp& propre) {
+    if (!services.repli) services.repli = &propre;
+    return services;
+}
+
 }  // namespace
 
 Fenetre::Fenetre(Fenetres& liste, const std::vector<std::string>& adresses, const Services& services,
                  std::function<void(Onglets&)> remplir)
     : liste_(liste),
-      services_(services),
+      services_(avecRepli(services, repliPropre_)),
       panneau_(champ_, services_.permissions,
                {[this] { zoomer(SensZoom::reel); }, [this](const std::string& hote) { effacerSite(hote); },
                 // The keyboard goes back to the page, not to the field the panel hangs from.
@@ -195,7 +201,7 @@ Gtk::Button* Fenetre::bouton(const std::string& cle) const {
 }
 
 std::string Fenetre::resoudre(const std::string& texte) const {
-    return sorvenia::resoudreSaisie(texte, services_.reglages, RepliHttp::application());
+    return sorvenia::resoudreSaisie(texte, services_.reglages, *services_.repli);
 }
 
 void Fenetre::ouvrirTexte(VueWeb& vue, const std::string& texte) { onglets_.naviguer(vue, resoudre(texte)); }

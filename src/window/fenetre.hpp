@@ -16,6 +16,7 @@
 
 #include "account/synchronisation.hpp"
 #include "engine/logique/destinataire_pont.hpp"
+#include "history/repli_http.hpp"
 #include "interfaces/vivant.hpp"
 #include "views/bandeau.hpp"
 #include "views/anneau_telechargements.hpp"
@@ -51,6 +52,8 @@ public:
     // The tabs and every operation on them (also the menu's and the toolbar's commands).
     Onglets& onglets() { return onglets_; }
     const Onglets& onglets() const { return onglets_; }
+    // The hosts that answer only over HTTP, which typed text is resolved with.
+    RepliHttp& repliHttp() const { return *services_.repli; }
     // What the user typed, as the address to open now (see `resoudreSaisie`).
     std::string resoudre(const std::string& texte) const;
 
@@ -177,6 +180,7 @@ private:
     std::vector<TuileOnglet> tuiles() const;
 
     Fenetres& liste_;
+    RepliHttp repliPropre_;  // when the services bring none
     Services services_;
     Plan racine_;
     Plan zone_;

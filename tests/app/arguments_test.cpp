@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/logique/arguments.hpp"
+#include "history/repli_http.hpp"
 #include "settings/reglages.hpp"
 #include "support/dossier_temp.hpp"
 
@@ -57,12 +58,19 @@ TEST_F(Arguments, ChaqueArgumentDevientUneAdresse) {
         {"  \t ", std::nullopt},
     };
     for (const auto& c : cas) {
-        EXPECT_EQ(adresseArgument(c.argument, courant.chemin(), r), c.attendu) << "[" << c.argument << "]";
+        RepliHttp repli;
+        const auto a = adresseArgument(c.argument, courant.chemin(), r, repli);
+        EXPECT_EQ(a, c.attendu) << "[" << c.argument << "]";
+        // Only a host typed without a scheme may fall back to HTTP when it loads, not a search.
+        const bool tape = a && c.argument.find("://") == std::string::npos &&
+                          a->rfind("https://", 0) == 0 && c.argument.find(a->substr(8)) != std::string::npos;
+        if (a) EXPECT_EQ(repli.prendre(*a), tape) << c.argument;
     }
 
     // Without the launch's folder, only an absolute path can name a file.
-    EXPECT_EQ(adresseArgument("page.html", {}, r), "https://page.html");
-    EXPECT_EQ(adresseArgument(d + "/page.html", {}, r), "file://" + d + "/page.html");
+    RepliHttp repli;
+    EXPECT_EQ(adresseArgument("page.html", {}, r, repli), "https://page.html");
+    EXPECT_EQ(adresseArgument(d + "/page.html", {}, r, repli), "file://" + d + "/page.html");
 }
 
 }  // namespace

@@ -190,7 +190,7 @@ TEST_F(PagesErreurE2e, ExpirationDeLOngletPuisReessayer) {
 }
 
 TEST_F(PagesErreurE2e, SaisieSansSchemaRetombeSurHttpSeulementElle) {
-    auto& repli = RepliHttp::application();
+    auto& repli = moteur_->repliHttp();
     test::ServeurHttpBrut http("<title>Page A</title>a");
     const std::string port = std::to_string(http.port());
     // Typed as "127.0.0.1:PORT/a.html": HTTPS first, then HTTP when the server speaks only that.

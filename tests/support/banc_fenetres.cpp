@@ -37,6 +37,7 @@ Services BancFenetres::services(Reglages& r, Synchronisation* synchro, Connexion
     };
     s.synchro = synchro;
     s.vpn = vpn;
+    s.repli = &moteur().repliHttp();  // the windows' typed addresses fall back in its views
     // One for the settings, as the application has one: windows sharing them hear each other.
     auto& commandes = commandes_[{&r, synchro, vpn}];
     if (!commandes) {

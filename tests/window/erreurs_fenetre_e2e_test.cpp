@@ -46,7 +46,7 @@ TEST_F(ErreursFenetreE2e, LeChampMarqueHttpEtHttps) {
         EXPECT_EQ(f.onglets().actif()->url, "http://" + tape);
         EXPECT_TRUE(attendre([&] { return f.champ().securite() == Securite::nonSure; }, 2s)) << tape;
     }
-    EXPECT_TRUE(RepliHttp::application().seulementHttp("127.0.0.1"));
+    EXPECT_TRUE(f.repliHttp().seulementHttp("127.0.0.1"));
 
     taper(f, https.adresse("/x"));
     ASSERT_TRUE(attendre([&] { return chargee(f, "Sure"); }));

@@ -54,12 +54,12 @@ std::optional<std::string> adresseFichier(const std::string& argument, const fs:
 }  // namespace
 
 std::optional<std::string> adresseArgument(const std::string& argument, const fs::path& dossier,
-                                           const Reglages& reglages) {
+                                           const Reglages& reglages, RepliHttp& repli) {
     const std::string texte = rogner(argument);
     if (texte.empty()) return std::nullopt;
     if (auto fichier = adresseFichier(argument, dossier)) return fichier;
     if (urlComplete(texte)) return texte;
-    return resoudreSaisie(texte, reglages, RepliHttp::application());
+    return resoudreSaisie(texte, reglages, repli);
 }
 
 }  // namespace sorvenia

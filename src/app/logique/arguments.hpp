@@ -10,10 +10,12 @@
 namespace sorvenia {
 
 class Reglages;
+class RepliHttp;
 
 // `dossier`: the working folder of the launch that gave the argument, against which a
-// relative path is read (empty when unknown). None for an argument that is blank.
+// relative path is read (empty when unknown). None for an argument that is blank. Typed text is
+// marked in `repli` as made without a scheme.
 std::optional<std::string> adresseArgument(const std::string& argument, const std::filesystem::path& dossier,
-                                           const Reglages& reglages);
+                                           const Reglages& reglages, RepliHttp& repli);
 
 }  // namespace sorvenia

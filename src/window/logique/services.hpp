@@ -24,6 +24,7 @@ class Synchronisation;
 class ZoomSites;
 class PermissionsSites;
 class ListeTelechargements;
+class RepliHttp;
 
 struct Services {
     FabriqueVues& fabrique;
@@ -60,6 +61,9 @@ struct Services {
     std::function<void(const std::filesystem::path&)> afficherFichier;
     // Whether a new tab shares the web process of a tab of its site (memory short); none: never.
     const PartageProcessus* partage = nullptr;
+    // The hosts that answer only over HTTP, which typed text is resolved with; the engine's
+    // views must share it for a typed address to fall back. None: the window keeps its own.
+    RepliHttp* repli = nullptr;
 };
 
 }  // namespace sorvenia
