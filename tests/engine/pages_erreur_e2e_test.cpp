@@ -109,8 +109,13 @@ TEST_F(PagesErreurE2e, ChaqueEchecASaPageSousSonAdresseSansEtreUneVisite) {
         // Refused by the engine without a word: the address asked for stays.
         {"http://127.0.0.1:25/x", "Port non autorisé"},
         {serveur_.adresse("/boucle"), "Trop de redirections"},
+        // An address outside loopback, from a machine without any network (the test's own
+        // namespace): the system says so, and no packet can leave.
+        {"http://192.0.2.1/x", "Pas de connexion"},
     };
+    const bool horsReseau = !g_network_monitor_get_network_available(g_network_monitor_get_default());
     for (const auto& c : cas) {
+        if (c.adresse.find("192.0.2.1") != std::string::npos && !horsReseau) continue;  // never sent out
         visites_ = 0;
         ASSERT_TRUE(chargerJusquA(c.adresse, c.titre)) << c.adresse << " -> " << vue_->titre();
         EXPECT_EQ(vue_->adresse(), c.adresse);
