@@ -21,7 +21,7 @@ std::optional<DispositionLien> dispositionLien(WebKitNavigationAction* action) {
     switch (webkit_navigation_action_get_mouse_button(action)) {
     case GDK_BUTTON_MIDDLE:
         return maj ? DispositionLien::ongletPremierPlan : DispositionLien::ongletFond;
-    case GDK_BUTTON_PRIMARY:
+    case GDK_BUTTON_PRIMARY:  // also Enter on a focused link, which the engine makes a click
         if (ctrl) return maj ? DispositionLien::ongletPremierPlan : DispositionLien::ongletFond;
         if (maj) return DispositionLien::fenetre;
         return std::nullopt;
@@ -34,7 +34,9 @@ bool clicDeLUtilisateur(WebKitNavigationAction* action, const PressionBouton& pr
     if (!webkit_navigation_action_is_user_gesture(action)) return false;
     if (pression.geste == 0 || pression.geste == dejaServi) return false;
     if (g_get_monotonic_time() - pression.quand > kAgeMaxPression) return false;
-    if (webkit_navigation_action_get_mouse_button(action) != pression.bouton) return false;
+    // Enter on a focused link comes as a click of the first button.
+    const unsigned bouton = pression.bouton == 0 ? GDK_BUTTON_PRIMARY : pression.bouton;
+    if (webkit_navigation_action_get_mouse_button(action) != bouton) return false;
     return (webkit_navigation_action_get_modifiers(action) & kTouches) == (pression.etat & kTouches);
 }
 

@@ -12,7 +12,8 @@ typedef struct _WebKitNavigationAction WebKitNavigationAction;
 
 namespace sorvenia {
 
-// A mouse press on the view, as the toolkit delivered it: a page cannot forge one.
+// A mouse press on the view, or Enter pressed (button 0), as the toolkit delivered it: a page
+// cannot forge one.
 struct PressionBouton {
     std::uint64_t geste = 0;  // the press's gesture id; 0 before any
     unsigned bouton = 0;
@@ -21,8 +22,8 @@ struct PressionBouton {
 };
 
 // Where a click on a link asks for it: none for a plain click (or no link click at all).
-// Middle button: a tab behind, in front with Shift. Left button: Ctrl a tab behind,
-// Ctrl+Shift a tab in front, Shift a window.
+// Middle button: a tab behind, in front with Shift. Left button, or Enter on a focused link:
+// Ctrl a tab behind, Ctrl+Shift a tab in front, Shift a window.
 std::optional<DispositionLien> dispositionLien(WebKitNavigationAction* action);
 
 // Whether `action`'s click answers the user's press `pression` (same button, same Ctrl and

@@ -269,6 +269,20 @@ struct VueWebkit::Rappels {
             v->interaction_ = true;
             break;
         case GDK_KEY_PRESS:
+            // Enter follows the focused link, with the keys held as a click has them.
+            switch (gdk_key_event_get_keyval(evenement)) {
+            case GDK_KEY_Return:
+            case GDK_KEY_KP_Enter:
+            case GDK_KEY_ISO_Enter:
+                v->pression_ = {++gestes, 0, static_cast<unsigned>(gdk_event_get_modifier_state(evenement)),
+                                g_get_monotonic_time()};
+                v->geste_ = v->pression_.geste;
+                v->gesteA_ = v->pression_.quand;
+                v->interaction_ = true;
+                return FALSE;
+            default: break;
+            }
+            [[fallthrough]];
         case GDK_TOUCH_BEGIN:
             v->geste_ = ++gestes;
             v->gesteA_ = g_get_monotonic_time();

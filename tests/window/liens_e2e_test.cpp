@@ -47,7 +47,7 @@ protected:
 TEST_F(LiensE2e, ClicsSurDesLiens) {
     struct Clic {
         std::vector<KeySym> touches;
-        unsigned bouton;
+        unsigned bouton;  // 0: Enter on the link, focused
         double y;  // in the page
     };
     struct Cas {
@@ -64,6 +64,9 @@ TEST_F(LiensE2e, ClicsSurDesLiens) {
         {"a second one goes after the first", {milieuB, ctrlC}, "Liens* Page B Page C", 1},
         {"Ctrl+Shift+click: a tab in front", {{{XK_Control_L, XK_Shift_L}, 1, 30}}, "Liens Page B*", 1},
         {"Shift+click: a window", {{{XK_Shift_L}, 1, 30}}, "Liens*", 2},
+        {"Ctrl+Enter on a focused link: a tab behind", {{{XK_Control_L}, 0, 30}}, "Liens* Page B", 1},
+        {"Ctrl+Shift+Enter: a tab in front", {{{XK_Control_L, XK_Shift_L}, 0, 30}}, "Liens Page B*", 1},
+        {"Shift+Enter: a window", {{{XK_Shift_L}, 0, 30}}, "Liens*", 2},
         {"middle click on a link to a new window: a tab behind", {{{}, 2, 190}}, "Liens* Page B", 1},
         {"middle click on a link to an internal page: nothing", {{{}, 2, 270}}, "Liens*", 1},
         // The page may go where its script clicks, as any script may take its page elsewhere.
@@ -79,7 +82,14 @@ TEST_F(LiensE2e, ClicsSurDesLiens) {
         ASSERT_TRUE(attendre([&] { return o.vue->widget()->get_mapped(); }));
         for (const Clic& clic : c.clics) {
             const auto avant = f.onglets().onglets().size() + fenetres_.toutes().size();
-            x.cliquerAvec(clic.touches, *o.vue->widget(), 100, clic.y, clic.bouton);
+            if (clic.bouton == 0) {
+                evaluer(*o.vue, "document.elementFromPoint(100, " + std::to_string(clic.y) + ").focus(); 0");
+                auto touches = clic.touches;
+                touches.push_back(XK_Return);
+                x.taper(touches);
+            } else {
+                x.cliquerAvec(clic.touches, *o.vue->widget(), 100, clic.y, clic.bouton);
+            }
             if (c.titres != "Liens*" && !c.suivi) {
                 ASSERT_TRUE(attendre([&] {
                     return f.onglets().onglets().size() + fenetres_.toutes().size() > avant;
