@@ -36,6 +36,9 @@ inline constexpr Couleur filet{41, 34, 37};
 inline constexpr Couleur brume{244, 236, 236};
 inline constexpr Couleur cendre{168, 147, 154};
 inline constexpr Couleur eteint{125, 106, 110};
+// What cameras and microphones light while they record, whatever the accent: a capturing
+// page's mark, in its tab and in the address field.
+inline constexpr Couleur capture{235, 64, 52};
 
 // The colours of "#rrggbb"; anything invalid, and the default accent itself, gives the
 // initial colours.

@@ -165,7 +165,9 @@ void Champ::ecouterBadge() {
         [this](int x, int y, bool clavier, const Glib::RefPtr<Gtk::Tooltip>& bulle) {
             if (clavier) return false;
             if (cadreSecurite().contient(x, y)) {
-                bulle->set_text("Informations sur le site (Ctrl+I)");
+                bulle->set_text(capture_ ? "Cette page utilise ta caméra, ton micro ou ton écran — "
+                                           "Informations sur le site (Ctrl+I)"
+                                         : "Informations sur le site (Ctrl+I)");
                 return true;
             }
             if (!cadreZoom().contient(x, y)) return false;
@@ -190,9 +192,10 @@ double Champ::largeurTexteZoom() const {
     return peinture::largeur(contexte, *zoom_, policeZoom(contexte));
 }
 
-void Champ::montrerSecurite(Securite securite) {
-    if (securite == securite_) return;
+void Champ::montrerSecurite(Securite securite, bool capture) {
+    if (securite == securite_ && capture == capture_) return;
     securite_ = securite;
+    capture_ = capture;
     const auto r = cadreSecurite();
     // The text already starts after the style's own margin: the mark takes only what it lacks.
     // Measured once laid out without ours (a later measure could predate the last change).
@@ -220,10 +223,19 @@ double Champ::largeurTexteSecurite() const {
 Rectangle Champ::cadreSecurite() const {
     // Before the first layout the field has no width: the margin is made for a wide one.
     const double w = get_width() > 0 ? get_width() : 600, h = get_height() > 0 ? get_height() : 30;
-    return badge_securite::cadre(securite_, w, h, largeurTexteSecurite());
+    return badge_securite::cadre(securite_, capture_, w, h, largeurTexteSecurite());
 }
 
-void Champ::dessinerSecurite(const Cairo::RefPtr<Cairo::Context>& cr, const Rectangle& r) {
+void Champ::dessinerSecurite(const Cairo::RefPtr<Cairo::Context>& cr, Rectangle r) {
+    if (capture_) {
+        // The tab's red, so that the two read as one sign.
+        const double d = badge_securite::kPoint;
+        peinture::couleur(cr, DA::capture);
+        cr->arc(r.x + d / 2, r.y + r.hauteur / 2, d / 2, 0, 2 * M_PI);
+        cr->fill();
+        r.x += d + badge_securite::kApresPoint;
+        if (securite_ == Securite::aucune) return;
+    }
     if (const auto t = badge_securite::texte(securite_)) {
         auto contexte = get_pango_context();
         const auto police = peinture::police(peinture::famille(contexte), tailleSecurite, peinture::Graisse::moyenne);

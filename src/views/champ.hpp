@@ -44,9 +44,11 @@ public:
     Rectangle cadreZoom() const;  // empty while hidden
     sigc::signal<void()> zoomRemis;
 
-    // The page's mark at the left end: a padlock, "Non sécurisé", or nothing.
-    void montrerSecurite(Securite securite);
+    // The page's mark at the left end: a padlock, "Non sécurisé", or nothing; a red dot before
+    // it while the page uses the camera, the microphone or the screen.
+    void montrerSecurite(Securite securite, bool capture = false);
     Securite securite() const { return securite_; }
+    bool capture() const { return capture_; }
     Rectangle cadreSecurite() const;  // empty while nothing shows
     // A click on that mark, as on the zoom badge: the site panel's.
     sigc::signal<void()> securiteTouchee;
@@ -64,7 +66,7 @@ private:
     void ecouterBadge();
     double largeurTexteZoom() const;
     double largeurTexteSecurite() const;
-    void dessinerSecurite(const Cairo::RefPtr<Cairo::Context>& cr, const Rectangle& r);
+    void dessinerSecurite(const Cairo::RefPtr<Cairo::Context>& cr, Rectangle r);
 
     bool edition_ = false;
     sigc::connection focusFenetre_;
@@ -77,6 +79,7 @@ private:
     std::optional<std::string> zoom_;
     bool mainSurBadge_ = false;  // the pointer shows a hand over a badge
     Securite securite_ = Securite::aucune;
+    bool capture_ = false;
     std::optional<double> retraitTexte_;  // where the text starts without the mark's margin
 };
 

@@ -14,8 +14,6 @@ using peinture::Graisse;
 constexpr int tailleSymbole = 14;
 constexpr int tailleIconeSite = 16;
 constexpr double kTitreMinimal = 20;  // points
-// What cameras and microphones light while they record, whatever the accent.
-constexpr Couleur kRougeCapture{235, 64, 52};
 
 void dessinerIcone(const Cairo::RefPtr<Cairo::Context>& cr, const SceneBandeau& s, const TuileOnglet& t,
                    const Rectangle& boite) {
@@ -62,7 +60,7 @@ void dessinerOnglet(const Cairo::RefPtr<Cairo::Context>& cr, const SceneBandeau&
         peinture::couleur(cr, t.actif ? DA::fond : DA::nuit);
         cr->fill();
         peinture::ovale(cr, point);
-        peinture::couleur(cr, kRougeCapture);
+        peinture::couleur(cr, DA::capture);
         cr->fill();
     }
 

@@ -315,8 +315,12 @@ void Fenetre::placerVue(VueWeb& vue) {
     ecouterMolette(vue);
     dialogues_.suivre(vue);
     permissions_.suivre(vue);
-    // The tab shows that its page films, records or shares the screen.
-    vue.captureChange.connect(sigc::mem_fun(bandeau_, &Bandeau::redessiner));
+    // The tab shows that its page films, records or shares the screen, and so does the field
+    // while it is the tab shown.
+    vue.captureChange.connect([this, v = &vue] {
+        bandeau_.redessiner();
+        if (auto* o = onglets_.actif(); o && o->vue.get() == v) afficher();
+    });
     vue.desactivationVpn.connect([this] {
         if (services_.vpn) services_.vpn->eteindre(demandeurVpn());
     });
@@ -396,7 +400,7 @@ void Fenetre::afficher() {
     majEtoile();
     majZoom();
     // Nothing over our own pages, whose field is empty.
-    champ_.montrerSecurite(interne || !vue ? Securite::aucune : vue->securite());
+    champ_.montrerSecurite(interne || !vue ? Securite::aucune : vue->securite(), !interne && vue && vue->capture());
 }
 
 void Fenetre::teindre() {

@@ -39,7 +39,27 @@ TEST_F(MarqueSecuriteGui, LaMarqueSuitLOngletActif) {
     https.securiteFactice = Securite::sure;
     https.securiteChange.emit();
     EXPECT_EQ(f.champ().securite(), Securite::sure);
-    EXPECT_LT(f.champ().cadreSecurite().largeur, mots.largeur);  // the padlock alone
+    const auto cadenas = f.champ().cadreSecurite();
+    EXPECT_LT(cadenas.largeur, mots.largeur);  // the padlock alone
+
+    // The page starts filming: a red dot before the padlock, the address moved after it; a
+    // capture in a tab behind leaves the field alone.
+    https.capte = true;
+    https.captureChange.emit();
+    EXPECT_TRUE(f.champ().capture());
+    EXPECT_GT(f.champ().cadreSecurite().largeur, cadenas.largeur);
+    EXPECT_TRUE(attendre([&] { return debutTexte() >= f.champ().cadreSecurite().x + f.champ().cadreSecurite().largeur; }));
+    http.capte = true;
+    http.captureChange.emit();
+    https.capte = false;
+    https.captureChange.emit();
+    EXPECT_FALSE(f.champ().capture());
+    f.onglets().activer(onglet(f, 0));
+    EXPECT_TRUE(f.champ().capture());
+    http.capte = false;
+    http.captureChange.emit();
+    EXPECT_FALSE(f.champ().capture());
+    f.onglets().activer(onglet(f, 1));
 
     // Our own page: nothing, whatever its view would say.
     f.onglets().ouvrirParametres();

@@ -134,10 +134,10 @@ TEST_F(PermissionsE2e, CameraAutoriseeBloqueeEtRetenue) {
     f.permissions().repondre(true, /*retenir=*/true);
     EXPECT_TRUE(attendre([&] { return resultats(f) == "filme"; })) << resultats(f);
     EXPECT_EQ(permissions_->choix("http://" + site(), G::camera), true);
-    // The tab shows that its page films.
-    EXPECT_TRUE(attendre([&] { return o.vue->capture() && f.bandeau().lire().at(0).capture; }));
+    // The tab and the address field show that its page films.
+    EXPECT_TRUE(attendre([&] { return o.vue->capture() && f.bandeau().lire().at(0).capture && f.champ().capture(); }));
     page(f, "flux.getTracks().forEach(function (t) { t.stop(); }), 0");
-    EXPECT_TRUE(attendre([&] { return !o.vue->capture() && !f.bandeau().lire().at(0).capture; }));
+    EXPECT_TRUE(attendre([&] { return !o.vue->capture() && !f.bandeau().lire().at(0).capture && !f.champ().capture(); }));
 
     ASSERT_TRUE(charger(*o.vue, serveur_.adresse("/p.html?4")));
     EXPECT_EQ(etat(f, "camera"), "granted");

@@ -9,9 +9,10 @@ std::optional<std::string> texte(Securite securite) {
     return std::nullopt;
 }
 
-Rectangle cadre(Securite securite, double largeurChamp, double hauteurChamp, double largeurTexte) {
-    if (securite == Securite::aucune) return {};
-    const double largeur = securite == Securite::sure ? kCadenas : std::ceil(largeurTexte);
+Rectangle cadre(Securite securite, bool capture, double largeurChamp, double hauteurChamp, double largeurTexte) {
+    if (securite == Securite::aucune && !capture) return {};
+    double largeur = securite == Securite::sure ? kCadenas : securite == Securite::aucune ? 0 : std::ceil(largeurTexte);
+    if (capture) largeur += kPoint + (securite == Securite::aucune ? 0 : kApresPoint);
     const double hauteur = std::min(kCadenas + 4, hauteurChamp - 2);
     // A third of the field at most: the address stays readable beside it.
     if (hauteur <= 0 || largeur + kMarge > largeurChamp / 3) return {};
