@@ -30,7 +30,8 @@
   }
 
   function hote(adresse) {
-    var m = /^[a-z][a-z0-9+.-]*:\/\/([^\/?#:]+)/i.exec(String(adresse || ""));
+    // After any "user@", a bracketed IPv6 address whole.
+    var m = /^[a-z][a-z0-9+.-]*:\/\/(?:[^\/?#@]*@)?(\[[^\]\/?#]*\]|[^\/?#:]+)/i.exec(String(adresse || ""));
     return m ? m[1].replace(/^www\./i, "") : String(adresse || "");
   }
 

@@ -554,6 +554,26 @@ TEST_F(PagesE2e, HistoriqueParJourCherchePendantLaFrappeEtOublie) {
     EXPECT_EQ(js(*v, "document.querySelector('.vide').textContent"), "Rien ne correspond à ta recherche.");
 }
 
+// Each row's letter stands for its site's own name; an address in digits has none, and its
+// first digit stands for it.
+TEST_F(PagesE2e, HistoriqueLettreDuSite) {
+    auto v = ouvrir("historique.html", etatType(), "historique");
+    const json entrees = json::array({
+        {{"t", 4'000'000'000'000}, {"u", "https://fr.wikipedia.org/wiki/Pomme"}, {"ti", "Pomme"}},
+        {{"t", 3'000'000'000'000}, {"u", "http://127.0.0.1:8080/x"}, {"ti", "Local"}},
+        {{"t", 2'000'000'000'000}, {"u", "http://[::1]:8080/"}, {"ti", "Six"}},
+        {{"t", 1'000'000'000'000}, {"u", "https://alice@www.exemple.fr/"}, {"ti", "Exemple"}},
+    });
+    Moteur::envoyer(*v, {{"type", "historique"}, {"entrees", entrees}});
+    ASSERT_TRUE(attendre([&] { return js(*v, "document.querySelectorAll('.visite').length") == 4; }, 5s));
+    auto textes = [&](const std::string& selecteur) {
+        return js(*v, "Array.from(document.querySelectorAll('" + selecteur + "')).map(function (l) {"
+                      " return l.textContent; })");
+    };
+    EXPECT_EQ(textes(".visite .lettre"), json({"W", "1", "1", "E"}));
+    EXPECT_EQ(textes(".visite small"), json({"fr.wikipedia.org", "127.0.0.1", "[::1]", "exemple.fr"}));
+}
+
 // ---------------------------------------------------------------- search-engine theme
 
 // The shipped script run with the location it would see: it acts on the search pages only.
