@@ -66,7 +66,10 @@ BarreRecherche::BarreRecherche() {
 
 BarreRecherche::~BarreRecherche() {
     observation_.disconnect();
-    for (auto& [onglet, e] : ecoutes_) e.comptes.disconnect();
+    for (auto& [onglet, e] : ecoutes_) {
+        e.comptes.disconnect();
+        e.pages.disconnect();
+    }
 }
 
 RechercheOnglet* BarreRecherche::etat() { return onglet_ ? &etats_.de(onglet_) : nullptr; }
@@ -105,6 +108,7 @@ void BarreRecherche::lancer() {
     const std::string texte = champ_.get_text();
     auto* vue = cible().vue;
     if (vue) ecouterComptes(*vue);  // first: a new view voids what the old one owed
+    if (const auto it = ecoutes_.find(onglet_); it != ecoutes_.end()) it->second.perimee = false;
     e->saisir(texte);
     if (vue) {
         if (texte.empty()) vue->finirRecherche();
@@ -117,13 +121,20 @@ void BarreRecherche::ecouterComptes(VueWeb& vue) {
     auto& e = ecoutes_[onglet_];
     if (e.vue == &vue && e.comptes.connected()) return;
     e.comptes.disconnect();
+    e.pages.disconnect();
     e.vue = &vue;
+    e.perimee = false;
     if (auto* etat = etats_.trouver(onglet_)) etat->nouvelleVue();
     e.comptes = vue.correspondances.connect([this, onglet = onglet_](unsigned n) {
         auto* etat = etats_.trouver(onglet);
         if (!etat) return;
         etat->compter(n);
         if (onglet == onglet_) majCompte();
+    });
+    // The shown tab's new pages are searched as they come (`observer`).
+    e.pages = vue.chargementFini.connect([this, onglet = onglet_] {
+        if (onglet == onglet_) return;
+        if (const auto it = ecoutes_.find(onglet); it != ecoutes_.end()) it->second.perimee = true;
     });
 }
 
@@ -135,6 +146,7 @@ void BarreRecherche::garderSeulement(const std::vector<const void*>& onglets) {
             continue;
         }
         it->second.comptes.disconnect();
+        it->second.pages.disconnect();
         it = ecoutes_.erase(it);
     }
 }
@@ -211,11 +223,12 @@ void BarreRecherche::suivre() {
     ecriture_ = false;
     const bool ouverte = e && e->ouverte;
     montrer(ouverte);
-    // The tab's count and place stand while its view does; a new view (the tab was unloaded)
-    // has neither highlights nor count.
+    // The tab's count and place stand while its view and page do; a new view (the tab was
+    // unloaded) or a page that came while the tab was behind has neither highlights nor count.
     const auto ecoute = ecoutes_.find(onglet_);
     const bool memeVue = ecoute != ecoutes_.end() && ecoute->second.vue == c.vue && ecoute->second.comptes.connected();
-    if (ouverte && !e->texte().empty() && !memeVue) lancer();
+    const bool aJour = memeVue && !ecoute->second.perimee;
+    if (ouverte && !e->texte().empty() && !aJour) lancer();
     else majCompte();
 }
 

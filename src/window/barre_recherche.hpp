@@ -85,6 +85,9 @@ private:
     struct Ecoute {
         const VueWeb* vue = nullptr;
         sigc::connection comptes;
+        // A new page while its tab was behind: its count is another page's.
+        sigc::connection pages;
+        bool perimee = false;
     };
     std::map<const void*, Ecoute> ecoutes_;
     bool ecriture_ = false;  // the bar itself writes the field: no search from that change

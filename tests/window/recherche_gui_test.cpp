@@ -172,6 +172,22 @@ TEST_F(RechercheGui, UneNouvellePageEstCherchee) {
     EXPECT_EQ(f.recherche().compte().get_text(), "");
     page.correspondances.emit(5);
     EXPECT_EQ(f.recherche().compte().get_text(), "1 sur 5");
+
+    // One that comes while the tab is behind: searched when the tab is shown again.
+    auto& b = f.onglets().ouvrir("https://b.test/");
+    f.onglets().activer(b);
+    page.visiter("https://a.test/3", "Trois");
+    const auto cherchees = page.recherches.size();
+    f.onglets().activer(onglet(f, 0));
+    ASSERT_EQ(page.recherches.size(), cherchees + 1);
+    EXPECT_EQ(f.recherche().compte().get_text(), "");
+    page.correspondances.emit(7);
+    EXPECT_EQ(f.recherche().compte().get_text(), "1 sur 7");
+    // Shown again with nothing new: its count stands, no search.
+    f.onglets().activer(b);
+    f.onglets().activer(onglet(f, 0));
+    EXPECT_EQ(page.recherches.size(), cherchees + 1);
+    EXPECT_EQ(f.recherche().compte().get_text(), "1 sur 7");
 }
 
 // The menu's editing commands act on the find field while it has the keyboard.
