@@ -12,7 +12,7 @@ constexpr int kBloqueeParLeFiltre = 104;
 bool horsLigne() { return !g_network_monitor_get_network_available(g_network_monitor_get_default()); }
 }  // namespace
 
-std::optional<GenreErreur> genreErreur(const GError* erreur, int redirections) {
+std::optional<GenreErreur> genreErreur(const GError* erreur, int redirections, bool fichier) {
     if (!erreur) return GenreErreur::autre;
     const GQuark domaine = erreur->domain;
     const int code = erreur->code;
@@ -28,7 +28,7 @@ std::optional<GenreErreur> genreErreur(const GError* erreur, int redirections) {
         case G_IO_ERROR_HOST_UNREACHABLE:
             // One host out of reach is not the machine being offline.
             return horsLigne() ? GenreErreur::horsLigne : GenreErreur::autre;
-        case G_IO_ERROR_NOT_FOUND: return GenreErreur::introuvable;
+        case G_IO_ERROR_NOT_FOUND: return fichier ? GenreErreur::fichierAbsent : GenreErreur::introuvable;
         default: return GenreErreur::autre;
         }
     }

@@ -11,8 +11,9 @@
 namespace sorvenia {
 
 // None: no page at all (the user stopped the load, it became a download, the browser
-// itself replaced it).
-std::optional<GenreErreur> genreErreur(const GError* erreur, int redirections);
+// itself replaced it). `fichier`: the failed address is a local file's, whose absence the
+// engine reports as GIO's "not found".
+std::optional<GenreErreur> genreErreur(const GError* erreur, int redirections, bool fichier = false);
 
 // With the relay as the proxy, whether `erreur` says the relay itself could not be reached or
 // trusted: refused, unreachable, silent (packets dropped), its name unknown, its certificate

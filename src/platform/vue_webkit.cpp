@@ -773,7 +773,8 @@ bool VueWebkit::echouer(const std::string& adresse, const GError* erreur) {
         pageVpn_ = std::move(page);
         return TRUE;
     }
-    const auto genre = genreErreur(erreur, redirections_);
+    const char* schema = g_uri_peek_scheme(adresse.c_str());  // interned, lower case
+    const auto genre = genreErreur(erreur, redirections_, schema && g_str_equal(schema, "file"));
     if (!genre) return FALSE;
     const bool saisie = repli_ && *repli_ == adresse;
     repli_.reset();

@@ -112,6 +112,7 @@ TEST_F(PagesErreurE2e, ChaqueEchecASaPageSousSonAdresseSansEtreUneVisite) {
         // An address outside loopback, from a machine without any network (the test's own
         // namespace): the system says so, and no packet can leave.
         {"http://192.0.2.1/x", "Pas de connexion"},
+        {"file://" + (temp_.chemin() / "absent.html").string(), "Fichier introuvable"},
     };
     const bool horsReseau = !g_network_monitor_get_network_available(g_network_monitor_get_default());
     for (const auto& c : cas) {

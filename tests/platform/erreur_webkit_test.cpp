@@ -13,6 +13,7 @@ TEST(ErreurWebkit, LesErreursDuMoteurDonnentLeurPage) {
         int code;
         int redirections;
         std::optional<GenreErreur> genre;
+        bool fichier = false;  // the failed address is a local file's
     };
     // The codes as the engine reported them on loopback failures.
     const Cas cas[] = {
@@ -27,6 +28,8 @@ TEST(ErreurWebkit, LesErreursDuMoteurDonnentLeurPage) {
         {WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED, 0, std::nullopt},
         {WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_FAILED, 0, GenreErreur::autre},
         {WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_FILE_DOES_NOT_EXIST, 0, GenreErreur::fichierAbsent},
+        {G_IO_ERROR, G_IO_ERROR_NOT_FOUND, 0, GenreErreur::fichierAbsent, true},  // how 2.50 says it
+        {G_IO_ERROR, G_IO_ERROR_NOT_FOUND, 0, GenreErreur::introuvable},
         {WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE, 0, std::nullopt},
         {WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_CANNOT_USE_RESTRICTED_PORT, 0, GenreErreur::portInterdit},
         {WEBKIT_POLICY_ERROR, 104, 0, GenreErreur::bloquee},
@@ -36,7 +39,7 @@ TEST(ErreurWebkit, LesErreursDuMoteurDonnentLeurPage) {
     };
     for (const auto& c : cas) {
         ErreurG erreur(g_error_new_literal(c.domaine, c.code, "x"));
-        EXPECT_EQ(genreErreur(erreur.get(), c.redirections), c.genre)
+        EXPECT_EQ(genreErreur(erreur.get(), c.redirections, c.fichier), c.genre)
             << (c.domaine ? g_quark_to_string(c.domaine) : "-") << " " << c.code;
     }
 }
