@@ -763,6 +763,9 @@ bool VueWebkit::echouer(const std::string& adresse, const GError* erreur) {
     // A page of ours that failed keeps the engine's page: ours would be shown under an internal
     // address, which the bridge trusts.
     if (interne(adresse.c_str())) return FALSE;
+    // Cut off once the page had begun to come: what came stays, as it is, rather than an
+    // error page over it (a long page whose end was lost is still worth reading).
+    if (engage_) return TRUE;
     pageVpn_.reset();
     if (echecDuRelais(adresse, erreur)) {
         // The VPN is on and its relay is out of reach: the pages wait for it, none goes

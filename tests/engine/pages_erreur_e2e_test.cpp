@@ -143,6 +143,21 @@ TEST_F(PagesErreurE2e, ChaqueEchecASaPageSousSonAdresseSansEtreUneVisite) {
     EXPECT_EQ(pont_.recus, 0);
 }
 
+// A page whose connection ends before its last byte keeps what came, under its own title,
+// instead of an error page over it; it is not a visit.
+TEST_F(PagesErreurE2e, UnePageCoupeeEnRouteGardeCeQuiEstVenu) {
+    test::ServeurHttpBrut coupe("<title>Moitie</title><p id=p>le debut de la page</p>" + std::string(20000, 'x'), 100000);
+    const std::string adresse = "http://127.0.0.1:" + std::to_string(coupe.port()) + "/long.html";
+    visites_ = 0;
+    vue_->charger(adresse);
+    ASSERT_TRUE(attendre([&] { return !vue_->enChargement() && vue_->titre() != ""; })) << vue_->titre();
+    EXPECT_EQ(vue_->titre(), "Moitie");
+    EXPECT_EQ(evaluer(*vue_, "document.getElementById('p').textContent"), "\"le debut de la page\"");
+    EXPECT_EQ(vue_->adresse(), adresse);
+    laisserTourner(100ms);
+    EXPECT_EQ(visites_, 0);
+}
+
 TEST_F(PagesErreurE2e, PageRefuseeParLeBloqueur) {
     test::DossierTemp::ecrire(pages() / "pubs.txt", "pub.localhost\n");
     nouveauMoteur();

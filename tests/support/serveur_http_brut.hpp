@@ -12,7 +12,10 @@
 namespace sorvenia::test {
 class ServeurHttpBrut {
 public:
-    explicit ServeurHttpBrut(std::string corps) : corps_(std::move(corps)) {
+    // `annonce`: the length the headers give, when not the body's own (a longer one: the
+    // connection then ends before the page does).
+    explicit ServeurHttpBrut(std::string corps, std::size_t annonce = 0)
+        : corps_(std::move(corps)), annonce_(annonce ? annonce : corps_.size()) {
         service_ = GObjet<GSocketService>::adopter(g_socket_service_new());
         auto boucle = GObjet<GInetAddress>::adopter(g_inet_address_new_loopback(G_SOCKET_FAMILY_IPV4));
         auto ecoute = GObjet<GSocketAddress>::adopter(g_inet_socket_address_new(boucle.get(), 0));
@@ -35,8 +38,11 @@ public:
                     auto* tampon = static_cast<char*>(g_object_get_data(G_OBJECT(c), "tampon"));
                     const bool http = n > 4 && std::string(tampon, 4) == "GET ";
                     const std::string reponse =
-                        http ? "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nConnection: close\r\nContent-Length: " +
-                                   std::to_string(s->corps_.size()) + "\r\n\r\n" + s->corps_
+                        // A shorter body than said on a connection kept open: the engine sees it cut.
+                        http ? "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n" +
+                                   std::string(s->annonce_ == s->corps_.size() ? "Connection: close\r\n" : "") +
+                                   "Content-Length: " +
+                                   std::to_string(s->annonce_) + "\r\n\r\n" + s->corps_
                              : std::string("HTTP/1.1 400 Bad Request\r\nConnection: close\r\nContent-Length: 0\r\n\r\n");
                     g_output_stream_write_all(g_io_stream_get_output_stream(G_IO_STREAM(c)), reponse.data(),
                                               reponse.size(), nullptr, nullptr, nullptr);
@@ -56,6 +62,7 @@ public:
 
 private:
     std::string corps_;
+    std::size_t annonce_;
     GObjet<GSocketService> service_;
     ConnexionG connexion_;
     unsigned port_ = 0;
