@@ -423,6 +423,9 @@ void Delegue::installerActions() {
         if (auto* f = active()) f->recherche().precedent();
     }));
     app.add_action("recharger", sigc::mem_fun(*this, &Delegue::recharger));
+    app.add_action("rechargerSansCache", suivi([this] {
+        if (auto* f = active()) f->onglets().rechargerSansCache();
+    }));
     app.add_action("suivant", sigc::mem_fun(*this, &Delegue::suivant));
     app.add_action("precedent", sigc::mem_fun(*this, &Delegue::precedent));
     // A desktop notification clicked: the window that showed it brings its tab forward.

@@ -40,6 +40,7 @@ const std::vector<MenuBarre>& barreDeMenus() {
           {"Rechercher le précédent", "app.rechercherPrecedent", {"<Control><Shift>g", "<Shift>F3"}}}},
         {"Présentation",
          {{"Actualiser", "app.recharger", {"<Control>r", "F5"}},
+          {"Actualiser sans le cache", "app.rechargerSansCache", {"<Control><Shift>r", "<Shift>F5"}},
           {},
           {"Zoom avant", "app.zoomAvant", {"<Control>plus", "<Control>equal", "<Control>KP_Add"}},
           {"Zoom arrière", "app.zoomArriere", {"<Control>minus", "<Control>KP_Subtract"}},

@@ -124,6 +124,8 @@ public:
     virtual void retour() = 0;
     virtual void avance() = 0;
     virtual void recharger() = 0;
+    // Again from the network, whatever the cache holds for the page and what it loads.
+    virtual void rechargerSansCache() { recharger(); }
     virtual void arreter() = 0;
     // Gives up the main-frame load under way as failed for want of a response: the page shows
     // the browser's error page for the address that was being loaded.

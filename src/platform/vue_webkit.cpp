@@ -715,6 +715,10 @@ void VueWebkit::recharger() {
     annoncer(webkit_web_view_get_uri(vue_.get()));
     webkit_web_view_reload(vue_.get());
 }
+void VueWebkit::rechargerSansCache() {
+    annoncer(webkit_web_view_get_uri(vue_.get()));
+    webkit_web_view_reload_bypass_cache(vue_.get());
+}
 void VueWebkit::arreter() { webkit_web_view_stop_loading(vue_.get()); }
 
 void VueWebkit::expirer() {

@@ -40,6 +40,7 @@ public:
     void retour() override;
     void avance() override;
     void recharger() override;
+    void rechargerSansCache() override;
     void arreter() override;
     void expirer() override;
     // Races `delaiEvaluation`: a page that never answers gets `fin(nothing)` when it runs out.

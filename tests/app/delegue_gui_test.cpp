@@ -458,7 +458,8 @@ public:
         s << fenetres().toutes().size() << " fenêtre(s) | " << f.onglets().decrire() << " |";
         for (const auto& o : f.onglets().onglets()) {
             const auto& v = vue(*o);
-            s << ' ' << o->url << ' ' << v.retours << v.avances << v.rechargements << v.editions.size()
+            s << ' ' << o->url << ' ' << v.retours << v.avances << v.rechargements << v.rechargementsSansCache
+              << v.editions.size()
               << v.impressions << ' ' << v.niveauZoom;
         }
         s << " | champ " << champAuClavier(f) << " | recherche " << f.recherche().get_visible() << ' '
@@ -545,6 +546,8 @@ public:
             {"Ctrl+Super+F", {XK_Control_L, XK_Super_L, XK_f}, navigateur, appel("pleinEcran")},
             {"Ctrl+R", {XK_Control_L, XK_r}, pageDAbord, compte(&VueFactice::rechargements)},
             {"F5", {XK_F5}, pageDAbord, compte(&VueFactice::rechargements)},
+            {"Ctrl+Shift+R", {XK_Control_L, XK_Shift_L, XK_r}, pageDAbord, compte(&VueFactice::rechargementsSansCache)},
+            {"Shift+F5", {XK_Shift_L, XK_F5}, pageDAbord, compte(&VueFactice::rechargementsSansCache)},
             {"Ctrl+[", {XK_Control_L, XK_bracketleft}, pageDAbord, compte(&VueFactice::retours)},
             {"Alt+Left", {XK_Alt_L, XK_Left}, pageDAbord, compte(&VueFactice::retours)},
             {"Ctrl+]", {XK_Control_L, XK_bracketright}, pageDAbord, compte(&VueFactice::avances)},

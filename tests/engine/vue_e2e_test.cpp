@@ -79,6 +79,29 @@ TEST_F(VueE2e, NoticesDeTitreAdresseChargementEtHistorique) {
     EXPECT_EQ(vue_->adresse(), serveur_.adresse("/sans-titre.html"));
 }
 
+// Reloading without the cache asks again for what the cache holds as fresh for an hour.
+TEST_F(VueE2e, RechargerSansCacheRedemandeCeQueLeCacheGarde) {
+    serveur_.page("/frais.html", "text/html", "<title>Frais</title><img src='/image.svg'>");
+    serveur_.page("/image.svg", "image/svg+xml", "<svg xmlns='http://www.w3.org/2000/svg' width='4' height='4'/>",
+                  {{"Cache-Control", "max-age=3600"}});
+    auto images = [&] {
+        std::size_t n = 0;
+        for (const auto& r : serveur_.requetes()) n += r.chemin == "/image.svg";
+        return n;
+    };
+    int finis = 0;
+    vue_->chargementFini.connect([&] { ++finis; });
+    ASSERT_TRUE(charger(*vue_, serveur_.adresse("/frais.html")));
+    ASSERT_TRUE(attendre([&] { return images() == 1; }));
+    // A plain reload takes it from the cache.
+    vue_->recharger();
+    ASSERT_TRUE(attendre([&] { return finis == 2; }));
+    EXPECT_EQ(images(), 1u);
+    vue_->rechargerSansCache();
+    ASSERT_TRUE(attendre([&] { return finis == 3; }));
+    EXPECT_EQ(images(), 2u);
+}
+
 TEST_F(VueE2e, ChargementSansReponseAbandonneSurLaPageDErreur) {
     // A server that takes the connection and never answers.
     auto muet = GObjet<GSocket>::adopter(

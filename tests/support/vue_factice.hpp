@@ -66,7 +66,7 @@ public:
 
     // What the browser asked.
     std::vector<std::string> chargements;  // addresses given to `charger` that parse
-    int retours = 0, avances = 0, rechargements = 0, arrets = 0;
+    int retours = 0, avances = 0, rechargements = 0, rechargementsSansCache = 0, arrets = 0;
     int expirations = 0;  // loads given up for want of a response
     std::vector<Edition> editions;
     std::vector<std::string> scripts;
@@ -76,6 +76,7 @@ public:
     void retour() override { ++retours; }
     void avance() override { ++avances; }
     void recharger() override { ++rechargements; }
+    void rechargerSansCache() override { ++rechargementsSansCache; }
     void arreter() override { ++arrets; }
     // As the engine: the hung load ends (its error page takes its place).
     void expirer() override;

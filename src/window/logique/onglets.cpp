@@ -169,6 +169,10 @@ void Onglets::recharger() {
     }
 }
 
+void Onglets::rechargerSansCache() {
+    if (actif_ && actif_->vue) actif_->vue->rechargerSansCache();
+}
+
 void Onglets::naviguer(VueWeb& vue, const std::string& adresse) { vue.charger(adresse); }
 
 Onglet* Onglets::onglet(const VueWeb& vue) const {

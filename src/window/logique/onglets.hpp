@@ -79,6 +79,8 @@ public:
     void retour();
     void avance();
     void recharger();
+    // Again from the network, even while it loads: what a stale page is reloaded for.
+    void rechargerSansCache();
     void naviguer(VueWeb& vue, const std::string& adresse);
     bool possede(const VueWeb& vue) const { return onglet(vue) != nullptr; }
     Onglet* onglet(const VueWeb& vue) const;
