@@ -75,7 +75,9 @@ const std::vector<MenuBarre>& barreDeMenus() {
           {"Rouvrir la fenêtre fermée", "app.rouvrirFenetre", {"<Control><Shift>n"}, reserve}}},
         {"Fenêtre",
          {{"Réduire", "app.reduire", {"<Control>m"}},
-          {"Agrandir", "app.agrandir", {}}}},
+          {"Agrandir", "app.agrandir", {}},
+          {},
+          {"Téléchargements", "app.telechargements", {"<Control>j"}}}},
     };
     return menus;
 }

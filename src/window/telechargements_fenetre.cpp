@@ -26,6 +26,11 @@ void Fenetre::construireTelechargements() {
 
 void Fenetre::ouvrirTelechargements() {
     if (!telechargements_) return;
+    // The panel hangs from the toolbar's button, which shows only once there is a download.
+    if (!bouton("telechargements")->get_visible()) {
+        bulle_.montrer("Aucun téléchargement pour l'instant.");
+        return;
+    }
     telechargements_->actualiser();
     telechargements_->popup();
 }

@@ -58,6 +58,18 @@ TEST_F(TelechargementsGui, LeBoutonEtSonAnneauSuiventLesTelechargements) {
     EXPECT_TRUE(bouton->get_visible());  // what is over stays listed
 }
 
+// Ctrl+J opens the panel, once there is something in it; before, the bubble says so.
+TEST_F(TelechargementsGui, CtrlJOuvreLePanneau) {
+    auto& f = ouvrir({"https://a.test/"});
+    x.taper({XK_Control_L, XK_j});
+    EXPECT_EQ(f.bulle().etat().texte(), "Aucun téléchargement pour l'instant.");
+    EXPECT_FALSE(f.panneauTelechargements()->get_visible());
+    vue(onglet(f, 0)).telecharger("rapport.pdf");
+    ASSERT_TRUE(attendre([&] { return f.bouton("telechargements")->get_mapped(); }));
+    x.taper({XK_Control_L, XK_j});
+    EXPECT_TRUE(attendre([&] { return f.panneauTelechargements()->get_visible(); }));
+}
+
 TEST_F(TelechargementsGui, LesLignesDuPanneauEtLeursActions) {
     auto& f = ouvrir({"https://a.test/"});
     auto& v = vue(onglet(f, 0));
