@@ -406,6 +406,10 @@ void Delegue::installerActions() {
     app.add_action("menuNouvelleFenetre", sigc::mem_fun(*this, &Delegue::menuNouvelleFenetre));
     app.add_action("barreAdresse", sigc::mem_fun(*this, &Delegue::barreAdresse));
     app.add_action("fermerOnglet", sigc::mem_fun(*this, &Delegue::fermerOnglet));
+    // As its close button: the pages that would lose what was typed ask first.
+    app.add_action("fermerFenetre", suivi([this] {
+        if (auto* f = active()) f->demanderFermetureFenetre();
+    }));
     app.add_action("annuler", suivi([this] { editer(Edition::annuler); }));
     app.add_action("retablir", suivi([this] { editer(Edition::retablir); }));
     app.add_action("couper", suivi([this] { editer(Edition::couper); }));

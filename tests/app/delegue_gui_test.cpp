@@ -506,6 +506,9 @@ public:
         return {
             {"Ctrl+T", {XK_Control_L, XK_t}, navigateur, actif("0 1 2 3*")},
             {"Ctrl+W", {XK_Control_L, XK_w}, navigateur, actif("0 1*")},
+            {"Ctrl+F4", {XK_Control_L, XK_F4}, navigateur, actif("0 1*")},
+            {"Ctrl+Shift+W", {XK_Control_L, XK_Shift_L, XK_w}, navigateur,
+             [](Raccourcis& r, Fenetre&) { EXPECT_TRUE(attendre([&] { return r.fenetres().toutes().empty(); })); }},
             {"Ctrl+N", {XK_Control_L, XK_n}, navigateur,
              [](Raccourcis& r, Fenetre&) {
                  ASSERT_EQ(r.fenetres().toutes().size(), 2u);
