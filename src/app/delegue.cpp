@@ -427,6 +427,9 @@ void Delegue::installerActions() {
         if (auto* f = active()) f->recherche().precedent();
     }));
     app.add_action("recharger", sigc::mem_fun(*this, &Delegue::recharger));
+    app.add_action("accueil", suivi([this] {
+        if (auto* f = active()) f->onglets().allerAccueil();
+    }));
     app.add_action("telechargements", suivi([this] {
         if (auto* f = active()) f->ouvrirTelechargements();
     }));

@@ -1,5 +1,7 @@
 #include "app/raccourcis.hpp"
 
+#include <map>
+
 #include <gdk/gdk.h>
 #include <gtkmm/shortcut.h>
 #include <gtkmm/shortcutaction.h>
@@ -55,16 +57,18 @@ std::set<std::string> tousLesRaccourcis(const std::vector<MenuBarre>& menus) {
 void installerRaccourcisNavigateur(Gtk::Application& application, const std::vector<MenuBarre>& menus) {
     const auto touches = touchesChiffres();
     const auto pris = tousLesRaccourcis(menus);
+    // An action may have keys of both kinds, in two entries: only those of the browser's.
+    std::map<std::string, std::vector<Glib::ustring>> parAction;
     for (const auto& m : menus) {
         for (const auto& e : m.elements) {
             if (e.action.empty()) continue;
-            std::vector<Glib::ustring> accels;
+            auto& accels = parAction[e.action];
             if (e.priorite == Priorite::navigateur) {
                 for (const auto& r : raccourcisAvecChiffres(e.raccourcis, touches, pris)) accels.push_back(r);
             }
-            application.set_accels_for_action(e.action, accels);
         }
     }
+    for (const auto& [action, accels] : parAction) application.set_accels_for_action(action, accels);
 }
 
 void installerRaccourcisApresLaPage(Gtk::Window& fenetre, const std::vector<MenuBarre>& menus) {

@@ -459,7 +459,7 @@ public:
         for (const auto& o : f.onglets().onglets()) {
             const auto& v = vue(*o);
             s << ' ' << o->url << ' ' << v.retours << v.avances << v.rechargements << v.rechargementsSansCache
-              << v.editions.size()
+              << v.chargements.size() << v.editions.size()
               << v.impressions << ' ' << v.niveauZoom;
         }
         s << " | champ " << champAuClavier(f) << " | recherche " << f.recherche().get_visible() << ' '
@@ -552,9 +552,14 @@ public:
             {"Ctrl+Shift+R", {XK_Control_L, XK_Shift_L, XK_r}, pageDAbord, compte(&VueFactice::rechargementsSansCache)},
             {"Shift+F5", {XK_Shift_L, XK_F5}, pageDAbord, compte(&VueFactice::rechargementsSansCache)},
             {"Ctrl+[", {XK_Control_L, XK_bracketleft}, pageDAbord, compte(&VueFactice::retours)},
-            {"Alt+Left", {XK_Alt_L, XK_Left}, pageDAbord, compte(&VueFactice::retours)},
+            {"Alt+Left", {XK_Alt_L, XK_Left}, navigateur, compte(&VueFactice::retours)},
             {"Ctrl+]", {XK_Control_L, XK_bracketright}, pageDAbord, compte(&VueFactice::avances)},
-            {"Alt+Right", {XK_Alt_L, XK_Right}, pageDAbord, compte(&VueFactice::avances)},
+            {"Alt+Right", {XK_Alt_L, XK_Right}, navigateur, compte(&VueFactice::avances)},
+            {"Alt+Home", {XK_Alt_L, XK_Home}, pageDAbord,
+             [](Raccourcis&, Fenetre& f) {
+                 EXPECT_EQ(BancApplication::vue(onglet(f, 1)).chargements.back(), Fenetre::accueil);
+                 EXPECT_EQ(f.onglets().decrire(), "0 1* 2");  // in the same tab
+             }},
             {"Ctrl+Y", {XK_Control_L, XK_y}, pageDAbord, interne(Fenetre::pageHistorique)},
             {"Ctrl+,", {XK_Control_L, XK_comma}, pageDAbord, interne(Fenetre::pageParametres)},
             {"Ctrl+Z", {XK_Control_L, XK_z}, pageDAbord, edition(Edition::annuler)},

@@ -118,5 +118,27 @@ TEST_F(RaccourcisE2e, UnePageQuiLaissePasserCtrlZLaisseAnnulerLaSaisie) {
     EXPECT_EQ(evaluer(vue, "recues.join()"), "\"z\"");  // seen by the page first
 }
 
+// Back and forth with Alt and the arrows on a real page, which the engine would keep for itself
+// were the page asked first; Ctrl+[ and Ctrl+] come back from the page.
+TEST_F(RaccourcisE2e, AltEtLesFlechesReculentEtAvancent) {
+    auto& f = ouvrir("/laisse.html", "laisse");
+    auto& o = *f.onglets().actif();
+    f.onglets().naviguer(*o.vue, serveur_.adresse("/garde.html"));
+    ASSERT_TRUE(attendre([&] { return !o.vue->enChargement() && o.titre == "garde"; }));
+    const struct {
+        std::vector<KeySym> touches;
+        const char* titre;
+    } cas[] = {
+        {{XK_Alt_L, XK_Left}, "laisse"},
+        {{XK_Alt_L, XK_Right}, "garde"},
+        {{XK_Control_L, XK_bracketleft}, "laisse"},
+        {{XK_Control_L, XK_bracketright}, "garde"},
+    };
+    for (const auto& c : cas) {
+        x_.taper(c.touches);
+        EXPECT_TRUE(attendre([&] { return !o.vue->enChargement() && o.titre == c.titre; })) << c.titre;
+    }
+}
+
 }  // namespace
 }  // namespace sorvenia

@@ -169,6 +169,10 @@ void Onglets::recharger() {
     }
 }
 
+void Onglets::allerAccueil() {
+    if (actif_ && actif_->vue) naviguer(*actif_->vue, accueil);
+}
+
 void Onglets::rechargerSansCache() {
     if (actif_ && actif_->vue) actif_->vue->rechargerSansCache();
 }

@@ -81,6 +81,8 @@ public:
     void recharger();
     // Again from the network, even while it loads: what a stale page is reloaded for.
     void rechargerSansCache();
+    // The shown tab goes to the home page, its back button leading where it was.
+    void allerAccueil();
     void naviguer(VueWeb& vue, const std::string& adresse);
     bool possede(const VueWeb& vue) const { return onglet(vue) != nullptr; }
     Onglet* onglet(const VueWeb& vue) const;
